@@ -1,0 +1,41 @@
+# The two commands: `make run` and `make test`. Each installs what is missing,
+# configures and builds first.
+JOBS    ?= $(shell nproc)
+BUILD   ?= build
+TESTDIR ?= build-asan
+WERROR  := $(if $(CI),ON,OFF)
+
+.PHONY: all deps build build-test run test bench fuzz clean
+
+all: build
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_WERROR=$(WERROR) -DKORVANDA_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+
+build-test: deps
+	@cmake -S . -B $(TESTDIR) -DCMAKE_BUILD_TYPE=Debug -DKORVANDA_SANITIZE=ON -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(TESTDIR) -j $(JOBS)
+
+# The program runs in a working copy of the shipped files under build/.
+run: build
+	@mkdir -p $(BUILD)/run
+	@cp -u files/* $(BUILD)/run/
+	@cd $(BUILD)/run && ../korvanda
+
+test: build-test
+	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@cd $(BUILD) && ctest -L bench --output-on-failure || true
+	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+
+fuzz: build-test
+	@for f in $(TESTDIR)/fuzz_*; do [ -x "$$f" ] && "$$f" -max_total_time=300; done; true
+
+clean:
+	rm -rf $(BUILD) $(TESTDIR)

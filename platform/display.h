@@ -1,0 +1,123 @@
+// The emulated video adapter: one colour text mode and three graphics modes.
+// Text cells (a code page 437 character and an attribute byte) exist in every
+// mode; in graphics modes they are the shadow of what text output last wrote,
+// so presenters and tests can read a graphics screen's text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvanda::platform {
+
+enum class VideoMode {
+  Text80x25,
+  Graphics640x200x16,
+  Graphics640x480x16,
+  Graphics320x200x256,
+};
+
+struct ModeGeometry {
+  int width_px = 0;   // pixel size (text mode: as drawn with the 8 x 16 font)
+  int height_px = 0;
+  int rows = 0;       // text grid
+  int cols = 0;
+  int cell_width_px = 8;
+  int cell_height_px = 16;
+  bool graphics = false;
+};
+
+const ModeGeometry& GeometryOf(VideoMode mode);
+// "mode text 80x25", "mode graphics 640x200x16", ...
+std::string ModeName(VideoMode mode);
+
+struct Cell {
+  std::uint8_t ch = ' ';
+  std::uint8_t attr = 0x07;
+  bool operator==(const Cell&) const = default;
+};
+
+// Attribute byte: bits 0-3 foreground, 4-6 background, 7 blink.
+constexpr std::uint8_t MakeAttr(int fg, int bg) {
+  return static_cast<std::uint8_t>((fg & 15) | ((bg & 7) << 4) | ((fg & 16) ? 0x80 : 0));
+}
+
+struct Rgb {
+  std::uint8_t r = 0, g = 0, b = 0;
+  bool operator==(const Rgb&) const = default;
+};
+
+// The 16 standard PC colours as a VGA shows them.
+const std::array<Rgb, 16>& VgaTextColours();
+
+struct CursorState {
+  int row = 1;  // 1-based
+  int col = 1;
+  bool visible = true;
+  int start_line = 6;  // scan lines of the cursor's shape
+  int end_line = 7;
+};
+
+class Display {
+ public:
+  Display();
+
+  VideoMode mode() const { return mode_; }
+  const ModeGeometry& geometry() const { return GeometryOf(mode_); }
+  int rows() const { return geometry().rows; }
+  int cols() const { return geometry().cols; }
+  bool graphics() const { return geometry().graphics; }
+
+  // Switching modes clears the screen (text: blanks in white on black),
+  // resets the palettes and homes the cursor; text mode restores the text
+  // screen's default state.
+  void SetMode(VideoMode mode);
+
+  // Rows and columns from 1. Out-of-range reads give a blank, writes are dropped.
+  Cell cell(int row, int col) const;
+  void set_cell(int row, int col, Cell c);
+  const std::vector<Cell>& cells() const { return cells_; }
+
+  // Moves rows top+1..bottom of columns left..right up by one and fills the
+  // freed bottom row with blanks in attr (in graphics modes, its pixels with
+  // the attribute's background).
+  void ScrollUp(int top, int left, int bottom, int right, std::uint8_t attr);
+
+  CursorState& cursor() { return cursor_; }
+  const CursorState& cursor() const { return cursor_; }
+
+  // Text-mode palette registers: the colour shown for attribute colour i.
+  void ResetPalette();
+  void SetPaletteEntry(int index, int colour);
+  int palette_entry(int index) const { return palette_[static_cast<std::size_t>(index & 15)]; }
+  // The colour a presenter shows for attribute colour i in text mode.
+  Rgb TextColour(int index) const;
+
+  // Graphics pixels: colour indexes, row-major, geometry().width_px wide.
+  std::uint8_t pixel(int x, int y) const;
+  void set_pixel(int x, int y, std::uint8_t colour);
+  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+
+  // 256-entry DAC of 6-bit components (graphics modes use its first 16 or all 256).
+  void SetDac(int index, std::uint8_t r6, std::uint8_t g6, std::uint8_t b6);
+  std::array<std::uint8_t, 3> dac(int index) const;
+  Rgb DacColour(int index) const;
+
+  // Rises on every change, so presenters can skip unchanged frames cheaply.
+  std::uint64_t serial() const { return serial_; }
+  void Touch() { ++serial_; }
+
+ private:
+  void DrawCellPixels(int row, int col);
+
+  VideoMode mode_ = VideoMode::Text80x25;
+  std::vector<Cell> cells_;
+  std::vector<std::uint8_t> pixels_;
+  CursorState cursor_{};
+  std::array<int, 16> palette_{};
+  std::array<std::array<std::uint8_t, 3>, 256> dac_{};
+  std::uint64_t serial_ = 0;
+};
+
+}  // namespace korvanda::platform

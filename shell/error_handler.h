@@ -1,0 +1,13 @@
+// The one handler of run-time failures: printer faults are answered and the
+// print loop goes on; every other class gets its message screen and ends the
+// program (by throwing ProgramExit).
+#pragma once
+
+#include "shell/screen.h"
+
+namespace korvanda::shell {
+
+// Returns only for printer faults (25, 27), after the user's answer.
+void ErrorHandler(Screen& screen, int code);
+
+}  // namespace korvanda::shell

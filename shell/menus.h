@@ -1,0 +1,33 @@
+// Table-driven menus: every menu of the program as constant rows, one routine
+// that draws a table with its choice prompt, one that reads the chosen item.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "shell/screen.h"
+
+namespace korvanda::shell {
+
+struct MenuRow {
+  int row = 0;
+  std::string_view text;
+  int code = 0;  // SubsetCode
+};
+
+using MenuTable = std::span<const MenuRow>;
+
+MenuTable MainMenuTable();
+MenuTable AnalysisMenuTable();
+MenuTable BallSetMenuTable();
+MenuTable BallSetTable(int set);          // set 1 (A) to 6 (F)
+MenuTable MachineMenuTable();
+MenuTable MachineTable(int machine);      // machine 1 to 3
+MenuTable MachineBallSetTable(int machine);
+
+// Draws the first n rows and the prompt, filling CurrentMenu slots 1 to n.
+void ShowMenu(Screen& screen, MenuTable table, int n);
+// Waits for a valid item key and sets MenuChoice.
+void ReadMenuChoice(Screen& screen, int n);
+
+}  // namespace korvanda::shell

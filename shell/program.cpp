@@ -1,0 +1,175 @@
+#include "shell/program.h"
+
+#include <new>
+
+#include "platform/failure.h"
+#include "shell/error_handler.h"
+#include "shell/menus.h"
+
+namespace korvanda::shell {
+
+using platform::Failure;
+using platform::HelpKey;
+
+RunResult Program::Run() {
+  try {
+    try {
+      StartUp();
+      MainLoop();
+      return RunResult{0, {}};
+    } catch (const Failure& f) {
+      HandleFailure(f.code());
+    } catch (const std::bad_alloc&) {
+      HandleFailure(7);
+    }
+  } catch (const platform::ProgramExit& e) {
+    return RunResult{e.status, {}};
+  }
+  return RunResult{1, {}};
+}
+
+void Program::HandleFailure(int code) {
+  try {
+    ErrorHandler(screen_, code);
+  } catch (const Failure& f) {
+    // A failure inside the handler is not caught again.
+    throw platform::ProgramExit{2};
+  }
+  // Only printer faults return, and they are answered where the print loop
+  // is; one that reaches here has nothing left to continue.
+  throw platform::ProgramExit{1};
+}
+
+void Program::StartUp() {
+  state_.version_text = "1.0 for DOS";
+  screen_.ScreenSetup();
+  pc_.random.Seed(static_cast<std::uint64_t>(pc_.clock.SecondsSinceMidnight()));
+  if (pc_.presenter.display_class() == platform::DisplayClass::Monochrome) {
+    pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
+    throw platform::ProgramExit{1};
+  }
+  // The quick-pick picture comes with the graphics; the conversion of the
+  // winning-numbers file with the drawing data. Until then the file is only
+  // opened, so a missing one still ends the run as it must.
+  (void)pc_.files.ReadAll("Drova.TXT");
+}
+
+void Program::MainLoop() {
+  for (;;) {
+    try {
+      if (!MainMenu()) return;
+    } catch (const platform::HelpRequested&) {
+      ShowHelp();
+    }
+  }
+}
+
+bool Program::MainMenu() {
+  pc_.keyboard.set_help(HelpKey::On);
+  screen_.EnsureTextMode();
+  pc_.console.ResetBand();
+  pc_.console.SetColors(14, 6);
+  pc_.console.Cls();
+  state_.analysis_mode.clear();
+  screen_.ScreenHead();
+  pc_.console.Locate(7, 35);
+  pc_.console.Print("MAIN MENU");
+  ShowMenu(screen_, MainMenuTable(), 8);
+  screen_.SaveCursor();
+  pc_.console.Locate(20, 20);
+  pc_.console.Print("Press F1 for HELP.");
+  screen_.RestoreCursor();
+  ReadMenuChoice(screen_, 8);
+
+  switch (state_.menu_choice) {
+    case 1: break;  // winning-number grid
+    case 2: break;  // test-number match
+    case 3: break;  // document viewer at its file selection
+    case 4:
+      state_.analysis_mode = "GRAPH";
+      AnalysisSelection();
+      break;
+    case 5:
+      state_.analysis_mode = "CHART";
+      AnalysisSelection();
+      break;
+    case 6: break;  // quick pick
+    case 7: break;  // overdue numbers
+    case 8:
+      Quit();
+      return false;
+    default: break;
+  }
+  return true;
+}
+
+int Program::SelectionMenu(MenuTable table, int n) {
+  screen_.ScreenHead();
+  ShowMenu(screen_, table, n);
+  ReadMenuChoice(screen_, n);
+  return state_.menu_choice;
+}
+
+void Program::AnalysisSelection() {
+  const int choice = SelectionMenu(AnalysisMenuTable(), 9);
+  if (choice <= 6) {
+    RunSubset();
+    return;
+  }
+  if (choice == 7) {
+    for (;;) {
+      const int set = SelectionMenu(BallSetMenuTable(), 7);
+      if (set == 7) return;
+      const int row = SelectionMenu(BallSetTable(set), 9);
+      if (row <= 7) {
+        RunSubset();
+        return;
+      }
+      if (row == 9) return;
+      // 8: PREVIOUS MEMU, the ball-set menu again.
+    }
+  }
+  if (choice == 8) {
+    const int machine = SelectionMenu(MachineMenuTable(), 4);
+    if (machine == 4) return;
+    const int row = SelectionMenu(MachineTable(machine), 7);
+    if (row <= 5) {
+      RunSubset();
+    } else if (row == 6) {
+      if (SelectionMenu(MachineBallSetTable(machine), 7) <= 6) RunSubset();
+    }
+  }
+  // 9: MAIN MENU
+}
+
+void Program::RunSubset() {
+  // The tally and the chart or graph come with the drawing data and the
+  // reports; a chosen row returns to the main menu until then.
+}
+
+void Program::ShowHelp() {
+  pc_.keyboard.set_help(HelpKey::Suspended);
+  screen_.EnsureTextMode();
+  pc_.console.ResetBand();
+  // The help viewer comes with the document viewer: until then an empty
+  // screen that any key leaves.
+  pc_.console.SetColors(7, 0);
+  pc_.console.Cls();
+  screen_.WaitForKey();
+}
+
+void Program::Quit() {
+  pc_.console.Cls();
+  pc_.display.SetPaletteEntry(0, 0);
+  // The closing title window comes with the text windows.
+  screen_.WaitForKey();
+  pc_.display.SetMode(platform::VideoMode::Text80x25);
+  pc_.console.Reset();
+  pc_.console.SetColors(15, 1);
+  pc_.console.Cls();
+  pc_.console.Locate(1, 1);
+  pc_.console.ShowCursor(true);
+  pc_.console.SetCursorShape(1, 8);
+}
+
+}  // namespace korvanda::shell

@@ -1,0 +1,50 @@
+// The program: start-up checks, the main-menu loop with its dispatch, the
+// analysis-selection menus, the F1 help and the quit sequence. It owns the
+// program-wide state of every subsystem for one run.
+#pragma once
+
+#include <string>
+
+#include "platform/pc.h"
+#include "shell/menus.h"
+#include "shell/screen.h"
+#include "shell/state.h"
+
+namespace korvanda::shell {
+
+struct RunResult {
+  int status = 0;
+  // Set when a failure struck inside the error handler itself: the
+  // platform's own report, printed once the terminal is restored.
+  std::string fatal_report;
+};
+
+class Program {
+ public:
+  explicit Program(platform::Pc& pc) : pc_(pc) {}
+
+  // Runs to the end. InputExhausted (a replay's keys used up) passes through.
+  RunResult Run();
+
+  ShellState& state() { return state_; }
+  Screen& screen() { return screen_; }
+
+ private:
+  void StartUp();
+  void MainLoop();
+  // One main-menu pass: false when the user quits.
+  bool MainMenu();
+  void AnalysisSelection();
+  // Draws a menu screen of the selection and reads the choice.
+  int SelectionMenu(MenuTable table, int n);
+  void RunSubset();
+  void ShowHelp();
+  void Quit();
+  void HandleFailure(int code);
+
+  platform::Pc& pc_;
+  ShellState state_{};
+  Screen screen_{pc_, state_};
+};
+
+}  // namespace korvanda::shell

@@ -1,0 +1,40 @@
+// Screen routines shared by the shell and the reports: text screen set-up,
+// the standard menu heading, centring, key waits and cursor keeping.
+#pragma once
+
+#include <string_view>
+
+#include "platform/pc.h"
+#include "shell/state.h"
+
+namespace korvanda::shell {
+
+// First column of a centred text: (80 - length) / 2, an exact half going to
+// the even neighbour; never left of column 1.
+int CenteredColumn(int length, int width = 80);
+
+class Screen {
+ public:
+  Screen(platform::Pc& pc_in, ShellState& state_in) : pc(pc_in), state(state_in) {}
+
+  // A freshly reset, cleared 80 x 25 colour text screen with a visible cursor.
+  void ScreenSetup();
+  // Yellow on brown, cleared, the four heading lines and the FOR USING line.
+  void ScreenHead();
+  void CenterText(int row, std::string_view text);
+  // Key waits; they act on a latched help request (except inside the error handler).
+  void WaitForKey();
+  void GetKey();
+  void SaveCursor();
+  void RestoreCursor();
+
+  // Back to the 80 x 25 text mode when a graphics mode is up.
+  void EnsureTextMode();
+
+  platform::Pc& pc;
+  ShellState& state;
+};
+
+bool KeyIsEsc(std::string_view key_text);
+
+}  // namespace korvanda::shell

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "platform/failure.h"
+#include "tests/support/harness.h"
+
+namespace korvanda {
+namespace {
+
+int ClassOf(auto&& fn) {
+  try {
+    fn();
+  } catch (const platform::Failure& f) {
+    return f.code();
+  }
+  return 0;
+}
+
+TEST(Files, NamesAreFoundIgnoringCaseWhenNotExact) {
+  testing::Harness h;
+  h.dir.Write("Drova.txt", "abc");
+  EXPECT_EQ(h.pc.files.ReadAll("Drova.TXT"), "abc");
+  EXPECT_EQ(h.pc.files.ReadAll("DROVA.TXT"), "abc");
+  h.dir.Write("Drova.TXT", "exact");
+  EXPECT_EQ(h.pc.files.ReadAll("Drova.TXT"), "exact");
+}
+
+TEST(Files, FailuresBecomeErrorClasses) {
+  testing::Harness h;
+  std::filesystem::create_directory(h.dir.path() / "adir");
+  struct Case {
+    const char* name;
+    int code;
+  };
+  for (const Case& c : {Case{"missing.txt", 53}, Case{"../etc/passwd", 52}, Case{"", 52}, Case{"a/b", 52},
+                        Case{"adir", 52}}) {
+    EXPECT_EQ(ClassOf([&] { h.pc.files.ReadAll(c.name); }), c.code) << c.name;
+  }
+}
+
+TEST(Files, WriteReplacesTheFileWholeAndLeavesNoTemporary) {
+  testing::Harness h;
+  h.dir.Write("winums.dta", "old contents that are longer");
+  h.pc.files.WriteAtomic("WINUMS.DTA", "new\r\n");
+  EXPECT_EQ(h.dir.Read("winums.dta"), "new\r\n");
+  int files = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(h.dir.path())) ++files;
+  EXPECT_EQ(files, 1);
+}
+
+}  // namespace
+}  // namespace korvanda

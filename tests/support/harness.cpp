@@ -1,0 +1,57 @@
+#include "tests/support/harness.h"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/replay.h"
+
+namespace korvanda::testing {
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "korvanda-test-XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(std::string_view name, std::string_view bytes) const {
+  std::ofstream out(path_ / std::string(name), std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string TempDir::Read(std::string_view name) const {
+  std::ifstream in(path_ / std::string(name), std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+Harness::Harness() : Harness(std::vector<platform::Key>{}) {}
+
+Harness::Harness(std::vector<platform::Key> script)
+    : presenter(std::move(script)), pc(platform::Devices{&presenter, &sound, &printer, &clock, dir.path()}) {}
+
+void Harness::Keys(std::initializer_list<std::string_view> args) {
+  for (std::string_view a : args) {
+    for (const platform::Key& k : platform::KeysFromArgument(a)) presenter.Add(k);
+  }
+}
+
+std::string Harness::Text(int row, int col, int count) const {
+  std::string out;
+  for (int c = col; c < col + count; ++c) out.push_back(static_cast<char>(pc.display.cell(row, c).ch));
+  return out;
+}
+
+void WriteSampleFiles(const TempDir& dir) {
+  dir.Write("Drova.TXT", "01/07/98  5-12-19-25-33\r\n01/03/98  1-2-3-4-5\r\n");
+}
+
+}  // namespace korvanda::testing
