@@ -61,6 +61,7 @@ void Display::SetMode(VideoMode mode) {
   const ModeGeometry& g = geometry();
   cells_.assign(static_cast<std::size_t>(g.rows * g.cols), Cell{});
   pixels_.assign(g.graphics ? static_cast<std::size_t>(g.width_px * g.height_px) : 0, 0);
+  banners_.clear();
   cursor_ = CursorState{};
   ResetPalette();
   for (std::size_t i = 0; i < dac_.size(); ++i) dac_[i] = i < 16 ? kEgaColours6[i] : std::array<std::uint8_t, 3>{0, 0, 0};

@@ -51,6 +51,17 @@ struct Rgb {
 // The 16 standard PC colours as a VGA shows them.
 const std::array<Rgb, 16>& VgaTextColours();
 
+// A text drawn by the banner writer, kept so presenters and tests can read
+// graphics screens' big texts. The graphics layer adds and drops them.
+struct BannerText {
+  int x = 0;  // top-left pixel
+  int y = 0;
+  int xscale = 1;
+  int yscale = 1;
+  std::string text;  // code page 437
+  bool operator==(const BannerText&) const = default;
+};
+
 struct CursorState {
   int row = 1;  // 1-based
   int col = 1;
@@ -104,6 +115,10 @@ class Display {
   std::array<std::uint8_t, 3> dac(int index) const;
   Rgb DacColour(int index) const;
 
+  // Banner texts on the screen, oldest first (cleared by every mode change).
+  const std::vector<BannerText>& banners() const { return banners_; }
+  std::vector<BannerText>& banners() { return banners_; }
+
   // Rises on every change, so presenters can skip unchanged frames cheaply.
   std::uint64_t serial() const { return serial_; }
   void Touch() { ++serial_; }
@@ -114,6 +129,7 @@ class Display {
   VideoMode mode_ = VideoMode::Text80x25;
   std::vector<Cell> cells_;
   std::vector<std::uint8_t> pixels_;
+  std::vector<BannerText> banners_;
   CursorState cursor_{};
   std::array<int, 16> palette_{};
   std::array<std::array<std::uint8_t, 3>, 256> dac_{};
