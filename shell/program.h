@@ -9,6 +9,7 @@
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -21,13 +22,15 @@ struct RunResult {
 
 class Program {
  public:
-  explicit Program(platform::Pc& pc) : pc_(pc) {}
+  explicit Program(platform::Pc& pc) : pc_(pc) { screen_.windows = &windows_; }
 
   // Runs to the end. InputExhausted (a replay's keys used up) passes through.
   RunResult Run();
 
   ShellState& state() { return state_; }
   Screen& screen() { return screen_; }
+  ScreenWindows& windows() { return windows_; }
+  viewer::ViewerState& viewer() { return viewer_; }
 
  private:
   void StartUp();
@@ -44,6 +47,8 @@ class Program {
 
   platform::Pc& pc_;
   ShellState state_{};
+  ScreenWindows windows_{};
+  viewer::ViewerState viewer_{};
   Screen screen_{pc_, state_};
 };
 

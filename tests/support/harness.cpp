@@ -52,6 +52,7 @@ std::string Harness::Text(int row, int col, int count) const {
 
 void WriteSampleFiles(const TempDir& dir) {
   dir.Write("Drova.TXT", "01/07/98  5-12-19-25-33\r\n01/03/98  1-2-3-4-5\r\n");
+  dir.Write("Korvanda.hlp", "Help for the tests\r\nEsc leaves the help.\r\n");
 }
 
 }  // namespace korvanda::testing
