@@ -41,26 +41,16 @@ constexpr char kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 
 
 enum class Outcome { NextPass, Leave };
 
-// Whatever way the viewer is left (a key, a help request, a failure), the
-// console gets its whole screen and cursor back and the lines are given back.
-class LeaveGuard {
- public:
-  LeaveGuard(shell::Screen& screen, ViewerState& viewer) : screen_(screen), viewer_(viewer) {}
-  LeaveGuard(const LeaveGuard&) = delete;
-  LeaveGuard& operator=(const LeaveGuard&) = delete;
-  ~LeaveGuard() {
-    screen_.pc.console.ResetBand();
-    screen_.pc.console.ShowCursor(true);
-    viewer_.store.ReleaseLineStore();
-    viewer_.line_table.clear();
-    viewer_.line_table.shrink_to_fit();
-    viewer_.line_count = 0;
-  }
-
- private:
-  shell::Screen& screen_;
-  ViewerState& viewer_;
-};
+// Leaving the viewer, by a key, a help request or a failure: the console
+// gets its whole screen and its cursor back, and the lines are given back.
+void Leave(shell::Screen& screen, ViewerState& viewer) {
+  screen.pc.console.ResetBand();
+  screen.pc.console.ShowCursor(true);
+  viewer.store.ReleaseLineStore();
+  viewer.line_table.clear();
+  viewer.line_table.shrink_to_fit();
+  viewer.line_count = 0;
+}
 
 bool IsPrinterFault(const platform::Failure& f) {
   return f.error_class() == platform::ErrorClass::PrinterNotReady ||
@@ -258,9 +248,16 @@ void EndTune(platform::Sound& sound) {
 }
 
 void DocumentViewer(shell::Screen& screen, ViewerState& viewer) {
-  LeaveGuard guard(screen, viewer);
-  while (OnePass(screen, viewer) == Outcome::NextPass) {
+  try {
+    while (OnePass(screen, viewer) == Outcome::NextPass) {
+    }
+  } catch (const platform::InputExhausted&) {
+    throw;  // a replay stops here: its screen is dumped as it stands
+  } catch (...) {
+    Leave(screen, viewer);
+    throw;
   }
+  Leave(screen, viewer);
 }
 
 }  // namespace korvanda::viewer
