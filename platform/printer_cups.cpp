@@ -16,6 +16,7 @@ namespace korvanda::platform {
 // The few libcups functions the printer needs, resolved at run time.
 struct CupsPrinter::Api {
   decltype(&cupsServer) server = nullptr;
+  decltype(&cupsSetServer) set_server = nullptr;
   decltype(&ippPort) port = nullptr;
   decltype(&cupsEncryption) encryption = nullptr;
   decltype(&httpConnect2) connect = nullptr;
@@ -87,7 +88,7 @@ std::unique_ptr<CupsPrinter::Api> LoadApi(std::string& why) {
     return nullptr;
   }
   auto api = std::make_unique<CupsPrinter::Api>();
-  const bool ok = Resolve(lib, "cupsServer", api->server) && Resolve(lib, "ippPort", api->port) &&
+  const bool ok = Resolve(lib, "cupsServer", api->server) && Resolve(lib, "cupsSetServer", api->set_server) && Resolve(lib, "ippPort", api->port) &&
                   Resolve(lib, "cupsEncryption", api->encryption) && Resolve(lib, "httpConnect2", api->connect) &&
                   Resolve(lib, "httpClose", api->close) && Resolve(lib, "httpSetTimeout", api->set_timeout) &&
                   Resolve(lib, "cupsGetNamedDest", api->get_named_dest) &&
@@ -105,16 +106,16 @@ std::unique_ptr<CupsPrinter::Api> LoadApi(std::string& why) {
   return api;
 }
 
-http_t* Connect(const CupsPrinter::Api& api) {
-  constexpr int kConnectMs = 5000;
-  http_t* http = api.connect(api.server(), api.port(), nullptr, AF_UNSPEC, api.encryption(), 1, kConnectMs, nullptr);
-  if (http) api.set_timeout(http, CupsPrinter::kTimeoutS, GiveUp, nullptr);
+http_t* Connect(const CupsPrinter::Api& api, double timeout_s) {
+  const int connect_ms = static_cast<int>(timeout_s * 1000);
+  http_t* http = api.connect(api.server(), api.port(), nullptr, AF_UNSPEC, api.encryption(), 1, connect_ms, nullptr);
+  if (http) api.set_timeout(http, timeout_s, GiveUp, nullptr);
   return http;
 }
 
 }  // namespace
 
-CupsPrinter::CupsPrinter() : job_(std::make_unique<Job>()) {}
+CupsPrinter::CupsPrinter(double timeout_s) : timeout_s_(timeout_s), job_(std::make_unique<Job>()) {}
 
 CupsPrinter::~CupsPrinter() { EndJob(false); }
 
@@ -126,10 +127,12 @@ void CupsPrinter::Fail(ErrorClass c, const std::string& why) {
 void CupsPrinter::Open() {
   EndJob(false);
   if (!api_) api_ = LoadApi(last_error_);
+  // Each job asks afresh which spooler is meant (CUPS_SERVER, client.conf).
+  if (api_) api_->set_server(nullptr);
 }
 
 void CupsPrinter::Check() {
-  if (!job_->status_http) job_->status_http = Connect(*api_);
+  if (!job_->status_http) job_->status_http = Connect(*api_, timeout_s_);
   if (!job_->status_http) Fail(ErrorClass::PrinterNotReady, "the print spooler does not answer");
   cups_dest_t* dest = api_->get_named_dest(job_->status_http, nullptr, nullptr);
   std::optional<ErrorClass> fault;
@@ -155,7 +158,7 @@ void CupsPrinter::Check() {
 }
 
 void CupsPrinter::StartJob() {
-  job_->job_http = Connect(*api_);
+  job_->job_http = Connect(*api_, timeout_s_);
   if (!job_->job_http) Fail(ErrorClass::PrinterNotReady, "the print spooler does not answer");
   job_->id = api_->create_job(job_->job_http, job_->dest.c_str(), "Korvanda", 0, nullptr);
   if (job_->id == 0) {
@@ -175,7 +178,7 @@ void CupsPrinter::StartJob() {
 void CupsPrinter::EndJob(bool finish) {
   if (!api_) return;
   if (job_->streaming && !finish && job_->id != 0) {
-    if (!job_->status_http) job_->status_http = Connect(*api_);
+    if (!job_->status_http) job_->status_http = Connect(*api_, timeout_s_);
     if (job_->status_http) api_->cancel_job(job_->status_http, job_->dest.c_str(), job_->id, 0);
   }
   if (job_->job_http) api_->close(job_->job_http);

@@ -23,7 +23,9 @@ std::optional<ErrorClass> ClassifyDestination(bool found, std::string_view state
 
 class CupsPrinter : public Printer {
  public:
-  CupsPrinter();
+  // timeout_s: how long one exchange with the spooler may take before the
+  // printer counts as not ready.
+  explicit CupsPrinter(double timeout_s = kTimeoutS);
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
@@ -38,8 +40,6 @@ class CupsPrinter : public Printer {
 
   // The spooler's last words on a failure (for tests and reports).
   const std::string& last_error() const { return last_error_; }
-  // How long one exchange with the spooler may take before the printer
-  // counts as not ready.
   static constexpr double kTimeoutS = 10.0;
   // How often a running job looks at the printer's state again.
   static constexpr std::chrono::milliseconds kRecheck{1000};
@@ -51,6 +51,7 @@ class CupsPrinter : public Printer {
   void EndJob(bool finish);
   [[noreturn]] void Fail(ErrorClass c, const std::string& why);
 
+  double timeout_s_ = kTimeoutS;
   std::unique_ptr<Api> api_;
   std::unique_ptr<Job> job_;
   std::string last_error_;
