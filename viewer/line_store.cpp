@@ -30,7 +30,7 @@ LineStore::Handle LineStore::StoreLine(std::string_view text) {
   std::size_t b = first_open_;
   while (b < blocks_.size() && blocks_[b].free < need) ++b;
   if (b == blocks_.size()) {
-    if (blocks_.size() >= static_cast<std::size_t>(kMaxBlocks)) {
+    if (blocks_.size() >= static_cast<std::size_t>(max_blocks_)) {
       throw platform::Failure(platform::ErrorClass::OutOfMemory, "line store full");
     }
     std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[kBlockBytes]);

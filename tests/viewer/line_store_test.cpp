@@ -76,12 +76,12 @@ TEST(LineStore, ReleaseAndInitStartAfresh) {
   EXPECT_EQ(s.FetchLine(2), "");
 }
 
-TEST(LineStore, MoreThan128BlocksIsOutOfMemory) {
-  LineStore s;
+TEST(LineStore, BlocksPastTheCapAreOutOfMemory) {
+  LineStore s(LineStore::kClassicMaxBlocks);
   s.InitLineStore();
   const std::string longest(255, 'z');  // 258 bytes: 63 records a block
-  for (int i = 0; i < 63 * LineStore::kMaxBlocks; ++i) s.StoreLine(longest);
-  EXPECT_EQ(s.block_count(), LineStore::kMaxBlocks);
+  for (int i = 0; i < 63 * LineStore::kClassicMaxBlocks; ++i) s.StoreLine(longest);
+  EXPECT_EQ(s.block_count(), LineStore::kClassicMaxBlocks);
   try {
     s.StoreLine(longest);
     FAIL() << "no failure";
@@ -90,6 +90,15 @@ TEST(LineStore, MoreThan128BlocksIsOutOfMemory) {
   }
   // What fits an existing block's rest still goes in.
   EXPECT_EQ(s.FetchLine(s.StoreLine("fits")), "fits");
+}
+
+TEST(LineStore, TheDefaultCapHoldsMoreThanTwoMegabytes) {
+  LineStore s;
+  s.InitLineStore();
+  const std::string line(60, 'p');
+  for (int i = 0; i < 260 * 200; ++i) s.StoreLine(line);  // 200 blocks of records
+  EXPECT_EQ(s.block_count(), 200);
+  EXPECT_EQ(s.FetchLine(260 * 200), line);
 }
 
 TEST(LineStore, ManyShortLinesKeepTheirHandlesPastSixteenBits) {
