@@ -138,7 +138,9 @@ TEST(Viewer, EveryScrollKey) {
       EXPECT_EQ(r.program.viewer().top_line, c.first) << where;
       const int last = std::min(c.first + 22, c.lines);
       EXPECT_EQ(r.Row(last - c.first + 1), Padded("line " + std::to_string(last))) << where;
-      if (last - c.first + 2 <= 23) EXPECT_EQ(r.Row(last - c.first + 2), std::string(80, ' ')) << where;
+      if (last - c.first + 2 <= 23) {
+        EXPECT_EQ(r.Row(last - c.first + 2), std::string(80, ' ')) << where;
+      }
     }
     EXPECT_EQ(r.h.sound.lines(), c.tune ? kTune : std::vector<std::string>{}) << where;
   }
