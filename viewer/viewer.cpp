@@ -99,7 +99,9 @@ bool SelectFile(shell::Screen& screen, ViewerState& viewer) {
   }
 }
 
-void LoadFile(shell::Screen& screen, ViewerState& viewer) {
+}  // namespace
+
+void LoadViewerFile(shell::Screen& screen, ViewerState& viewer) {
   platform::Console& con = screen.pc.console;
   con.SetColors(15, 5);
   con.Print("Loading File");
@@ -127,7 +129,7 @@ void LoadFile(shell::Screen& screen, ViewerState& viewer) {
   viewer.top_line = 1;
 }
 
-void DrawPage(shell::Screen& screen, ViewerState& viewer) {
+void DrawViewerPage(shell::Screen& screen, ViewerState& viewer) {
   if (viewer.top_line > viewer.line_count) {
     EndTune(screen.pc.sound);
     viewer.top_line = viewer.line_count - (kPageLines - 1);
@@ -141,6 +143,8 @@ void DrawPage(shell::Screen& screen, ViewerState& viewer) {
     con.NewLine();
   }
 }
+
+namespace {
 
 void PrintFile(shell::Screen& screen, ViewerState& viewer) {
   platform::Console& con = screen.pc.console;
@@ -177,7 +181,7 @@ void PrintFile(shell::Screen& screen, ViewerState& viewer) {
 
 Outcome PageView(shell::Screen& screen, ViewerState& viewer) {
   for (;;) {
-    DrawPage(screen, viewer);
+    DrawViewerPage(screen, viewer);
     for (bool redraw = false; !redraw;) {
       screen.GetKey();
       const std::string& key = screen.state.key_text;
@@ -216,7 +220,7 @@ Outcome OnePass(shell::Screen& screen, ViewerState& viewer) {
   con.Cls();
   ShadedBackground(screen);
   if (viewer.viewer_file != kHelpFile && !SelectFile(screen, viewer)) return Outcome::Leave;
-  LoadFile(screen, viewer);
+  LoadViewerFile(screen, viewer);
   return PageView(screen, viewer);
 }
 

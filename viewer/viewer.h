@@ -28,6 +28,12 @@ struct ViewerState {
 // Reads and empties viewer_file; returns when the user leaves the viewer.
 void DocumentViewer(shell::Screen& screen, ViewerState& viewer);
 
+// The steps of a view, for the viewer itself and its benchmarks: the named
+// file read into the line store under the status line, and one page drawn
+// from the top line (EndTune past the end).
+void LoadViewerFile(shell::Screen& screen, ViewerState& viewer);
+void DrawViewerPage(shell::Screen& screen, ViewerState& viewer);
+
 // E, G, E: three thirty-second notes at 120 quarter notes a minute.
 void EndTune(platform::Sound& sound);
 
