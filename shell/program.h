@@ -49,6 +49,7 @@ class Program {
   ShellState state_{};
   ScreenWindows windows_{};
   viewer::ViewerState viewer_{};
+  std::string fatal_report_;
   Screen screen_{pc_, state_};
 };
 
