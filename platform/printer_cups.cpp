@@ -135,8 +135,9 @@ void CupsPrinter::Check() {
   if (!job_->status_http) job_->status_http = Connect(*api_, timeout_s_);
   if (!job_->status_http) Fail(ErrorClass::PrinterNotReady, "the print spooler does not answer");
   cups_dest_t* dest = api_->get_named_dest(job_->status_http, nullptr, nullptr);
+  const bool found = dest != nullptr;
   std::optional<ErrorClass> fault;
-  if (!dest) {
+  if (!found) {
     fault = ClassifyDestination(false, {}, {}, {});
   } else {
     auto option = [&](const char* name) -> std::string_view {
@@ -152,7 +153,7 @@ void CupsPrinter::Check() {
     // A fresh connection next time: the spooler may have been restarted.
     api_->close(job_->status_http);
     job_->status_http = nullptr;
-    Fail(*fault, dest ? "the printer " + job_->dest + " is not ready" : "there is no default printer");
+    Fail(*fault, found ? "the printer " + job_->dest + " is not ready" : "there is no default printer");
   }
   job_->checked = std::chrono::steady_clock::now();
 }
