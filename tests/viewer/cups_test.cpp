@@ -1,7 +1,8 @@
 // Printing through a real print spooler: the test starts a private cupsd on
 // a socket of its own, with its own configuration and a queue whose back end
 // appends each job to a file, prints through the program's spooler printer
-// and reads the file back, then stops the server. Skipped where no cupsd is
+// and reads the file back, has a printer stopped, out of paper and gone,
+// then stops the server. Skipped where no cupsd is
 // installed.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -89,9 +90,11 @@ class CupsServer : public ::testing::Test {
     fs::create_symlink(server_bin / "filter", dir_ / "bin" / "filter");
     Spit(dir_ / "bin" / "backend" / "paper",
          "#!/bin/sh\n"
-         "# paper:/path appends each job to that file.\n"
+         "# paper:/path appends each job to that file; a path with \"empty\" in it\n"
+         "# is a printer out of paper, as a real back end reports it.\n"
          "[ $# -eq 0 ] && { echo 'direct paper \"Unknown\" \"Test paper\"'; exit 0; }\n"
          "out=\"${DEVICE_URI#paper:}\"\n"
+         "case \"$out\" in *empty*) echo 'STATE: +media-empty-error' >&2; exit 4;; esac\n"
          "if [ -n \"$6\" ]; then cat \"$6\" >> \"$out\"; else cat >> \"$out\"; fi\n");
     chmod((dir_ / "bin" / "backend" / "paper").c_str(), 0755);
 
@@ -192,7 +195,7 @@ class CupsServer : public ::testing::Test {
 
 // One server for the whole test: libcups keeps the server it first talked to
 // for the rest of the process.
-TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedOrMissingPrinter) {
+TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedPaperlessOrMissingPrinter) {
   // The viewer's P on a file, as the user does it.
   testing::TempDir dir;
   testing::WriteSampleFiles(dir);
@@ -236,8 +239,19 @@ TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedOrMissingPrinter) {
   const std::string after = PaperOnceItHas("after enabling\n");
   EXPECT_EQ(after, want + "after enabling\n");
 
+  // A printer whose back end reported it out of paper.
+  ASSERT_TRUE(Shell("lpadmin -p dry -v paper:" + (dir_ / "out" / "empty").string() + " -E"));
+  ASSERT_TRUE(Shell("echo x | lp -d dry"));
+  for (int i = 0; i < 200 && !Shell("lpstat -p dry | grep -q disabled"); ++i) std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(Shell("lpadmin -d dry"));
+  platform::CupsPrinter dry;
+  dry.Open();
+  EXPECT_EQ(FaultOf(dry, "no paper"), 27) << dry.last_error();
+  dry.Close();
+
   // No destination at all.
   ASSERT_TRUE(Shell("lpadmin -x korvanda"));
+  ASSERT_TRUE(Shell("lpadmin -x dry"));
   platform::CupsPrinter none;
   none.Open();
   EXPECT_EQ(FaultOf(none, "nowhere"), 25);
