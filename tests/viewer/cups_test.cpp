@@ -2,8 +2,7 @@
 // a socket of its own, with its own configuration and a queue whose back end
 // appends each job to a file, prints through the program's spooler printer
 // and reads the file back, has a printer stopped, out of paper and gone,
-// then stops the server. Skipped where no cupsd is
-// installed.
+// then stops the server. Skipped where no cupsd is installed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
