@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/drawings.h"
 #include "platform/pc.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
@@ -28,6 +29,7 @@ class Program {
 
   ShellState& state() { return state_; }
   Screen& screen() { return screen_; }
+  data::DrawingData& drawing() { return drawing_; }
 
  private:
   void StartUp();
@@ -45,6 +47,7 @@ class Program {
   platform::Pc& pc_;
   ShellState state_{};
   Screen screen_{pc_, state_};
+  data::DrawingData drawing_{};
 };
 
 }  // namespace korvanda::shell
