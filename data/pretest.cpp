@@ -5,6 +5,7 @@
 //
 // The look-up finds "the first WINUMS.DTA item that contains the date"
 // through an index built once, so the load stays linear in the history.
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -23,11 +24,59 @@ std::string_view TrimRight(std::string_view s) {
   return s;
 }
 
-bool HasAt(std::string_view s, std::size_t i, std::string_view what) {
-  return s.size() - i >= what.size() && s.compare(i, what.size(), what) == 0;
+// The words the pre-test readers look for. An item is searched for a word
+// only when it holds every character of it (a mask made in one pass), and
+// then only at the places of the word's rarest character.
+struct Word {
+  std::string_view text;
+  std::size_t anchor = 0;  // index of the character searched for
+  std::uint32_t need = 0;  // the characters it holds
+};
+
+constexpr std::uint32_t CharBit(char c) {
+  if (c >= 'A' && c <= 'Z') return 1u << (c - 'A');
+  if (c == ':') return 1u << 26;
+  if (c == '-') return 1u << 27;
+  if (c == ' ') return 1u << 28;
+  return 0;
 }
 
-// What an item holds, found in one pass over it.
+constexpr std::array<std::uint32_t, 256> kCharBits = [] {
+  std::array<std::uint32_t, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = CharBit(static_cast<char>(c));
+  return t;
+}();
+
+constexpr Word MakeWord(std::string_view text, std::size_t anchor) {
+  std::uint32_t need = 0;
+  for (char c : text) need |= CharBit(c);
+  return Word{text, anchor, need};
+}
+
+// The months in calendar order, then the three markers.
+constexpr std::array<Word, 15> kWords = {
+    MakeWord("JANUARY", 0), MakeWord("FEBRUARY", 2), MakeWord("MARCH", 3),  MakeWord("APRIL", 1),
+    MakeWord("MAY", 2),     MakeWord("JUNE", 0),     MakeWord("JULY", 0),   MakeWord("AUGUST", 3),
+    MakeWord("SEPTEMBER", 2), MakeWord("OCTOBER", 1), MakeWord("NOVEMBER", 2), MakeWord("DECEMBER", 2),
+    MakeWord("SET:", 3),    MakeWord("PRE-TEST", 3), MakeWord("DRAWING MACHINE", 7),
+};
+constexpr std::size_t kSetWord = 12, kPretestWord = 13, kMachineWord = 14;
+
+bool HasWord(std::string_view s, const Word& w) {
+  if (s.size() < w.text.size()) return false;
+  const char a = w.text[w.anchor];
+  const std::size_t last = s.size() - w.text.size() + w.anchor;  // last place the anchor can be
+  for (std::size_t i = w.anchor; i <= last;) {
+    const void* hit = std::memchr(s.data() + i, a, last - i + 1);
+    if (hit == nullptr) return false;
+    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
+    if (s.compare(at - w.anchor, w.text.size(), w.text) == 0) return true;
+    i = at + 1;
+  }
+  return false;
+}
+
+// What an item holds.
 struct Marks {
   int month = 0;  // the first month name in calendar order that it contains, 1-12; 0 none
   bool set = false;      // "SET:"
@@ -36,48 +85,34 @@ struct Marks {
 };
 
 Marks Scan(std::string_view s) {
-  unsigned months = 0;
+  std::uint32_t mask = 0;
+  for (char c : s) mask |= kCharBits[static_cast<unsigned char>(c)];
   Marks m;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    switch (s[i]) {
-      case 'J':
-        if (HasAt(s, i, "JANUARY")) months |= 1u << 1;
-        if (HasAt(s, i, "JUNE")) months |= 1u << 6;
-        if (HasAt(s, i, "JULY")) months |= 1u << 7;
-        break;
-      case 'F':
-        if (HasAt(s, i, "FEBRUARY")) months |= 1u << 2;
-        break;
-      case 'M':
-        if (HasAt(s, i, "MARCH")) months |= 1u << 3;
-        if (HasAt(s, i, "MAY")) months |= 1u << 5;
-        break;
-      case 'A':
-        if (HasAt(s, i, "APRIL")) months |= 1u << 4;
-        if (HasAt(s, i, "AUGUST")) months |= 1u << 8;
-        break;
-      case 'S':
-        if (HasAt(s, i, "SEPTEMBER")) months |= 1u << 9;
-        if (HasAt(s, i, "SET:")) m.set = true;
-        break;
-      case 'O':
-        if (HasAt(s, i, "OCTOBER")) months |= 1u << 10;
-        break;
-      case 'N':
-        if (HasAt(s, i, "NOVEMBER")) months |= 1u << 11;
-        break;
-      case 'D':
-        if (HasAt(s, i, "DECEMBER")) months |= 1u << 12;
-        if (HasAt(s, i, "DRAWING MACHINE")) m.machine = true;
-        break;
-      case 'P':
-        if (HasAt(s, i, "PRE-TEST")) m.pretest = true;
-        break;
-      default: break;
-    }
+  for (std::size_t w = 0; w < 12 && m.month == 0; ++w) {
+    if ((mask & kWords[w].need) == kWords[w].need && HasWord(s, kWords[w])) m.month = static_cast<int>(w) + 1;
   }
-  if (months != 0) m.month = __builtin_ctz(months);
+  const auto has = [&](std::size_t w) { return (mask & kWords[w].need) == kWords[w].need && HasWord(s, kWords[w]); };
+  m.set = has(kSetWord);
+  m.pretest = has(kPretestWord);
+  m.machine = has(kMachineWord);
   return m;
+}
+
+// An item of the pre-test file (in capitals, as read) and what it holds.
+struct Item {
+  std::string_view text;
+  Marks marks;
+};
+
+std::vector<Item> ReadItems(std::string_view capital_text) {
+  std::vector<Item> items;
+  items.reserve(capital_text.size() / 16);
+  platform::ItemReader in(capital_text);
+  while (!in.AtEnd()) {
+    const std::string_view item = in.Next();
+    items.push_back(Item{item, Scan(item)});
+  }
+  return items;
 }
 
 // 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
@@ -100,6 +135,30 @@ struct FirstFive {
   int count = 0;
   std::array<std::uint8_t, 5> numbers{};
 };
+
+// The same for NormaliseNumbers of the text, without building it: its pieces
+// are cut by the same rule once dashes, blanks and commas are skipped.
+FirstFive NormalisedNumbersOf(std::string_view text) {
+  FirstFive f;
+  const std::size_t n = text.size();
+  for (std::size_t i = 0; i < n && f.count < 5;) {
+    const char c = text[i];
+    if (c == '-' || c == ' ' || c == ',') {
+      ++i;
+      continue;
+    }
+    int value = 0;
+    if (i + 1 < n && IsDigit(text[i + 1])) {
+      if (IsDigit(c)) value = (c - '0') * 10 + (text[i + 1] - '0');
+      i += 2;
+    } else {
+      if (IsDigit(c)) value = c - '0';
+      i += 1;
+    }
+    if (value >= 1 && value <= 39) f.numbers[static_cast<std::size_t>(f.count++)] = static_cast<std::uint8_t>(value);
+  }
+  return f;
+}
 
 FirstFive NumbersOf(std::string_view text) {
   FirstFive f;
@@ -206,16 +265,36 @@ void DrawingCountTable::Add(int machine, int set, int kind, int position, int nu
   ++c;
 }
 
+namespace {
+
+// What each character becomes: itself, a blank, or nothing (0).
+constexpr std::array<char, 256> kNumberChar = [] {
+  std::array<char, 256> t{};
+  for (char c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = c;
+  t['.'] = '.';
+  t['-'] = ' ';
+  t[' '] = ' ';
+  return t;
+}();
+
+void AppendNumberChars(std::string_view text, std::string& out) {
+  const std::size_t start = out.size();
+  out.resize(start + text.size());
+  char* p = out.data() + start;
+  for (char c : text) {
+    const char k = kNumberChar[static_cast<unsigned char>(c)];
+    *p = k;
+    p += k != 0;
+  }
+  out.resize(static_cast<std::size_t>(p - out.data()));
+}
+
+}  // namespace
+
 std::string KeepNumberChars(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (char c : text) {
-    if (IsDigit(c) || c == '.') {
-      out.push_back(c);
-    } else if (c == '-' || c == ' ') {
-      out.push_back(' ');
-    }
-  }
+  AppendNumberChars(text, out);
   return out;
 }
 
@@ -229,17 +308,18 @@ void CountNumbers(std::string_view text, int machine, int set, int kind, Drawing
   CountFirstFive(NumbersOf(text), machine, set, kind, counts);
 }
 
-std::string BallSetText(std::string_view pretest_text, const ProgressStep& step) {
-  platform::TextWriter out;
-  out.Reserve(pretest_text.size() / 2);
+namespace {
+
+std::string BallSetLines(const std::vector<Item>& items, const ProgressStep& step) {
+  std::string out;
+  out.reserve(items.size() * 12);
   std::string key;
-  platform::ItemReader in(pretest_text);
-  long items = 0;
-  while (!in.AtEnd()) {
-    const std::string_view item = in.Next();
-    if (++items % 590 == 0 && step) step();
+  std::size_t n = 0;
+  for (const Item& it : items) {
+    if (++n % 590 == 0 && step) step();
+    const std::string_view item = it.text;
     if (item.empty()) continue;
-    const Marks m = Scan(item);
+    const Marks& m = it.marks;
     if (m.set) {
       if (BallSetOf(item.back()) != 0) {
         key.insert(key.begin(), item.back());
@@ -255,35 +335,35 @@ std::string BallSetText(std::string_view pretest_text, const ProgressStep& step)
       }
     }
     if (m.pretest && PretestKind(item) != 0) {
-      out.Append(key);
-      out.Append(KeepNumberChars(item));
-      out.EndLine();
+      out.append(key);
+      AppendNumberChars(item, out);
+      out.append("\r\n");
     }
   }
-  return out.bytes();
+  return out;
 }
 
-void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
-                      DrawingCountTable& counts, const ProgressStep& step) {
+void CountItems(const std::vector<Item>& items, const std::function<std::string()>& winums,
+                DrawingCountTable& counts, const ProgressStep& step) {
   counts.Clear();
   int machine = 1;
   int set = 7;  // G until a ball-set item names one
   std::string date;
   std::optional<WinningDateIndex> index;
-  platform::ItemReader in(pretest_text);
-  long passes = 0;
-  while (!in.AtEnd()) {
-    std::string_view item = TrimRight(in.Next());
-    Marks m = Scan(item);
-    if (m.month != 0) {
+  std::size_t passes = 0;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    std::string_view item = TrimRight(items[i].text);
+    const Marks* m = &items[i].marks;
+    if (m->month != 0) {
       // The day: the last two characters when they read 10 or more, else 0
       // and the last character. The year: characters 3 and 4 of the next item.
+      if (i + 1 >= items.size()) throw platform::Failure(platform::kReadPastEnd, "input past end of file");
       const std::string_view last2 = item.substr(item.size() - 2);
       const bool two_digits = IsDigit(last2[0]) && IsDigit(last2[1]) && last2[0] != '0';
-      const std::string_view year_item = TrimRight(in.Next());
+      const std::string_view year_item = TrimRight(items[++i].text);
       date.clear();
-      date.push_back(static_cast<char>('0' + m.month / 10));
-      date.push_back(static_cast<char>('0' + m.month % 10));
+      date.push_back(static_cast<char>('0' + m->month / 10));
+      date.push_back(static_cast<char>('0' + m->month % 10));
       date.push_back('/');
       if (two_digits) {
         date.append(last2);
@@ -294,7 +374,7 @@ void CountPretestText(std::string_view pretest_text, const std::function<std::st
       date.push_back('/');
       if (year_item.size() > 2) date.append(year_item.substr(2, 2));
       item = year_item;
-      m = Scan(item);
+      m = &items[i].marks;
     }
     if (item.starts_with("DRAWING MACHINE")) {
       for (char d : {'1', '2', '3'}) {
@@ -302,23 +382,34 @@ void CountPretestText(std::string_view pretest_text, const std::function<std::st
         if (at != std::string_view::npos && at >= 10) machine = d - '0';
       }
     }
-    if (m.set) {
-      if (!item.empty() && BallSetOf(item.back()) != 0) set = BallSetOf(item.back());
+    if (m->set) {
+      if (BallSetOf(item.back()) != 0) set = BallSetOf(item.back());
       if (!date.empty()) {
         if (!index) index.emplace(winums());
         const int found = index->Find(date);
         if (found >= 0) CountFirstFive(index->Numbers(found), machine, set, 0, counts);
       }
-    } else if (m.pretest && !date.empty()) {
+    } else if (m->pretest && !date.empty()) {
       const int kind = PretestKind(item);
       if (kind != 0) {
         const std::size_t colon = item.find(':');
         const std::string_view numbers = colon == std::string_view::npos ? item : item.substr(colon + 1);
-        CountNumbers(NormaliseNumbers(numbers), machine, set, kind, counts);
+        CountFirstFive(NormalisedNumbersOf(numbers), machine, set, kind, counts);
       }
     }
     if (++passes % 60 == 0 && step) step();
   }
+}
+
+}  // namespace
+
+std::string BallSetText(std::string_view pretest_text, const ProgressStep& step) {
+  return BallSetLines(ReadItems(pretest_text), step);
+}
+
+void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
+                      DrawingCountTable& counts, const ProgressStep& step) {
+  CountItems(ReadItems(pretest_text), winums, counts, step);
 }
 
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
@@ -337,8 +428,9 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
                                const ProgressStep& step) {
   std::string text = platform::ReadText(files, "PreDrova.TXT");
   ToCapitals(text);
-  files.WriteAtomic("BALL_SET.DTA", BallSetText(text, step));
-  CountPretestText(text, [&] { return platform::ReadText(files, "WINUMS.DTA"); }, counts, step);
+  const std::vector<Item> items = ReadItems(text);
+  files.WriteAtomic("BALL_SET.DTA", BallSetLines(items, step));
+  CountItems(items, [&] { return platform::ReadText(files, "WINUMS.DTA"); }, counts, step);
 }
 
 }  // namespace korvanda::data
