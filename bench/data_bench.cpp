@@ -19,12 +19,22 @@ void CopyShippedFiles(const testing::TempDir& dir) {
   }
 }
 
+// A new WINUMS.DTA written to disk (range 1), or one that already holds the
+// same lines (range 0: the usual start).
 void BM_ConvertWinningFile(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
-  for (auto _ : state) data::ConvertWinningFile(h.pc.files);
+  data::ConvertWinningFile(h.pc.files);
+  for (auto _ : state) {
+    if (state.range(0) != 0) {
+      state.PauseTiming();
+      std::filesystem::remove(h.dir.path() / "WINUMS.DTA");
+      state.ResumeTiming();
+    }
+    data::ConvertWinningFile(h.pc.files);
+  }
 }
-BENCHMARK(BM_ConvertWinningFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConvertWinningFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_ConvertWinningText(benchmark::State& state) {
   testing::Harness h;
@@ -49,9 +59,18 @@ void BM_OneTimeLoad(benchmark::State& state) {
   CopyShippedFiles(h.dir);
   data::ConvertWinningFile(h.pc.files);
   auto drawing = std::make_unique<data::DrawingData>();
-  for (auto _ : state) data::RunDataLoad(h.pc, *drawing);
+  data::RunDataLoad(h.pc, *drawing);
+  for (auto _ : state) {
+    if (state.range(0) != 0) {
+      state.PauseTiming();
+      std::filesystem::remove(h.dir.path() / "BALL_SET.DTA");
+      state.ResumeTiming();
+    }
+    data::RunDataLoad(h.pc, *drawing);
+  }
 }
-BENCHMARK(BM_OneTimeLoad)->Unit(benchmark::kMillisecond);
+// Range 1: BALL_SET.DTA written to disk anew; 0: it already holds the same lines.
+BENCHMARK(BM_OneTimeLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The two passes over the pre-test text, without files or screen.
 void BM_BallSetText(benchmark::State& state) {

@@ -5,7 +5,7 @@
 //
 // The look-up finds "the first WINUMS.DTA item that contains the date"
 // through an index built once, so the load stays linear in the history.
-#include <cstring>
+#include <exception>
 #include <optional>
 #include <unordered_map>
 
@@ -62,16 +62,23 @@ constexpr std::array<Word, 15> kWords = {
 };
 constexpr std::size_t kSetWord = 12, kPretestWord = 13, kMachineWord = 14;
 
+bool Equal(const char* a, std::string_view b) {
+  for (std::size_t k = 0; k < b.size(); ++k) {
+    if (a[k] != b[k]) return false;
+  }
+  return true;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+  return s.size() >= prefix.size() && Equal(s.data(), prefix);
+}
+
 bool HasWord(std::string_view s, const Word& w) {
   if (s.size() < w.text.size()) return false;
   const char a = w.text[w.anchor];
   const std::size_t last = s.size() - w.text.size() + w.anchor;  // last place the anchor can be
-  for (std::size_t i = w.anchor; i <= last;) {
-    const void* hit = std::memchr(s.data() + i, a, last - i + 1);
-    if (hit == nullptr) return false;
-    const std::size_t at = static_cast<std::size_t>(static_cast<const char*>(hit) - s.data());
-    if (s.compare(at - w.anchor, w.text.size(), w.text) == 0) return true;
-    i = at + 1;
+  for (std::size_t i = w.anchor; i <= last; ++i) {
+    if (s[i] == a && Equal(s.data() + i - w.anchor, w.text)) return true;
   }
   return false;
 }
@@ -98,28 +105,43 @@ Marks Scan(std::string_view s) {
   return m;
 }
 
-// An item of the pre-test file (in capitals, as read) and what it holds.
-struct Item {
-  std::string_view text;
-  Marks marks;
-};
+// Most items of a pre-test file are pre-test drawings, "FIRST PRE-TEST: "
+// and numbers: for those the marks are known without a scan.
+constexpr std::array<bool, 256> kNumbersOnly = [] {
+  std::array<bool, 256> t{};
+  for (char c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = true;
+  t['-'] = true;
+  t[' '] = true;
+  return t;
+}();
 
-std::vector<Item> ReadItems(std::string_view capital_text) {
-  std::vector<Item> items;
-  items.reserve(capital_text.size() / 16);
-  platform::ItemReader in(capital_text);
-  while (!in.AtEnd()) {
-    const std::string_view item = in.Next();
-    items.push_back(Item{item, Scan(item)});
+bool IsPlainPretest(std::string_view s) {
+  static constexpr std::string_view kHeads[] = {"FIRST PRE-TEST:", "SECOND PRE-TEST:", "THIRD PRE-TEST:",
+                                                "FOURTH PRE-TEST:", "FIFTH PRE-TEST:"};
+  std::size_t k = 0;
+  switch (s.empty() ? '\0' : s[0]) {
+    case 'F': k = s.size() > 1 && s[1] == 'I' ? (s.size() > 2 && s[2] == 'R' ? 0 : 4) : 3; break;
+    case 'S': k = 1; break;
+    case 'T': k = 2; break;
+    default: return false;
   }
-  return items;
+  if (!StartsWith(s, kHeads[k])) return false;
+  for (std::size_t i = kHeads[k].size(); i < s.size(); ++i) {
+    if (!kNumbersOnly[static_cast<unsigned char>(s[i])]) return false;
+  }
+  return true;
+}
+
+Marks ScanItem(std::string_view s) {
+  if (IsPlainPretest(s)) return Marks{0, false, true, false};
+  return Scan(s);
 }
 
 // 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
 int PretestKind(std::string_view s) {
   static constexpr std::string_view kPrefixes[] = {"FIR", "SEC", "THI", "FOU", "FIF"};
   for (int k = 0; k < 5; ++k) {
-    if (s.starts_with(kPrefixes[k])) return k + 1;
+    if (StartsWith(s, kPrefixes[k])) return k + 1;
   }
   return 0;
 }
@@ -299,8 +321,10 @@ std::string KeepNumberChars(std::string_view text) {
 }
 
 void ToCapitals(std::string& text) {
+  // Without a branch, so the compiler can do many characters at once.
   for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const auto u = static_cast<unsigned char>(c);
+    c = static_cast<char>(u - ((static_cast<unsigned char>(u - 'a') < 26) ? 32 : 0));
   }
 }
 
@@ -310,112 +334,147 @@ void CountNumbers(std::string_view text, int machine, int set, int kind, Drawing
 
 namespace {
 
-std::string BallSetLines(const std::vector<Item>& items, const ProgressStep& step) {
-  std::string out;
-  out.reserve(items.size() * 12);
-  std::string key;
-  std::size_t n = 0;
-  for (const Item& it : items) {
-    if (++n % 590 == 0 && step) step();
-    const std::string_view item = it.text;
-    if (item.empty()) continue;
-    const Marks& m = it.marks;
+// BALL_SET.DTA, one item at a time.
+class BallSetBuilder {
+ public:
+  explicit BallSetBuilder(std::size_t text_size) { out_.reserve(text_size / 2); }
+
+  void Item(std::string_view item, const Marks& m) {
+    if (item.empty()) return;
     if (m.set) {
       if (BallSetOf(item.back()) != 0) {
-        key.insert(key.begin(), item.back());
-        if (key.size() > kKeyMax) key = key.substr(0, kKeyMax - 1) + key.back();
+        key_.insert(key_.begin(), item.back());
+        if (key_.size() > kKeyMax) key_ = key_.substr(0, kKeyMax - 1) + key_.back();
       }
     } else if (!m.machine && !m.pretest) {
-      continue;
+      return;
     } else if (m.machine) {
-      key.clear();
-      if (item.starts_with("DRAWING MACHINE") && item.back() >= '1' && item.back() <= '3') {
-        key.push_back(item.back());
-        continue;
+      key_.clear();
+      if (StartsWith(item, "DRAWING MACHINE") && item.back() >= '1' && item.back() <= '3') {
+        key_.push_back(item.back());
+        return;
       }
     }
     if (m.pretest && PretestKind(item) != 0) {
-      out.append(key);
-      AppendNumberChars(item, out);
-      out.append("\r\n");
+      out_.append(key_);
+      AppendNumberChars(item, out_);
+      out_.append("\r\n");
     }
   }
-  return out;
-}
 
-void CountItems(const std::vector<Item>& items, const std::function<std::string()>& winums,
-                DrawingCountTable& counts, const ProgressStep& step) {
-  counts.Clear();
-  int machine = 1;
-  int set = 7;  // G until a ball-set item names one
-  std::string date;
-  std::optional<WinningDateIndex> index;
-  std::size_t passes = 0;
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    std::string_view item = TrimRight(items[i].text);
-    const Marks* m = &items[i].marks;
-    if (m->month != 0) {
+  const std::string& bytes() const { return out_; }
+
+ private:
+  std::string out_;
+  std::string key_;
+};
+
+// The count table, one item at a time. A date item's pass goes on with the
+// next item, its year item.
+class PretestCounter {
+ public:
+  PretestCounter(const std::function<std::string()>& winums, DrawingCountTable& counts)
+      : winums_(winums), counts_(counts) {
+    counts_.Clear();
+  }
+
+  // True when the item ends a pass.
+  bool Item(std::string_view raw, const Marks& m) {
+    const std::string_view item = TrimRight(raw);
+    if (month_ == 0 && m.month != 0) {
       // The day: the last two characters when they read 10 or more, else 0
-      // and the last character. The year: characters 3 and 4 of the next item.
-      if (i + 1 >= items.size()) throw platform::Failure(platform::kReadPastEnd, "input past end of file");
+      // and the last character. The year comes with the next item.
+      month_ = m.month;
       const std::string_view last2 = item.substr(item.size() - 2);
-      const bool two_digits = IsDigit(last2[0]) && IsDigit(last2[1]) && last2[0] != '0';
-      const std::string_view year_item = TrimRight(items[++i].text);
-      date.clear();
-      date.push_back(static_cast<char>('0' + m->month / 10));
-      date.push_back(static_cast<char>('0' + m->month % 10));
-      date.push_back('/');
-      if (two_digits) {
-        date.append(last2);
-      } else {
-        date.push_back('0');
-        date.push_back(item.back());
+      day_[0] = last2[0];
+      day_[1] = last2[1];
+      if (!(IsDigit(last2[0]) && IsDigit(last2[1]) && last2[0] != '0')) {
+        day_[0] = '0';
+        day_[1] = item.back();
       }
-      date.push_back('/');
-      if (year_item.size() > 2) date.append(year_item.substr(2, 2));
-      item = year_item;
-      m = &items[i].marks;
+      return false;
     }
-    if (item.starts_with("DRAWING MACHINE")) {
+    if (month_ != 0) {
+      // The year item: its characters 3 and 4, and the place of the date
+      // item for the checks below.
+      date_.clear();
+      date_.push_back(static_cast<char>('0' + month_ / 10));
+      date_.push_back(static_cast<char>('0' + month_ % 10));
+      date_.push_back('/');
+      date_.append(day_, 2);
+      date_.push_back('/');
+      if (item.size() > 2) date_.append(item.substr(2, 2));
+      month_ = 0;
+    }
+    if (m.machine && StartsWith(item, "DRAWING MACHINE")) {
       for (char d : {'1', '2', '3'}) {
         const std::size_t at = item.find(d);
-        if (at != std::string_view::npos && at >= 10) machine = d - '0';
+        if (at != std::string_view::npos && at >= 10) machine_ = d - '0';
       }
     }
-    if (m->set) {
-      if (BallSetOf(item.back()) != 0) set = BallSetOf(item.back());
-      if (!date.empty()) {
-        if (!index) index.emplace(winums());
-        const int found = index->Find(date);
-        if (found >= 0) CountFirstFive(index->Numbers(found), machine, set, 0, counts);
+    if (m.set) {
+      if (BallSetOf(item.back()) != 0) set_ = BallSetOf(item.back());
+      if (!date_.empty()) {
+        if (!index_) index_.emplace(winums_());
+        const int found = index_->Find(date_);
+        if (found >= 0) CountFirstFive(index_->Numbers(found), machine_, set_, 0, counts_);
       }
-    } else if (m->pretest && !date.empty()) {
+    } else if (m.pretest && !date_.empty()) {
       const int kind = PretestKind(item);
       if (kind != 0) {
         const std::size_t colon = item.find(':');
         const std::string_view numbers = colon == std::string_view::npos ? item : item.substr(colon + 1);
-        CountFirstFive(NormalisedNumbersOf(numbers), machine, set, kind, counts);
+        CountFirstFive(NormalisedNumbersOf(numbers), machine_, set_, kind, counts_);
       }
     }
-    if (++passes % 60 == 0 && step) step();
+    return true;
   }
-}
+
+  // A date item last in the file: its year item is read past the end.
+  void Finish() const {
+    if (month_ != 0) throw platform::Failure(platform::kReadPastEnd, "input past end of file");
+  }
+
+ private:
+  const std::function<std::string()>& winums_;
+  DrawingCountTable& counts_;
+  int machine_ = 1;
+  int set_ = 7;  // G until a ball-set item names one
+  std::string date_;
+  int month_ = 0;  // a date item waits for its year item
+  char day_[2] = {'0', '0'};
+  std::optional<WinningDateIndex> index_;
+};
 
 }  // namespace
 
 std::string BallSetText(std::string_view pretest_text, const ProgressStep& step) {
-  return BallSetLines(ReadItems(pretest_text), step);
+  BallSetBuilder b(pretest_text.size());
+  platform::ItemReader in(pretest_text);
+  for (long n = 1; !in.AtEnd(); ++n) {
+    const std::string_view item = in.Next();
+    if (n % 590 == 0 && step) step();
+    b.Item(item, ScanItem(item));
+  }
+  return b.bytes();
 }
 
 void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                       DrawingCountTable& counts, const ProgressStep& step) {
-  CountItems(ReadItems(pretest_text), winums, counts, step);
+  PretestCounter c(winums, counts);
+  platform::ItemReader in(pretest_text);
+  long passes = 0;
+  while (!in.AtEnd()) {
+    const std::string_view item = in.Next();
+    if (c.Item(item, ScanItem(item)) && ++passes % 60 == 0 && step) step();
+  }
+  c.Finish();
 }
 
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
   std::string text = platform::ReadText(files, "PreDrova.TXT");
   ToCapitals(text);
-  files.WriteAtomic("BALL_SET.DTA", BallSetText(text, step));
+  platform::WriteDerived(files, "BALL_SET.DTA", BallSetText(text, step));
 }
 
 void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
@@ -426,11 +485,38 @@ void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& cou
 
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
                                const ProgressStep& step) {
+  // One pass does the work of both: each item read and scanned once. The
+  // file is written before a failure of the counting is raised, as when the
+  // two run one after the other; the bar gets the same number of steps.
   std::string text = platform::ReadText(files, "PreDrova.TXT");
   ToCapitals(text);
-  const std::vector<Item> items = ReadItems(text);
-  files.WriteAtomic("BALL_SET.DTA", BallSetLines(items, step));
-  CountItems(items, [&] { return platform::ReadText(files, "WINUMS.DTA"); }, counts, step);
+  const std::function<std::string()> winums = [&] { return platform::ReadText(files, "WINUMS.DTA"); };
+  BallSetBuilder b(text.size());
+  PretestCounter c(winums, counts);
+  std::exception_ptr failed;
+  platform::ItemReader in(text);
+  long passes = 0;
+  for (long n = 1; !in.AtEnd(); ++n) {
+    const std::string_view item = in.Next();
+    const Marks m = ScanItem(item);
+    if (n % 590 == 0 && step) step();
+    b.Item(item, m);
+    if (failed) continue;
+    try {
+      if (c.Item(item, m) && ++passes % 60 == 0 && step) step();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  }
+  if (!failed) {
+    try {
+      c.Finish();
+    } catch (...) {
+      failed = std::current_exception();
+    }
+  }
+  platform::WriteDerived(files, "BALL_SET.DTA", b.bytes());
+  if (failed) std::rethrow_exception(failed);
 }
 
 }  // namespace korvanda::data

@@ -63,7 +63,7 @@ std::string ConvertWinningText(std::string_view drova_text) {
 
 void ConvertWinningFile(const platform::FileSystem& files) {
   const std::string text = platform::ReadText(files, "Drova.TXT");
-  files.WriteAtomic("WINUMS.DTA", ConvertWinningText(text));
+  platform::WriteDerived(files, "WINUMS.DTA", ConvertWinningText(text));
 }
 
 void LoadWinningList(const platform::FileSystem& files, WinningData& winning) {

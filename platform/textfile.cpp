@@ -1,7 +1,13 @@
 #include "platform/textfile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstring>
+#include <filesystem>
 
 namespace korvanda::platform {
 
@@ -33,8 +39,33 @@ std::string_view TextBeforeCtrlZ(std::string_view bytes) {
 }
 
 std::string ReadText(const FileSystem& files, std::string_view name) {
-  std::string bytes = files.ReadAll(name);
-  bytes.resize(TextBeforeCtrlZ(bytes).size());
+  // Read in one piece into a buffer of the file's size: the data files run
+  // to megabytes and are read at every start.
+  const auto path = files.Find(name);
+  if (!path) throw Failure(ErrorClass::FileNotFound, std::string(name) + ": file not found");
+  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) ThrowFileError(errno, std::string(name));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) ThrowFileError(errno, std::string(name));
+  if (!S_ISREG(st.st_mode)) ThrowFileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::string(name));
+  std::string bytes;
+  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // one more: a file that grew shows as not at its end
+  std::size_t have = 0;
+  for (;;) {
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ThrowFileError(errno, std::string(name));
+    }
+    if (n == 0) break;
+    have += static_cast<std::size_t>(n);
+  }
+  bytes.resize(TextBeforeCtrlZ(std::string_view(bytes.data(), have)).size());
   return bytes;
 }
 
@@ -83,6 +114,20 @@ std::string_view LineReader::Next() {
     ++pos_;
   }
   return line;
+}
+
+void WriteDerived(const FileSystem& files, std::string_view name, std::string_view bytes) {
+  if (const auto path = files.Find(name)) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(*path, ec) && std::filesystem::file_size(*path, ec) == bytes.size() && !ec) {
+      try {
+        if (files.ReadAll(name) == bytes) return;
+      } catch (const Failure&) {
+        // Unreadable: replace it.
+      }
+    }
+  }
+  files.WriteAtomic(name, bytes);
 }
 
 std::vector<std::string> ReadLines(const FileSystem& files, std::string_view name) {

@@ -65,6 +65,10 @@ class LineReader {
 // Every line of a file (none for an empty one). Missing: 53.
 std::vector<std::string> ReadLines(const FileSystem& files, std::string_view name);
 
+// Replaces a derived file with bytes, unless it already holds exactly them:
+// the same file either way, without the cost of writing it to disk again.
+void WriteDerived(const FileSystem& files, std::string_view name, std::string_view bytes);
+
 // Collects the lines of a derived file; Commit replaces the file whole, so a
 // failure before it leaves the previous file as it was.
 class TextWriter {
@@ -80,7 +84,7 @@ class TextWriter {
   void EndLine() { bytes_.append("\r\n"); }
 
   const std::string& bytes() const { return bytes_; }
-  void Commit(const FileSystem& files, std::string_view name) const { files.WriteAtomic(name, bytes_); }
+  void Commit(const FileSystem& files, std::string_view name) const { WriteDerived(files, name, bytes_); }
 
  private:
   std::string bytes_;

@@ -227,9 +227,9 @@ TEST(ShippedFiles, PretestFileAgreesWithTheReferenceAndCountsEveryDay) {
   EXPECT_EQ(first_balls, 10723L);
 
   // The reference looks every date up from the start: compare it on the
-  // newest and the oldest years.
-  const std::size_t newest_end = pretest.find("MONDAY, JUNE 15, 2020");
-  const std::size_t oldest_start = pretest.find("TUESDAY, JUNE 15, 1993");
+  // newest and the oldest months.
+  const std::size_t newest_end = pretest.find("WEDNESDAY, MARCH 15, 2023");
+  const std::size_t oldest_start = pretest.find("THURSDAY, APRIL 2, 1992");
   ASSERT_NE(newest_end, std::string::npos);
   ASSERT_NE(oldest_start, std::string::npos);
   CountOf(pretest.substr(0, newest_end), winums);

@@ -163,6 +163,7 @@ CountOutcome PretestCounts(std::string_view pretest, std::string_view winums) {
                                         "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
   auto out = std::make_unique<CountOutcome>();
   const std::vector<std::string> items = Items(pretest);
+  const std::vector<std::string> winning = Items(winums);
   int machine = 1;
   int set = 7;
   std::string date;
@@ -194,7 +195,8 @@ CountOutcome PretestCounts(std::string_view pretest, std::string_view winums) {
       const char last = item.back();
       if (last >= 'A' && last <= 'I') set = last - 'A' + 1;
       if (!date.empty()) {
-        for (const std::string& w : Items(winums)) {
+        // From the first item on, every time.
+        for (const std::string& w : winning) {
           if (w.find(date) == std::string::npos) continue;
           const std::string t = RTrim(w);
           CountText(t.size() > 9 ? t.substr(9) : "", machine, set, 0, out->counts);

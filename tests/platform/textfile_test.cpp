@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -100,6 +103,21 @@ TEST(TextFiles, ReadByDosNameAndWrittenWithCrLfWholeOrNotAtAll) {
     lost.Line("half");
   }
   EXPECT_EQ(h.dir.Read("OUT.DTA"), "01/07/98 5 \r\nab\r\n");
+}
+
+TEST(TextFiles, ADerivedFileThatAlreadyHoldsTheBytesIsLeftInPlace) {
+  testing::Harness h;
+  h.dir.Write("WINUMS.DTA", "same\r\n");
+  const auto path = h.dir.path() / "WINUMS.DTA";
+  const auto before = std::filesystem::last_write_time(path);
+  std::filesystem::last_write_time(path, before - std::chrono::hours(1));
+  const auto old_time = std::filesystem::last_write_time(path);
+  platform::WriteDerived(h.pc.files, "winums.dta", "same\r\n");
+  EXPECT_EQ(std::filesystem::last_write_time(path), old_time);
+  platform::WriteDerived(h.pc.files, "WINUMS.DTA", "other\r\n");
+  EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "other\r\n");
+  platform::WriteDerived(h.pc.files, "NEW.DTA", "");
+  EXPECT_TRUE(std::filesystem::exists(h.dir.path() / "NEW.DTA"));
 }
 
 }  // namespace
