@@ -148,9 +148,13 @@ void Program::RunSubset() {
   pc_.console.SetColors(14, 6);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
-  // The chart (state_.analysis_mode == "CHART": FrequencyChart) or the graph
-  // ("GRAPH": BellCurveGraph) of drawing_.tally goes here; until they come,
-  // a tallied row returns to the main menu.
+  // The chart and the graph of drawing_.tally come with the reports; until
+  // then a tallied row returns to the main menu.
+  if (state_.analysis_mode == "CHART") {
+    // FrequencyChart goes here.
+  } else if (state_.analysis_mode == "GRAPH") {
+    // BellCurveGraph goes here.
+  }
 }
 
 void Program::ShowHelp() {

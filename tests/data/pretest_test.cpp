@@ -52,7 +52,7 @@ struct Counted {
 Counted CountOf(std::string_view pretest, std::string_view winums) {
   Counted c;
   c.failure = ClassOf([&] { data::CountPretestText(Capitals(pretest), [&] { return std::string(winums); }, *c.table); });
-  const auto ref = std::make_unique<reference::CountOutcome>(reference::PretestCounts(pretest, winums));
+  const auto ref = reference::PretestCounts(pretest, winums);
   EXPECT_EQ(c.failure, ref->failure) << pretest;
   if (c.failure == 0) {
     for (int m = 1; m <= 3; ++m)
@@ -195,6 +195,32 @@ TEST(LoadPretestCounts, FilesAreFoundAsDosWouldAndMissingOnesAreClass53) {
   // Loading again starts from a cleared table.
   data::LoadPretestCounts(h.pc.files, *counts);
   EXPECT_EQ(counts->Count(1, 1, 0, 1, 5), 1);
+}
+
+TEST(LoadPretestCounts, HugeItemsAndManyLookUpsOfOneFinishQuickly) {
+  testing::Harness h;
+  std::string numbers;
+  for (int i = 0; i < 300000; ++i) numbers += std::to_string(1 + i % 39) + "-";
+  h.dir.Write("Drova.TXT", "01/07/98  " + numbers + "\r\n");
+  data::ConvertWinningFile(h.pc.files);
+  data::WinningData w;
+  data::LoadWinningList(h.pc.files, w);
+  ASSERT_EQ(w.count, 1);
+  EXPECT_EQ(w.list[0].substr(0, 20), "01/07/98 1 2 3 4 5 6");
+  std::string pretest = "WEDNESDAY, JANUARY 7, 1998\r\n";
+  for (int i = 0; i < 20000; ++i) pretest += "BALL SET: A\r\n";
+  pretest += "FIRST PRE-TEST: " + numbers + "\r\n";
+  h.dir.Write("PreDrova.TXT", pretest);
+  auto counts = std::make_unique<data::DrawingCountTable>();
+  data::BuildBallSetFileAndCounts(h.pc.files, *counts);
+  // Each look-up counts the first five numbers of the one drawing.
+  EXPECT_EQ(counts->Count(1, 1, 0, 1, 1), 20000);
+  EXPECT_EQ(counts->Count(1, 1, 0, 5, 5), 20000);
+  EXPECT_EQ(counts->Count(1, 1, 1, 5, 5), 1);
+  // And a key of many ball-set letters stays short.
+  const std::string ball_set = h.dir.Read("BALL_SET.DTA");
+  EXPECT_EQ(ball_set.substr(0, 80), std::string(80, 'A'));
+  EXPECT_EQ(ball_set[80], ' ');
 }
 
 std::filesystem::path ShippedFiles() {

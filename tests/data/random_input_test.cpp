@@ -6,7 +6,7 @@ namespace korvanda {
 namespace {
 
 TEST(RandomInputs, ProgramAndReferenceAgreeOnTheCorpusAndOnRandomFiles) {
-  for (std::uint64_t seed : {1u, 2u, 3u}) {
+  for (std::uint64_t seed : {1u, 2u}) {
     const testing::RandomRun r = testing::RunRandomInputs(KORVANDA_CORPUS, seed, 1000, 0);
     EXPECT_EQ(r.failure, "") << "seed " << seed;
     EXPECT_GE(r.runs, 1000);

@@ -200,7 +200,7 @@ std::string CheckInput(std::string_view text, std::string_view winums) {
   }
   auto counts = std::make_unique<data::DrawingCountTable>();
   const int code = Code([&] { data::CountPretestText(capitals, [&] { return std::string(winums); }, *counts); });
-  const auto ref = std::make_unique<reference::CountOutcome>(reference::PretestCounts(text, winums));
+  const auto ref = reference::PretestCounts(text, winums);
   if (code != ref->failure) return "count failure differs for " + Escaped(text) + " with " + Escaped(winums);
   if (code != 0) return {};
   for (int m = 1; m <= 3; ++m)

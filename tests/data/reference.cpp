@@ -158,7 +158,7 @@ void CountText(const std::string& text, int machine, int set, int kind, Counts& 
 
 }  // namespace
 
-CountOutcome PretestCounts(std::string_view pretest, std::string_view winums) {
+std::unique_ptr<CountOutcome> PretestCounts(std::string_view pretest, std::string_view winums) {
   static const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                         "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
   auto out = std::make_unique<CountOutcome>();
@@ -177,7 +177,7 @@ CountOutcome PretestCounts(std::string_view pretest, std::string_view winums) {
       const std::string day = value >= 10 ? last2 : "0" + item.substr(item.size() - 1);
       if (k + 1 >= items.size()) {
         out->failure = kOther;
-        return *out;
+        return out;
       }
       const std::string year_item = Upper(RTrim(items[++k]));
       const std::string year = year_item.size() > 2 ? year_item.substr(2, 2) : "";
@@ -215,7 +215,7 @@ CountOutcome PretestCounts(std::string_view pretest, std::string_view winums) {
       CountText(Normalise(numbers), machine, set, kind, out->counts);
     }
   }
-  return *out;
+  return out;
 }
 
 }  // namespace korvanda::reference

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,6 @@ struct CountOutcome {
   Counts counts{};
   int failure = 0;
 };
-CountOutcome PretestCounts(std::string_view pretest, std::string_view winums);
+std::unique_ptr<CountOutcome> PretestCounts(std::string_view pretest, std::string_view winums);
 
 }  // namespace korvanda::reference
