@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/drawings.h"
 #include "platform/pc.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
@@ -31,6 +32,7 @@ class Program {
   Screen& screen() { return screen_; }
   ScreenWindows& windows() { return windows_; }
   viewer::ViewerState& viewer() { return viewer_; }
+  data::DrawingData& drawing() { return drawing_; }
 
  private:
   void StartUp();
@@ -51,6 +53,7 @@ class Program {
   viewer::ViewerState viewer_{};
   std::string fatal_report_;
   Screen screen_{pc_, state_};
+  data::DrawingData drawing_{};
 };
 
 }  // namespace korvanda::shell

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "platform/failure.h"
+#include "platform/textfile.h"
 #include "shell/error_handler.h"
 #include "textwin/windows.h"
 
@@ -111,11 +112,9 @@ void LoadViewerFile(shell::Screen& screen, ViewerState& viewer) {
   viewer.line_table.clear();
   viewer.line_count = 0;
   viewer.store.InitLineStore();
-  const std::string bytes = screen.pc.files.ReadAll(viewer.viewer_file);
-  const std::vector<std::string_view> lines = SplitLines(bytes);
-  viewer.line_table.reserve(lines.size());
-  for (std::string_view line : lines) {
-    viewer.line_table.push_back(viewer.store.StoreLine(line));
+  const std::string text = platform::ReadText(screen.pc.files, viewer.viewer_file);
+  for (platform::LineReader lines(text); !lines.AtEnd();) {
+    viewer.line_table.push_back(viewer.store.StoreLine(lines.Next()));
     ++viewer.line_count;
   }
 
@@ -159,10 +158,11 @@ void PrintFile(shell::Screen& screen, ViewerState& viewer) {
   }
 
   // Printed from the file itself, so no line is cut at the store's limit.
-  const std::string bytes = screen.pc.files.ReadAll(viewer.viewer_file);
+  const std::string text = platform::ReadText(screen.pc.files, viewer.viewer_file);
   platform::Printer& printer = screen.pc.printer;
   printer.Open();
-  for (std::string_view line : SplitLines(bytes)) {
+  for (platform::LineReader lines(text); !lines.AtEnd();) {
+    const std::string_view line = lines.Next();
     try {
       printer.WriteLine(line);
     } catch (const platform::Failure& f) {
@@ -225,23 +225,6 @@ Outcome OnePass(shell::Screen& screen, ViewerState& viewer) {
 }
 
 }  // namespace
-
-std::vector<std::string_view> SplitLines(std::string_view bytes) {
-  const std::size_t eof = bytes.find('\x1a');
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  std::vector<std::string_view> lines;
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const std::size_t j = bytes.find_first_of("\r\n", i);
-    if (j == std::string_view::npos) {
-      lines.push_back(bytes.substr(i));
-      break;
-    }
-    lines.push_back(bytes.substr(i, j - i));
-    i = (bytes[j] == '\r' && j + 1 < bytes.size() && bytes[j + 1] == '\n') ? j + 2 : j + 1;
-  }
-  return lines;
-}
 
 void EndTune(platform::Sound& sound) {
   // A thirty-second note at 120 quarter notes a minute lasts 62.5 ms: it

@@ -37,8 +37,4 @@ void DrawViewerPage(shell::Screen& screen, ViewerState& viewer);
 // E, G, E: three thirty-second notes at 120 quarter notes a minute.
 void EndTune(platform::Sound& sound);
 
-// A text file's lines: CR LF, LF or CR end a line, a Ctrl-Z ends the text,
-// a last line without a line end counts.
-std::vector<std::string_view> SplitLines(std::string_view bytes);
-
 }  // namespace korvanda::viewer

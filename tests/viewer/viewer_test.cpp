@@ -264,7 +264,8 @@ TEST(Viewer, F1InTheDataFileViewShowsTheHelp) {
 
 TEST(Viewer, AMissingFileEndsTheProgramWithTheFileMessage) {
   ViewerRun r;
-  ASSERT_TRUE(r.Go({"3", "3"}));  // PreDrova.txt is not there
+  std::filesystem::remove(r.h.dir.path() / "PreDrova.TXT");
+  ASSERT_TRUE(r.Go({"3", "3"}));
   EXPECT_EQ(r.h.Text(10, 1, 40), "All files for Korvanda must be in the sa");
   EXPECT_EQ(r.h.At(10, 1).attr, 0x6E);
 }
@@ -369,16 +370,13 @@ TEST(ViewerPrint, AFileGoneBeforePrintingIsAMissingFile) {
   EXPECT_EQ(paper.jobs_opened(), 0);
 }
 
-TEST(ViewerLines, LineEnds) {
-  struct Case {
-    std::string bytes;
-    std::vector<std::string_view> lines;
-  };
-  for (const Case& c : {Case{"", {}}, Case{"a", {"a"}}, Case{"a\r\nb\r\n", {"a", "b"}},
-                        Case{"a\nb\rc\r\nd", {"a", "b", "c", "d"}}, Case{"\r\n\r\n", {"", ""}},
-                        Case{"a\r\rb", {"a", "", "b"}}, Case{"a\n\x1a" "b\n", {"a"}}, Case{"\x1a", {}},
-                        Case{"x\r", {"x"}}, Case{std::string("n\0l\n", 4), {std::string_view("n\0l", 3)}}}) {
-    EXPECT_EQ(viewer::SplitLines(c.bytes), c.lines) << c.bytes;
+TEST(Viewer, EveryKindOfLineEndAndCtrlZ) {
+  ViewerRun r(std::string("cr\rlf\ncrlf\r\n\r\n\rlast\x1a" "after the end\r\n", 35));
+  ASSERT_TRUE(r.Go({"3", "1"}));
+  EXPECT_EQ(r.program.viewer().line_count, 6);
+  for (int row = 1; row <= 7; ++row) {
+    static const char* const kRows[] = {"cr", "lf", "crlf", "", "", "last", ""};
+    EXPECT_EQ(r.Row(row), Padded(kRows[row - 1])) << row;
   }
 }
 
