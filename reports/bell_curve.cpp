@@ -162,8 +162,9 @@ void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranki
       while (row >= 1 && !BlankAround(con, row, col)) --row;
       if (row < kTopRow) {
         row = kBaseRow;
-        // The field must stay on the screen.
-        col = std::min(col + 3, kLastFieldColumn);
+        // Where three columns further right the field would leave the
+        // screen, it goes three columns left instead.
+        col = col + 3 <= kLastFieldColumn ? col + 3 : col - 3;
       }
       con.Locate(row, col);
       con.SetColors(kColours[0], in_pick ? kPickBg : kColours[1]);
