@@ -27,8 +27,10 @@ std::array<std::string, 5> SplitNumbers(std::string_view text) {
   return slots;
 }
 
-constexpr int kColours[] = {14, 6};  // yellow on brown
-constexpr int kPickBg = 3;           // the pick's numbers: yellow on cyan
+constexpr int kFg = 14;  // yellow on brown
+constexpr int kBg = 6;
+constexpr int kPickBg = 3;  // the pick's numbers: yellow on cyan
+constexpr int kLabelBg = 1;
 constexpr int kTopRow = 8;           // a stack reaching above wraps
 constexpr int kBaseRow = 22;
 constexpr int kLastFieldColumn = 79;  // a 2-character field still fits here
@@ -86,7 +88,7 @@ int StepForRange(int range) {
 void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
                     data::WinningData& winning, const WinningLoader& load) {
   platform::Console& con = screen.pc.console;
-  con.SetColors(kColours[0], kColours[1]);
+  con.SetColors(kFg, kBg);
   screen.CenterText(3, "************** GRAPH ***************");
   con.Locate(1, 1);
   con.Print(std::string(20, ' '));
@@ -117,11 +119,11 @@ void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranki
       enter_mode = true;
     }
 
-    con.SetColors(kColours[0], kColours[1]);
+    con.SetColors(kFg, kBg);
     con.Print("     Test Number is ");
-    con.SetColors(kColours[0], kPickBg);
+    con.SetColors(kFg, kPickBg);
     con.Print(pick);
-    con.SetColors(kColours[0], kColours[1]);
+    con.SetColors(kFg, kBg);
     con.PrintLine(message);
     con.ResetBand();
 
@@ -167,19 +169,19 @@ void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranki
         col = col + 3 <= kLastFieldColumn ? col + 3 : col - 3;
       }
       con.Locate(row, col);
-      con.SetColors(kColours[0], in_pick ? kPickBg : kColours[1]);
+      con.SetColors(kFg, in_pick ? kPickBg : kBg);
       con.PrintLine(RightAligned(n, 2));
-      con.SetColors(kColours[0], kColours[1]);
+      con.SetColors(kFg, kBg);
     }
 
     con.Locate(1, 1);
     con.Print(std::string(20, ' '));
-    con.SetColors(kColours[0], 1);
+    con.SetColors(kFg, kLabelBg);
     con.Locate(23, 1);
     con.Print("LEAST OFTEN");
     con.Locate(23, 70);
     con.Print("MOST OFTEN");
-    con.SetColors(kColours[0], kColours[1]);
+    con.SetColors(kFg, kBg);
     con.Locate(24, 25);
     con.Print("PRESS ANY KEY TO CONTINUE");
     screen.WaitForKey();
