@@ -1,8 +1,12 @@
 #include "shell/program.h"
 
 #include <new>
+#include <string>
 
+#include "data/drawings.h"
+#include "data/tally.h"
 #include "platform/failure.h"
+#include "reports/reports.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
 
@@ -21,9 +25,12 @@ RunResult Program::Run() {
       HandleFailure(f.code());
     } catch (const std::bad_alloc&) {
       HandleFailure(7);
+    } catch (const std::exception&) {
+      // A fault of the program itself: the handler's "other" screen.
+      HandleFailure(static_cast<int>(platform::ErrorClass::Other));
     }
   } catch (const platform::ProgramExit& e) {
-    return RunResult{e.status, {}};
+    return RunResult{e.status, fatal_report_};
   }
   return RunResult{1, {}};
 }
@@ -32,7 +39,9 @@ void Program::HandleFailure(int code) {
   try {
     ErrorHandler(screen_, code);
   } catch (const Failure& f) {
-    // A failure inside the handler is not caught again.
+    // A failure inside the handler is not caught again: the run ends with
+    // the platform's own report.
+    fatal_report_ = std::string("korvanda: ") + f.what();
     throw platform::ProgramExit{2};
   }
   // Only printer faults return, and they are answered where the print loop
@@ -48,10 +57,8 @@ void Program::StartUp() {
     pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
     throw platform::ProgramExit{1};
   }
-  // The quick-pick picture comes with the graphics; the conversion of the
-  // winning-numbers file with the drawing data. Until then the file is only
-  // opened, so a missing one still ends the run as it must.
-  (void)pc_.files.ReadAll("Drova.TXT");
+  // The quick-pick picture comes with the graphics.
+  data::ConvertWinningFile(pc_.files);
 }
 
 void Program::MainLoop() {
@@ -83,7 +90,9 @@ bool Program::MainMenu() {
 
   switch (state_.menu_choice) {
     case 1: break;  // winning-number grid
-    case 2: break;  // test-number match
+    case 2:
+      reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
+      break;
     case 3: break;  // document viewer at its file selection
     case 4:
       state_.analysis_mode = "GRAPH";
@@ -143,8 +152,19 @@ void Program::AnalysisSelection() {
 }
 
 void Program::RunSubset() {
-  // The tally and the chart or graph come with the drawing data and the
-  // reports; a chosen row returns to the main menu until then.
+  data::TallySubset(screen_, drawing_);
+  pc_.console.SetColors(14, 6);
+  pc_.console.Locate(10, 1);
+  pc_.console.Print(std::string(60, ' '));
+  if (state_.analysis_mode == "CHART") {
+    reports::FrequencyChart(screen_, drawing_.tally, ranking_);
+  } else {
+    reports::BellCurveGraph(screen_, drawing_.tally, ranking_, drawing_.winning, WinningListLoader());
+  }
+}
+
+reports::WinningLoader Program::WinningListLoader() {
+  return [this](data::WinningData& winning) { data::LoadWinningList(pc_.files, winning); };
 }
 
 void Program::ShowHelp() {

@@ -5,7 +5,9 @@
 
 #include <string>
 
+#include "data/drawings.h"
 #include "platform/pc.h"
+#include "reports/reports.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
@@ -28,6 +30,7 @@ class Program {
 
   ShellState& state() { return state_; }
   Screen& screen() { return screen_; }
+  data::DrawingData& drawing() { return drawing_; }
 
  private:
   void StartUp();
@@ -39,12 +42,17 @@ class Program {
   int SelectionMenu(MenuTable table, int n);
   void RunSubset();
   void ShowHelp();
+  // The reports refill the winning list from WINUMS.DTA through this.
+  reports::WinningLoader WinningListLoader();
   void Quit();
   void HandleFailure(int code);
 
   platform::Pc& pc_;
   ShellState state_{};
+  std::string fatal_report_;
   Screen screen_{pc_, state_};
+  data::DrawingData drawing_{};
+  reports::Ranking ranking_{};
 };
 
 }  // namespace korvanda::shell
