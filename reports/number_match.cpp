@@ -105,7 +105,7 @@ void TestNumberMatch(shell::Screen& screen, data::WinningData& winning, const Wi
     } else {
       const std::string_view entry = Entry(winning, position);
       if (EntryDate(entry).empty()) break;  // past the last drawing
-      cycle.pick = std::string(entry.substr(8 < entry.size() ? 8 : entry.size()));
+      cycle.pick = std::string(EntryNumbers(entry));
       enter_mode = true;
     }
 
