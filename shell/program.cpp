@@ -9,6 +9,8 @@
 #include "reports/reports.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
+#include "shell/title.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -93,7 +95,10 @@ bool Program::MainMenu() {
     case 2:
       reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
       break;
-    case 3: break;  // document viewer at its file selection
+    case 3:
+      viewer_.viewer_file.clear();
+      viewer::DocumentViewer(screen_, viewer_);
+      break;
     case 4:
       state_.analysis_mode = "GRAPH";
       AnalysisSelection();
@@ -171,17 +176,14 @@ void Program::ShowHelp() {
   pc_.keyboard.set_help(HelpKey::Suspended);
   screen_.EnsureTextMode();
   pc_.console.ResetBand();
-  // The help viewer comes with the document viewer: until then an empty
-  // screen that any key leaves.
-  pc_.console.SetColors(7, 0);
-  pc_.console.Cls();
-  screen_.WaitForKey();
+  viewer_.viewer_file = std::string(viewer::kHelpFile);
+  viewer::DocumentViewer(screen_, viewer_);
 }
 
 void Program::Quit() {
   pc_.console.Cls();
   pc_.display.SetPaletteEntry(0, 0);
-  // The closing title window comes with the text windows.
+  TitleWindow(screen_);
   screen_.WaitForKey();
   pc_.display.SetMode(platform::VideoMode::Text80x25);
   pc_.console.Reset();
