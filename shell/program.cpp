@@ -8,6 +8,8 @@
 #include "platform/failure.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
+#include "shell/title.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -24,9 +26,12 @@ RunResult Program::Run() {
       HandleFailure(f.code());
     } catch (const std::bad_alloc&) {
       HandleFailure(7);
+    } catch (const std::exception&) {
+      // A fault of the program itself: the handler's "other" screen.
+      HandleFailure(static_cast<int>(platform::ErrorClass::Other));
     }
   } catch (const platform::ProgramExit& e) {
-    return RunResult{e.status, {}};
+    return RunResult{e.status, fatal_report_};
   }
   return RunResult{1, {}};
 }
@@ -35,7 +40,9 @@ void Program::HandleFailure(int code) {
   try {
     ErrorHandler(screen_, code);
   } catch (const Failure& f) {
-    // A failure inside the handler is not caught again.
+    // A failure inside the handler is not caught again: the run ends with
+    // the platform's own report.
+    fatal_report_ = std::string("korvanda: ") + f.what();
     throw platform::ProgramExit{2};
   }
   // Only printer faults return, and they are answered where the print loop
@@ -85,7 +92,10 @@ bool Program::MainMenu() {
   switch (state_.menu_choice) {
     case 1: break;  // winning-number grid
     case 2: break;  // test-number match
-    case 3: break;  // document viewer at its file selection
+    case 3:
+      viewer_.viewer_file.clear();
+      viewer::DocumentViewer(screen_, viewer_);
+      break;
     case 4:
       state_.analysis_mode = "GRAPH";
       AnalysisSelection();
@@ -161,17 +171,14 @@ void Program::ShowHelp() {
   pc_.keyboard.set_help(HelpKey::Suspended);
   screen_.EnsureTextMode();
   pc_.console.ResetBand();
-  // The help viewer comes with the document viewer: until then an empty
-  // screen that any key leaves.
-  pc_.console.SetColors(7, 0);
-  pc_.console.Cls();
-  screen_.WaitForKey();
+  viewer_.viewer_file = std::string(viewer::kHelpFile);
+  viewer::DocumentViewer(screen_, viewer_);
 }
 
 void Program::Quit() {
   pc_.console.Cls();
   pc_.display.SetPaletteEntry(0, 0);
-  // The closing title window comes with the text windows.
+  TitleWindow(screen_);
   screen_.WaitForKey();
   pc_.display.SetMode(platform::VideoMode::Text80x25);
   pc_.console.Reset();
