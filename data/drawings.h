@@ -110,6 +110,7 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
                      const ProgressStep& step = {});
 // a-z to A-Z, in place.
 void ToCapitals(std::string& text);
+void ToCapitals(char* text, std::size_t size);
 
 // Counting a text: pieces cut at blanks, one character or two when the second
 // is a digit; each piece of value 1-39 goes to the next ball position. A text

@@ -5,6 +5,9 @@
 //
 // The look-up finds "the first WINUMS.DTA item that contains the date"
 // through an index built once, so the load stays linear in the history.
+// The files are read a block at a time, and each item is looked at once for
+// everything both readers need.
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <unordered_map>
@@ -83,25 +86,40 @@ bool HasWord(std::string_view s, const Word& w) {
   return false;
 }
 
-// What an item holds.
+// 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
+int PretestKind(std::string_view s) {
+  if (s.size() < 3) return 0;
+  switch (s[0]) {
+    case 'F':
+      if (s[1] == 'I') return s[2] == 'R' ? 1 : (s[2] == 'F' ? 5 : 0);
+      return (s[1] == 'O' && s[2] == 'U') ? 4 : 0;
+    case 'S': return (s[1] == 'E' && s[2] == 'C') ? 2 : 0;
+    case 'T': return (s[1] == 'H' && s[2] == 'I') ? 3 : 0;
+    default: return 0;
+  }
+}
+
+// What an item holds, found in one look at it.
 struct Marks {
   int month = 0;  // the first month name in calendar order that it contains, 1-12; 0 none
   bool set = false;      // "SET:"
   bool pretest = false;  // "PRE-TEST"
   bool machine = false;  // "DRAWING MACHINE"
+  int kind = 0;          // its pre-test prefix: 1-5 (FIR ... FIF), 0 none
 };
 
 Marks Scan(std::string_view s) {
   std::uint32_t mask = 0;
   for (char c : s) mask |= kCharBits[static_cast<unsigned char>(c)];
+  const auto has = [&](std::size_t w) { return (mask & kWords[w].need) == kWords[w].need && HasWord(s, kWords[w]); };
   Marks m;
   for (std::size_t w = 0; w < 12 && m.month == 0; ++w) {
-    if ((mask & kWords[w].need) == kWords[w].need && HasWord(s, kWords[w])) m.month = static_cast<int>(w) + 1;
+    if (has(w)) m.month = static_cast<int>(w) + 1;
   }
-  const auto has = [&](std::size_t w) { return (mask & kWords[w].need) == kWords[w].need && HasWord(s, kWords[w]); };
   m.set = has(kSetWord);
   m.pretest = has(kPretestWord);
   m.machine = has(kMachineWord);
+  m.kind = PretestKind(s);
   return m;
 }
 
@@ -115,35 +133,15 @@ constexpr std::array<bool, 256> kNumbersOnly = [] {
   return t;
 }();
 
-bool IsPlainPretest(std::string_view s) {
+Marks ScanItem(std::string_view s) {
   static constexpr std::string_view kHeads[] = {"FIRST PRE-TEST:", "SECOND PRE-TEST:", "THIRD PRE-TEST:",
                                                 "FOURTH PRE-TEST:", "FIFTH PRE-TEST:"};
-  std::size_t k = 0;
-  switch (s.empty() ? '\0' : s[0]) {
-    case 'F': k = s.size() > 1 && s[1] == 'I' ? (s.size() > 2 && s[2] == 'R' ? 0 : 4) : 3; break;
-    case 'S': k = 1; break;
-    case 'T': k = 2; break;
-    default: return false;
+  const int kind = PretestKind(s);
+  if (kind == 0 || !StartsWith(s, kHeads[kind - 1])) return Scan(s);
+  for (std::size_t i = kHeads[kind - 1].size(); i < s.size(); ++i) {
+    if (!kNumbersOnly[static_cast<unsigned char>(s[i])]) return Scan(s);
   }
-  if (!StartsWith(s, kHeads[k])) return false;
-  for (std::size_t i = kHeads[k].size(); i < s.size(); ++i) {
-    if (!kNumbersOnly[static_cast<unsigned char>(s[i])]) return false;
-  }
-  return true;
-}
-
-Marks ScanItem(std::string_view s) {
-  if (IsPlainPretest(s)) return Marks{0, false, true, false};
-  return Scan(s);
-}
-
-// 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
-int PretestKind(std::string_view s) {
-  static constexpr std::string_view kPrefixes[] = {"FIR", "SEC", "THI", "FOU", "FIF"};
-  for (int k = 0; k < 5; ++k) {
-    if (StartsWith(s, kPrefixes[k])) return k + 1;
-  }
-  return 0;
+  return Marks{0, false, true, false, kind};
 }
 
 int BallSetOf(char c) { return (c >= 'A' && c <= 'I') ? c - 'A' + 1 : 0; }
@@ -207,62 +205,51 @@ void CountFirstFive(const FirstFive& f, int machine, int set, int kind, DrawingC
   for (int p = 0; p < f.count; ++p) counts.Add(machine, set, kind, p + 1, f.numbers[static_cast<std::size_t>(p)]);
 }
 
-// The items of WINUMS.DTA and, for a date, the first item that contains it.
-// A date is always "MM/DD/" and up to two more characters, so only places
-// with slashes three characters apart can hold it. Dates of digits go to a
-// direct table; any other date to a map of that length, built when first asked.
+// Calls back with every item of WINUMS.DTA, in order.
+using WinningItems = std::function<void(const std::function<void(std::string_view)>&)>;
+
+// For a date, the numbers of the first WINUMS.DTA item that contains it. A
+// date is always "MM/DD/" and up to two more characters, so only places with
+// slashes three characters apart can hold it. Dates of digits are found in a
+// sorted list made in one reading; any other date in a map of that length,
+// made from a second reading when first asked.
 class WinningDateIndex {
  public:
-  explicit WinningDateIndex(std::string text) : text_(std::move(text)), first_(12 * 100 * 100, 0) {
-    platform::ItemReader in(text_);
-    while (!in.AtEnd()) items_.push_back(in.Next());
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      const std::string_view s = items_[i];
+  explicit WinningDateIndex(const WinningItems& items) : items_(items) {
+    std::uint32_t i = 0;
+    items_([&](std::string_view s) {
       for (std::size_t j = 0; j + 8 <= s.size(); ++j) {
         if (s[j + 2] != '/' || s[j + 5] != '/') continue;
         const int code = DigitCode(s.substr(j, 8));
-        if (code >= 0 && first_[static_cast<std::size_t>(code)] == 0) {
-          first_[static_cast<std::size_t>(code)] = static_cast<int>(i) + 1;
-        }
+        if (code >= 0) dates_.push_back(Dated{static_cast<std::uint32_t>(code), i});
       }
-    }
-    memo_.resize(items_.size());
+      // The numbers a look-up counts: trailing blanks removed, the first nine
+      // characters dropped.
+      const std::string_view t = TrimRight(s);
+      numbers_.push_back(NumbersOf(t.size() > 9 ? t.substr(9) : std::string_view{}));
+      ++i;
+    });
+    // By date, and the first item of each date kept.
+    std::sort(dates_.begin(), dates_.end());
+    dates_.erase(std::unique(dates_.begin(), dates_.end(),
+                             [](const Dated& a, const Dated& b) { return a.code == b.code; }),
+                 dates_.end());
   }
 
-  // The item's index, or -1.
-  int Find(std::string_view date) {
-    if (date.size() == 8) {
-      const int code = DigitCode(date);
-      if (code >= 0) return first_[static_cast<std::size_t>(code)] - 1;
-    }
-    if (date.size() < 6 || date.size() > 8) return -1;
-    auto& map = other_[date.size() - 6];
-    if (!map) {
-      map.emplace();
-      for (std::size_t i = 0; i < items_.size(); ++i) {
-        const std::string_view s = items_[i];
-        for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {
-          if (s[j + 2] == '/' && s[j + 5] == '/') map->emplace(s.substr(j, date.size()), static_cast<int>(i));
-        }
-      }
-    }
-    const auto it = map->find(date);
-    return it == map->end() ? -1 : it->second;
-  }
-
-  // The winning numbers an item counts: its trailing blanks removed, its first
-  // nine characters dropped. Worked out once per item.
-  const FirstFive& Numbers(int item) {
-    auto& m = memo_[static_cast<std::size_t>(item)];
-    if (!m) {
-      const std::string_view s = TrimRight(items_[static_cast<std::size_t>(item)]);
-      m = NumbersOf(s.size() > 9 ? s.substr(9) : std::string_view{});
-    }
-    return *m;
+  // Null when no item contains the date.
+  const FirstFive* Find(std::string_view date) {
+    const int item = ItemOf(date);
+    return item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(item)];
   }
 
  private:
-  // MM/DD/YY of digits with a month 01-12: its place in the direct table; else -1.
+  struct Dated {
+    std::uint32_t code = 0;
+    std::uint32_t item = 0;
+    auto operator<=>(const Dated&) const = default;
+  };
+
+  // MM/DD/YY of digits with a month 01-12: a number for it; else -1.
   static int DigitCode(std::string_view d) {
     for (std::size_t k : {0u, 1u, 3u, 4u, 6u, 7u}) {
       if (!IsDigit(d[k])) return -1;
@@ -272,11 +259,35 @@ class WinningDateIndex {
     return ((month - 1) * 100 + (d[3] - '0') * 10 + (d[4] - '0')) * 100 + (d[6] - '0') * 10 + (d[7] - '0');
   }
 
-  std::string text_;
-  std::vector<std::string_view> items_;
-  std::vector<int> first_;  // item index + 1; 0 none
-  std::array<std::optional<std::unordered_map<std::string_view, int>>, 3> other_;
-  std::vector<std::optional<FirstFive>> memo_;
+  int ItemOf(std::string_view date) {
+    if (date.size() == 8) {
+      const int code = DigitCode(date);
+      if (code >= 0) {
+        const auto it = std::lower_bound(dates_.begin(), dates_.end(), Dated{static_cast<std::uint32_t>(code), 0});
+        return (it != dates_.end() && it->code == static_cast<std::uint32_t>(code)) ? static_cast<int>(it->item) : -1;
+      }
+    }
+    if (date.size() < 6 || date.size() > 8) return -1;
+    auto& map = other_[date.size() - 6];
+    if (!map) {
+      map.emplace();
+      int i = 0;
+      items_([&](std::string_view s) {
+        for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {
+          if (s[j + 2] == '/' && s[j + 5] == '/') map->emplace(s.substr(j, date.size()), i);
+        }
+        ++i;
+      });
+    }
+    const auto it = map->find(std::string(date));
+    // An item the second reading found beyond the first one's has no numbers.
+    return (it == map->end() || it->second >= static_cast<int>(numbers_.size())) ? -1 : it->second;
+  }
+
+  const WinningItems& items_;
+  std::vector<Dated> dates_;
+  std::vector<FirstFive> numbers_;  // by item
+  std::array<std::optional<std::unordered_map<std::string, int>>, 3> other_;
 };
 
 }  // namespace
@@ -311,6 +322,12 @@ void AppendNumberChars(std::string_view text, std::string& out) {
   out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
+char Capital(char c) {
+  // Without a branch, so the compiler can do many characters at once.
+  const auto u = static_cast<unsigned char>(c);
+  return static_cast<char>(u - ((static_cast<unsigned char>(u - 'a') < 26) ? 32 : 0));
+}
+
 }  // namespace
 
 std::string KeepNumberChars(std::string_view text) {
@@ -320,13 +337,17 @@ std::string KeepNumberChars(std::string_view text) {
   return out;
 }
 
-void ToCapitals(std::string& text) {
-  // Without a branch, so the compiler can do many characters at once.
-  for (char& c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    c = static_cast<char>(u - ((static_cast<unsigned char>(u - 'a') < 26) ? 32 : 0));
+void ToCapitals(char* text, std::size_t size) {
+  // In groups of a fixed size, which the compiler turns into vector code.
+  constexpr std::size_t kGroup = 16;
+  std::size_t i = 0;
+  for (; i + kGroup <= size; i += kGroup) {
+    for (std::size_t k = 0; k < kGroup; ++k) text[i + k] = Capital(text[i + k]);
   }
+  for (; i < size; ++i) text[i] = Capital(text[i]);
 }
+
+void ToCapitals(std::string& text) { ToCapitals(text.data(), text.size()); }
 
 void CountNumbers(std::string_view text, int machine, int set, int kind, DrawingCountTable& counts) {
   CountFirstFive(NumbersOf(text), machine, set, kind, counts);
@@ -334,10 +355,16 @@ void CountNumbers(std::string_view text, int machine, int set, int kind, Drawing
 
 namespace {
 
-// BALL_SET.DTA, one item at a time.
+// BALL_SET.DTA, one item at a time. With a sink the bytes go to it a block
+// at a time; without, they are all kept.
 class BallSetBuilder {
  public:
-  explicit BallSetBuilder(std::size_t text_size) { out_.reserve(text_size / 2); }
+  using Sink = std::function<void(std::string_view)>;
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+  explicit BallSetBuilder(std::size_t text_size, Sink sink = {}) : sink_(std::move(sink)) {
+    out_.reserve(sink_ ? kBlockBytes + kKeyMax + 256 : text_size / 2);
+  }
 
   void Item(std::string_view item, const Marks& m) {
     if (item.empty()) return;
@@ -355,16 +382,24 @@ class BallSetBuilder {
         return;
       }
     }
-    if (m.pretest && PretestKind(item) != 0) {
+    if (m.pretest && m.kind != 0) {
       out_.append(key_);
       AppendNumberChars(item, out_);
       out_.append("\r\n");
+      if (sink_ && out_.size() >= kBlockBytes) Drain();
     }
+  }
+
+  // What the sink has not had yet.
+  void Drain() {
+    if (sink_) sink_(out_);
+    out_.clear();
   }
 
   const std::string& bytes() const { return out_; }
 
  private:
+  Sink sink_;
   std::string out_;
   std::string key_;
 };
@@ -373,8 +408,7 @@ class BallSetBuilder {
 // next item, its year item.
 class PretestCounter {
  public:
-  PretestCounter(const std::function<std::string()>& winums, DrawingCountTable& counts)
-      : winums_(winums), counts_(counts) {
+  PretestCounter(const WinningItems& winums, DrawingCountTable& counts) : winums_(winums), counts_(counts) {
     counts_.Clear();
   }
 
@@ -415,17 +449,13 @@ class PretestCounter {
     if (m.set) {
       if (BallSetOf(item.back()) != 0) set_ = BallSetOf(item.back());
       if (!date_.empty()) {
-        if (!index_) index_.emplace(winums_());
-        const int found = index_->Find(date_);
-        if (found >= 0) CountFirstFive(index_->Numbers(found), machine_, set_, 0, counts_);
+        if (!index_) index_.emplace(winums_);
+        if (const FirstFive* found = index_->Find(date_)) CountFirstFive(*found, machine_, set_, 0, counts_);
       }
-    } else if (m.pretest && !date_.empty()) {
-      const int kind = PretestKind(item);
-      if (kind != 0) {
-        const std::size_t colon = item.find(':');
-        const std::string_view numbers = colon == std::string_view::npos ? item : item.substr(colon + 1);
-        CountFirstFive(NormalisedNumbersOf(numbers), machine_, set_, kind, counts_);
-      }
+    } else if (m.pretest && !date_.empty() && m.kind != 0) {
+      const std::size_t colon = item.find(':');
+      const std::string_view numbers = colon == std::string_view::npos ? item : item.substr(colon + 1);
+      CountFirstFive(NormalisedNumbersOf(numbers), machine_, set_, m.kind, counts_);
     }
     return true;
   }
@@ -436,7 +466,7 @@ class PretestCounter {
   }
 
  private:
-  const std::function<std::string()>& winums_;
+  const WinningItems& winums_;
   DrawingCountTable& counts_;
   int machine_ = 1;
   int set_ = 7;  // G until a ball-set item names one
@@ -446,23 +476,19 @@ class PretestCounter {
   std::optional<WinningDateIndex> index_;
 };
 
-}  // namespace
-
-std::string BallSetText(std::string_view pretest_text, const ProgressStep& step) {
-  BallSetBuilder b(pretest_text.size());
-  platform::ItemReader in(pretest_text);
+// The three passes over a pre-test file's items, whatever reads them.
+template <class Items>
+void BallSetPass(Items& in, BallSetBuilder& b, const ProgressStep& step) {
   for (long n = 1; !in.AtEnd(); ++n) {
     const std::string_view item = in.Next();
     if (n % 590 == 0 && step) step();
     b.Item(item, ScanItem(item));
   }
-  return b.bytes();
 }
 
-void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
-                      DrawingCountTable& counts, const ProgressStep& step) {
+template <class Items>
+void CountPass(Items& in, const WinningItems& winums, DrawingCountTable& counts, const ProgressStep& step) {
   PretestCounter c(winums, counts);
-  platform::ItemReader in(pretest_text);
   long passes = 0;
   while (!in.AtEnd()) {
     const std::string_view item = in.Next();
@@ -471,28 +497,15 @@ void CountPretestText(std::string_view pretest_text, const std::function<std::st
   c.Finish();
 }
 
-void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
-  std::string text = platform::ReadText(files, "PreDrova.TXT");
-  ToCapitals(text);
-  platform::WriteDerived(files, "BALL_SET.DTA", BallSetText(text, step));
-}
-
-void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
-  std::string text = platform::ReadText(files, "PreDrova.TXT");
-  ToCapitals(text);
-  CountPretestText(text, [&] { return platform::ReadText(files, "WINUMS.DTA"); }, counts, step);
-}
-
-void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
-                     DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
-                     const ProgressStep& step) {
+// finish_ball_set: BALL_SET.DTA is complete.
+template <class Items>
+void BothPass(Items& in, BallSetBuilder& b, const std::function<void()>& finish_ball_set,
+              const WinningItems& winums, DrawingCountTable& counts, const ProgressStep& step) {
   // One pass does the work of both: each item read and scanned once. The
   // file is written before a failure of the counting is raised, as when the
   // two run one after the other; the bar gets the same number of steps.
-  BallSetBuilder b(pretest_text.size());
   PretestCounter c(winums, counts);
   std::exception_ptr failed;
-  platform::ItemReader in(pretest_text);
   long passes = 0;
   for (long n = 1; !in.AtEnd(); ++n) {
     const std::string_view item = in.Next();
@@ -513,17 +526,80 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
       failed = std::current_exception();
     }
   }
-  write_ball_set(b.bytes());
+  finish_ball_set();
   if (failed) std::rethrow_exception(failed);
+}
+
+// WINUMS.DTA's items from a text got when first needed.
+WinningItems ItemsOfText(const std::function<std::string()>& winums) {
+  return [&winums](const std::function<void(std::string_view)>& each) {
+    const std::string text = winums();
+    platform::ItemReader in(text);
+    while (!in.AtEnd()) each(in.Next());
+  };
+}
+
+// WINUMS.DTA's items from the file, read when first needed.
+WinningItems ItemsOfFile(const platform::FileSystem& files) {
+  return [&files](const std::function<void(std::string_view)>& each) {
+    platform::InputFile file(files, "WINUMS.DTA");
+    platform::BlockItemReader in(file);
+    while (!in.AtEnd()) each(in.Next());
+  };
+}
+
+void Capitals(char* bytes, std::size_t size) { ToCapitals(bytes, size); }
+
+}  // namespace
+
+std::string BallSetText(std::string_view pretest_text, const ProgressStep& step) {
+  platform::ItemReader in(pretest_text);
+  BallSetBuilder b(pretest_text.size());
+  BallSetPass(in, b, step);
+  return b.bytes();
+}
+
+void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
+                      DrawingCountTable& counts, const ProgressStep& step) {
+  platform::ItemReader in(pretest_text);
+  CountPass(in, ItemsOfText(winums), counts, step);
+}
+
+void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
+                     DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
+                     const ProgressStep& step) {
+  platform::ItemReader in(pretest_text);
+  BallSetBuilder b(pretest_text.size());
+  BothPass(in, b, [&] { write_ball_set(b.bytes()); }, ItemsOfText(winums), counts, step);
+}
+
+void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
+  platform::InputFile file(files, "PreDrova.TXT");
+  platform::BlockItemReader in(file, Capitals);
+  platform::DerivedFile out(files, "BALL_SET.DTA");
+  BallSetBuilder b(file.size(), [&out](std::string_view bytes) { out.Append(bytes); });
+  BallSetPass(in, b, step);
+  b.Drain();
+  out.Commit();
+}
+
+void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
+  platform::InputFile file(files, "PreDrova.TXT");
+  platform::BlockItemReader in(file, Capitals);
+  CountPass(in, ItemsOfFile(files), counts, step);
 }
 
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
                                const ProgressStep& step) {
-  std::string text = platform::ReadText(files, "PreDrova.TXT");
-  ToCapitals(text);
-  LoadPretestText(
-      text, [&] { return platform::ReadText(files, "WINUMS.DTA"); }, counts,
-      [&](const std::string& bytes) { platform::WriteDerived(files, "BALL_SET.DTA", bytes); }, step);
+  platform::InputFile file(files, "PreDrova.TXT");
+  platform::BlockItemReader in(file, Capitals);
+  platform::DerivedFile out(files, "BALL_SET.DTA");
+  BallSetBuilder b(file.size(), [&out](std::string_view bytes) { out.Append(bytes); });
+  const auto finish = [&] {
+    b.Drain();
+    out.Commit();
+  };
+  BothPass(in, b, finish, ItemsOfFile(files), counts, step);
 }
 
 }  // namespace korvanda::data

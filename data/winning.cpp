@@ -18,9 +18,9 @@ std::string_view TrimRight(std::string_view s) {
 
 }  // namespace
 
-std::string NormaliseNumbers(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
+namespace {
+
+void AppendNormalisedNumbers(std::string_view text, std::string& out) {
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
     const char c = text[i];
@@ -37,13 +37,13 @@ std::string NormaliseNumbers(std::string_view text) {
     }
     out.push_back(' ');
   }
-  return out;
 }
 
-std::string ConvertWinningText(std::string_view drova_text) {
-  platform::TextWriter out;
-  out.Reserve(drova_text.size());
-  platform::ItemReader in(drova_text);
+// WINUMS.DTA's bytes from Drova.TXT's items, whatever reads them. With a
+// sink the bytes go to it a block at a time; without, all stay in out.
+template <class Items>
+void ConvertItems(Items& in, std::string& out, const std::function<void(std::string_view)>& sink) {
+  constexpr std::size_t kBlockBytes = 64 * 1024;
   do {
     const std::string_view item = in.Next();
     if (item.find("payoff history") != std::string_view::npos) break;
@@ -53,24 +53,50 @@ std::string ConvertWinningText(std::string_view drova_text) {
         // Taking a negative number of characters from character 9 on.
         throw platform::Failure(platform::ErrorClass::Other, "drawing item shorter than 8 characters");
       }
-      out.Append(drawing.substr(0, 9));
-      out.Append(NormaliseNumbers(drawing.substr(8)));
-      out.EndLine();
+      out.append(drawing.substr(0, 9));
+      AppendNormalisedNumbers(drawing.substr(8), out);
+      out.append("\r\n");
+      if (sink && out.size() >= kBlockBytes) {
+        sink(out);
+        out.clear();
+      }
     }
   } while (!in.AtEnd());
-  return out.bytes();
+}
+
+}  // namespace
+
+std::string NormaliseNumbers(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 8);
+  AppendNormalisedNumbers(text, out);
+  return out;
+}
+
+std::string ConvertWinningText(std::string_view drova_text) {
+  platform::ItemReader in(drova_text);
+  std::string out;
+  out.reserve(drova_text.size());
+  ConvertItems(in, out, {});
+  return out;
 }
 
 void ConvertWinningFile(const platform::FileSystem& files) {
-  const std::string text = platform::ReadText(files, "Drova.TXT");
-  platform::WriteDerived(files, "WINUMS.DTA", ConvertWinningText(text));
+  platform::InputFile file(files, "Drova.TXT");
+  platform::BlockItemReader in(file);
+  platform::DerivedFile winums(files, "WINUMS.DTA");
+  std::string out;
+  out.reserve(128 * 1024);
+  ConvertItems(in, out, [&winums](std::string_view bytes) { winums.Append(bytes); });
+  winums.Append(out);
+  winums.Commit();
 }
 
 void LoadWinningList(const platform::FileSystem& files, WinningData& winning) {
   winning.list.clear();
   winning.count = 0;
-  const std::string text = platform::ReadText(files, "WINUMS.DTA");
-  platform::ItemReader in(text);
+  platform::InputFile file(files, "WINUMS.DTA");
+  platform::BlockItemReader in(file);
   do {
     winning.list.emplace_back(in.Next());
     ++winning.count;

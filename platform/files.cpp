@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -89,38 +90,185 @@ std::string FileSystem::ReadAll(std::string_view name) const {
   return out;
 }
 
-void FileSystem::WriteAtomic(std::string_view name, std::string_view bytes) const {
-  auto existing = Find(name);
-  const std::filesystem::path target = existing ? *existing : dir_ / std::string(name);
-  std::string tmp = (dir_ / ("." + std::string(name) + ".XXXXXX")).string();
-  Fd f{::mkstemp(tmp.data())};
-  if (f.fd < 0) ThrowFileError(errno, std::string(name));
+namespace {
+
+std::int64_t ChangeTimeNs(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+InputFile::InputFile(const FileSystem& files, std::string_view name) : name_(name) {
+  const auto path = files.Find(name);
+  if (!path) throw Failure(ErrorClass::FileNotFound, name_ + ": file not found");
+  // Without blocking: a pipe of that name is refused below instead of waited on.
+  fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd_ < 0) ThrowFileError(errno, name_);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    const int e = errno;
+    ::close(fd_);
+    ThrowFileError(e, name_);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    ThrowFileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, name_);
+  }
+  size_ = static_cast<std::size_t>(st.st_size);
+  changed_ns_ = ChangeTimeNs(st);
+}
+
+InputFile::~InputFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::size_t InputFile::Read(char* buf, std::size_t max) {
+  for (;;) {
+    const ssize_t n = ::read(fd_, buf, max);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) ThrowFileError(errno, name_);
+  }
+}
+
+std::size_t InputFile::ReadAt(std::size_t offset, char* buf, std::size_t max) {
+  for (;;) {
+    const ssize_t n = ::pread(fd_, buf, max, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) ThrowFileError(errno, name_);
+  }
+}
+
+bool InputFile::Changed() const {
+  struct stat st {};
+  return ::fstat(fd_, &st) != 0 || static_cast<std::size_t>(st.st_size) != size_ || ChangeTimeNs(st) != changed_ns_;
+}
+
+TempFile::TempFile(const std::filesystem::path& dir, std::string_view name)
+    : name_(name), path_((dir / ("." + name_ + ".XXXXXX")).string()) {
+  fd_ = ::mkstemp(path_.data());
+  if (fd_ < 0) {
+    path_.clear();
+    ThrowFileError(errno, name_);
+  }
+}
+
+TempFile::~TempFile() { Drop(); }
+
+void TempFile::Write(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(f.fd, p, left);
+    const ssize_t n = ::write(fd_, p, left);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int e = errno;
-      ::unlink(tmp.c_str());
-      ThrowFileError(e, std::string(name));
+      Drop();
+      ThrowFileError(e, name_);
     }
     p += n;
     left -= static_cast<std::size_t>(n);
   }
-  ::fchmod(f.fd, 0644);
-  if (::fsync(f.fd) != 0 || ::close(f.fd) != 0) {
-    const int e = errno;
-    f.fd = -1;
-    ::unlink(tmp.c_str());
-    ThrowFileError(e, std::string(name));
+}
+
+void TempFile::Finish(const std::filesystem::path& target) {
+  ::fchmod(fd_, 0644);
+  // On the disk before the rename: after a crash of the machine the name
+  // holds the old bytes or all the new ones, never a part.
+  int e = 0;
+  if (::fsync(fd_) != 0) e = errno;
+  if (::close(fd_) != 0 && e == 0) e = errno;
+  fd_ = -1;
+  if (e == 0 && ::rename(path_.c_str(), target.c_str()) != 0) e = errno;
+  if (e != 0) {
+    Drop();
+    ThrowFileError(e, name_);
   }
-  f.fd = -1;
-  if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    const int e = errno;
-    ::unlink(tmp.c_str());
-    ThrowFileError(e, std::string(name));
+  path_.clear();
+}
+
+void TempFile::Drop() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!path_.empty()) ::unlink(path_.c_str());
+  path_.clear();
+}
+
+void FileSystem::WriteAtomic(std::string_view name, std::string_view bytes) const {
+  auto existing = Find(name);
+  const std::filesystem::path target = existing ? *existing : dir_ / std::string(name);
+  TempFile temp(dir_, name);
+  temp.Write(bytes);
+  temp.Finish(target);
+}
+
+DerivedFile::DerivedFile(const FileSystem& files, std::string_view name) : name_(name), dir_(files.dir()) {
+  const auto existing = files.Find(name);
+  target_ = existing ? *existing : dir_ / name_;
+  if (existing) {
+    try {
+      old_ = std::make_unique<InputFile>(files, name);
+    } catch (const Failure&) {
+      // Unreadable: replaced whole.
+    }
   }
+  pending_.reserve(kBlockBytes);
+}
+
+DerivedFile::~DerivedFile() = default;
+
+void DerivedFile::Append(std::string_view bytes) {
+  if (pending_.empty() && bytes.size() >= kBlockBytes) {
+    Put(bytes);
+    return;
+  }
+  pending_.append(bytes);
+  if (pending_.size() >= kBlockBytes) {
+    Put(pending_);
+    pending_.clear();
+  }
+}
+
+void DerivedFile::Put(std::string_view bytes) {
+  if (!temp_ && !Matches(bytes)) StartWriting();
+  if (temp_) temp_->Write(bytes);
+}
+
+bool DerivedFile::Matches(std::string_view bytes) {
+  if (!old_ || old_->size() - matched_ < bytes.size()) return false;
+  if (!compare_) compare_.reset(new char[kBlockBytes]);
+  for (std::size_t done = 0; done < bytes.size();) {
+    const std::size_t n = old_->Read(compare_.get(), std::min(bytes.size() - done, kBlockBytes));
+    if (n == 0 || std::memcmp(compare_.get(), bytes.data() + done, n) != 0) return false;
+    done += n;
+  }
+  matched_ += bytes.size();
+  return true;
+}
+
+void DerivedFile::StartWriting() {
+  temp_ = std::make_unique<TempFile>(dir_, name_);
+  if (matched_ == 0) return;
+  // The part that matched, from the old file. Had someone changed it since it
+  // was compared, that part could differ from the bytes given: refuse.
+  if (old_->Changed()) throw Failure(ErrorClass::Other, name_ + ": changed while it was rewritten");
+  if (!compare_) compare_.reset(new char[kBlockBytes]);
+  for (std::size_t at = 0; at < matched_;) {
+    const std::size_t n = old_->ReadAt(at, compare_.get(), std::min(matched_ - at, kBlockBytes));
+    if (n == 0) throw Failure(ErrorClass::Other, name_ + ": changed while it was rewritten");
+    temp_->Write(std::string_view(compare_.get(), n));
+    at += n;
+  }
+  if (old_->Changed()) throw Failure(ErrorClass::Other, name_ + ": changed while it was rewritten");
+}
+
+void DerivedFile::Commit() {
+  Put(pending_);
+  pending_.clear();
+  // The old file holds the bytes, and no more: left as it is.
+  if (!temp_ && old_ && matched_ == old_->size() && !old_->Changed()) return;
+  if (!temp_) StartWriting();
+  temp_->Finish(target_);
+  temp_.reset();
 }
 
 }  // namespace korvanda::platform

@@ -3,7 +3,10 @@
 // atomically, and every failure becomes an error class.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +34,88 @@ class FileSystem {
 
  private:
   std::filesystem::path dir_;
+};
+
+// A file of the folder open for reading, closed with the object.
+class InputFile {
+ public:
+  // Missing: 53; not a plain file (a folder, a device): 52; else the class
+  // of the failure.
+  InputFile(const FileSystem& files, std::string_view name);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Up to max bytes into buf; 0 at the end of the file.
+  std::size_t Read(char* buf, std::size_t max);
+  // The same from a place in the file, without moving on.
+  std::size_t ReadAt(std::size_t offset, char* buf, std::size_t max);
+  // The size when it was opened.
+  std::size_t size() const { return size_; }
+  // Written to (or its size changed) since it was opened.
+  bool Changed() const;
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  std::size_t size_ = 0;
+  std::int64_t changed_ns_ = 0;  // its last change when opened
+};
+
+// A temporary file in the folder that becomes a file of the folder on
+// Finish (written to the disk, then renamed); removed when dropped before.
+class TempFile {
+ public:
+  TempFile(const std::filesystem::path& dir, std::string_view name);
+  ~TempFile();
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Finish(const std::filesystem::path& target);
+
+ private:
+  void Drop();
+
+  std::string name_;
+  std::string path_;
+  int fd_ = -1;
+};
+
+// A derived file written as its bytes come, without holding them all. While
+// they match the file already there nothing is written; from the first
+// difference on a temporary file takes them, after the part that matched,
+// and Commit renames it into place. A failure or a crash before that leaves
+// the previous file as it was; a file that held the bytes already is left
+// untouched.
+class DerivedFile {
+ public:
+  DerivedFile(const FileSystem& files, std::string_view name);
+  ~DerivedFile();
+  DerivedFile(const DerivedFile&) = delete;
+  DerivedFile& operator=(const DerivedFile&) = delete;
+
+  void Append(std::string_view bytes);
+  void Commit();
+
+ private:
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+  // Compared with the old file, or written once they differ.
+  void Put(std::string_view bytes);
+  // Whether the old file goes on with bytes.
+  bool Matches(std::string_view bytes);
+  // The temporary file, holding the part of the old file that matched.
+  void StartWriting();
+  void WriteOut(std::string_view bytes);
+
+  std::string name_;
+  std::filesystem::path dir_;
+  std::filesystem::path target_;
+  std::unique_ptr<InputFile> old_;  // the file there, while it matches
+  std::size_t matched_ = 0;
+  std::string pending_;
+  std::unique_ptr<char[]> compare_;
+  std::unique_ptr<TempFile> temp_;  // from the first difference on
 };
 
 // Maps an errno value of a failed file operation to the error class.

@@ -1,31 +1,17 @@
 #include "platform/textfile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <array>
-#include <cerrno>
+#include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace korvanda::platform {
 
 namespace {
 
-// Characters that end an unquoted item, and a quoted one.
-constexpr std::array<bool, 256> StopTable(const char* stops) {
-  std::array<bool, 256> t{};
-  for (const char* p = stops; *p != '\0'; ++p) t[static_cast<unsigned char>(*p)] = true;
-  return t;
-}
-constexpr std::array<bool, 256> kItemStop = StopTable(",\r\n");
-constexpr std::array<bool, 256> kQuoteStop = StopTable("\"\r\n");
-
-std::size_t FindStop(std::string_view text, std::size_t pos, const std::array<bool, 256>& stops) {
-  const std::size_t n = text.size();
-  while (pos < n && !stops[static_cast<unsigned char>(text[pos])]) ++pos;
-  return pos;
+// The first c in text[from, to), or to.
+std::size_t FindIn(std::string_view text, char c, std::size_t from, std::size_t to) {
+  if (from >= to) return to;
+  const void* at = std::memchr(text.data() + from, c, to - from);
+  return at == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
 }
 
 [[noreturn]] void ThrowPastEnd() { throw Failure(kReadPastEnd, "input past end of file"); }
@@ -40,32 +26,17 @@ std::string_view TextBeforeCtrlZ(std::string_view bytes) {
 
 namespace {
 
-// The whole file, read in one piece into a buffer of its size: the data
-// files run to megabytes and are read at every start.
+// The whole file, read in one piece into a buffer of its size.
 std::string ReadBytes(const FileSystem& files, std::string_view name) {
-  const auto path = files.Find(name);
-  if (!path) throw Failure(ErrorClass::FileNotFound, std::string(name) + ": file not found");
-  const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) ThrowFileError(errno, std::string(name));
-  struct Closer {
-    int fd;
-    ~Closer() { ::close(fd); }
-  } closer{fd};
-  struct stat st {};
-  if (::fstat(fd, &st) != 0) ThrowFileError(errno, std::string(name));
-  if (!S_ISREG(st.st_mode)) ThrowFileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, std::string(name));
+  InputFile file(files, name);
   std::string bytes;
-  bytes.resize(static_cast<std::size_t>(st.st_size) + 1);  // one more: a file that grew shows as not at its end
+  bytes.resize(file.size() + 1);  // one more: a file that grew shows as not at its end
   std::size_t have = 0;
   for (;;) {
     if (have == bytes.size()) bytes.resize(bytes.size() * 2);
-    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno, std::string(name));
-    }
+    const std::size_t n = file.Read(bytes.data() + have, bytes.size() - have);
     if (n == 0) break;
-    have += static_cast<std::size_t>(n);
+    have += n;
   }
   bytes.resize(have);
   return bytes;
@@ -79,14 +50,26 @@ std::string ReadText(const FileSystem& files, std::string_view name) {
   return bytes;
 }
 
-void ItemReader::SkipTerminator() {
+ItemReader::ItemReader(std::string_view text) : text_(TextBeforeCtrlZ(text)) {
+  next_cr_ = FindIn(text_, '\r', 0, text_.size());
+  next_lf_ = FindIn(text_, '\n', 0, text_.size());
+}
+
+std::size_t ItemReader::LineEnd() {
+  if (next_cr_ < pos_) next_cr_ = FindIn(text_, '\r', pos_, text_.size());
+  if (next_lf_ < pos_) next_lf_ = FindIn(text_, '\n', pos_, text_.size());
+  return std::min(next_cr_, next_lf_);
+}
+
+void ItemReader::SkipTerminator(std::size_t line_end) {
   if (pos_ >= text_.size()) return;
-  const char c = text_[pos_];
-  if (c == ',' || c == '\n') {
-    ++pos_;
-  } else if (c == '\r') {
+  if (pos_ < line_end) {
+    ++pos_;  // the comma
+  } else if (text_[pos_] == '\r') {
     ++pos_;
     if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+  } else {
+    ++pos_;  // LF
   }
 }
 
@@ -95,22 +78,92 @@ std::string_view ItemReader::Next() {
   const std::size_t n = text_.size();
   while (pos_ < n && text_[pos_] == ' ') ++pos_;
   if (pos_ >= n) return {};
+  const std::size_t line_end = LineEnd();
   if (text_[pos_] == '"') {
     const std::size_t start = pos_ + 1;
-    const std::size_t close = FindStop(text_, start, kQuoteStop);
-    const std::string_view item = text_.substr(start, close - start);
-    pos_ = close;
-    if (close < n && text_[close] == '"') pos_ = FindStop(text_, close + 1, kItemStop);
-    SkipTerminator();
-    return item;
+    const std::size_t close = FindIn(text_, '"', start, line_end);
+    pos_ = close < line_end ? FindIn(text_, ',', close + 1, line_end) : line_end;
+    SkipTerminator(line_end);
+    return text_.substr(start, close - start);
   }
   const std::size_t start = pos_;
-  const std::size_t stop = FindStop(text_, start, kItemStop);
+  const std::size_t stop = FindIn(text_, ',', start, line_end);
   std::size_t end = stop;
   while (end > start && text_[end - 1] == ' ') --end;
   pos_ = stop;
-  SkipTerminator();
+  SkipTerminator(line_end);
   return text_.substr(start, end - start);
+}
+
+BlockItemReader::BlockItemReader(Source source, Prepare prepare, std::size_t block_bytes)
+    : source_(std::move(source)),
+      prepare_(std::move(prepare)),
+      capacity_(std::max<std::size_t>(block_bytes, 1)),
+      buf_(new char[capacity_]) {}
+
+BlockItemReader::BlockItemReader(InputFile& file, Prepare prepare, std::size_t block_bytes)
+    : BlockItemReader([&file](char* buf, std::size_t max) { return file.Read(buf, max); }, std::move(prepare),
+                      block_bytes) {}
+
+BlockItemReader::BlockItemReader(std::string_view text, Prepare prepare, std::size_t block_bytes)
+    : BlockItemReader(
+          [text](char* buf, std::size_t max) mutable {
+            const std::size_t n = std::min(max, text.size());
+            if (n > 0) std::memcpy(buf, text.data(), n);
+            text.remove_prefix(n);
+            return n;
+          },
+          std::move(prepare), block_bytes) {}
+
+std::string_view BlockItemReader::Next() {
+  if (AtEnd()) ThrowPastEnd();
+  return items_.Next();
+}
+
+bool BlockItemReader::Refill() {
+  while (!ended_) {
+    // The start of a line not yet whole moves to the front.
+    std::memmove(buf_.get(), buf_.get() + cut_, held_ - cut_);
+    held_ -= cut_;
+    cut_ = 0;
+    if (held_ == capacity_) {
+      // A line longer than the buffer.
+      std::unique_ptr<char[]> bigger(new char[capacity_ * 2]);
+      std::memcpy(bigger.get(), buf_.get(), held_);
+      buf_ = std::move(bigger);
+      capacity_ *= 2;
+    }
+    char* fresh = buf_.get() + held_;
+    std::size_t n = source_(fresh, capacity_ - held_);
+    if (n == 0) ended_ = true;
+    if (const void* z = std::memchr(fresh, kCtrlZ, n)) {
+      n = static_cast<std::size_t>(static_cast<const char*>(z) - fresh);
+      ended_ = true;
+    }
+    if (prepare_ && n > 0) prepare_(fresh, n);
+    const std::size_t old_held = held_;
+    held_ += n;
+    if (ended_) {
+      cut_ = held_;
+    } else {
+      // After the last line end, but not after a CR that may be the first
+      // half of a CR LF. Only the new bytes, and a CR just before them, can
+      // hold it: the part line kept had none.
+      const std::size_t from = old_held > 0 ? old_held - 1 : 0;
+      for (std::size_t i = held_; i > from; --i) {
+        const char c = buf_[i - 1];
+        if (c == '\n' || (c == '\r' && i < held_)) {
+          cut_ = i;
+          break;
+        }
+      }
+    }
+    if (cut_ > 0) {
+      items_ = ItemReader(std::string_view(buf_.get(), cut_));
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string_view LineReader::Next() {
@@ -127,17 +180,9 @@ std::string_view LineReader::Next() {
 }
 
 void WriteDerived(const FileSystem& files, std::string_view name, std::string_view bytes) {
-  if (const auto path = files.Find(name)) {
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(*path, ec) && std::filesystem::file_size(*path, ec) == bytes.size() && !ec) {
-      try {
-        if (ReadBytes(files, name) == bytes) return;
-      } catch (const Failure&) {
-        // Unreadable: replace it.
-      }
-    }
-  }
-  files.WriteAtomic(name, bytes);
+  DerivedFile file(files, name);
+  file.Append(bytes);
+  file.Commit();
 }
 
 std::vector<std::string> ReadLines(const FileSystem& files, std::string_view name) {

@@ -5,6 +5,9 @@
 // whole lines. Derived files are written with CR LF and replaced atomically.
 #pragma once
 
+#include <cstddef>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +32,7 @@ std::string ReadText(const FileSystem& files, std::string_view name);
 // outlive the reader.
 class ItemReader {
  public:
-  explicit ItemReader(std::string_view text) : text_(TextBeforeCtrlZ(text)) {}
+  explicit ItemReader(std::string_view text);
 
   // True when no character is left: the readers test this before each item.
   bool AtEnd() const { return pos_ >= text_.size(); }
@@ -42,10 +45,49 @@ class ItemReader {
   std::string_view Next();
 
  private:
-  void SkipTerminator();
+  std::size_t LineEnd();
+  void SkipTerminator(std::size_t line_end);
 
   std::string_view text_;
   std::size_t pos_ = 0;
+  // The first CR and the first LF at or after the place last searched from
+  // (the text's size when there is none): each part of the text is searched
+  // once, so a text of one kind of line end costs no more than one of both.
+  std::size_t next_cr_ = 0;
+  std::size_t next_lf_ = 0;
+};
+
+// The items of a file or a text read a block at a time: the same items as
+// ItemReader on the whole text, without the whole text in memory. A view
+// stays valid until the next call. prepare, when given, may change the bytes
+// in place before they are cut into items.
+class BlockItemReader {
+ public:
+  using Prepare = std::function<void(char* bytes, std::size_t size)>;
+  static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+  // The file must outlive the reader.
+  explicit BlockItemReader(InputFile& file, Prepare prepare = {}, std::size_t block_bytes = kBlockBytes);
+  explicit BlockItemReader(std::string_view text, Prepare prepare = {}, std::size_t block_bytes = kBlockBytes);
+
+  bool AtEnd() { return items_.AtEnd() && !Refill(); }
+  // At the end: Failure(kReadPastEnd).
+  std::string_view Next();
+
+ private:
+  using Source = std::function<std::size_t(char* buf, std::size_t max)>;
+  BlockItemReader(Source source, Prepare prepare, std::size_t block_bytes);
+  // Reads on until whole lines are held; false at the end of the text.
+  bool Refill();
+
+  Source source_;
+  Prepare prepare_;
+  std::size_t capacity_ = 0;
+  std::unique_ptr<char[]> buf_;
+  std::size_t held_ = 0;  // bytes in buf_
+  std::size_t cut_ = 0;   // buf_ up to here holds whole lines, given to items_
+  bool ended_ = false;    // the source is used up or a Ctrl-Z was read
+  ItemReader items_{std::string_view{}};
 };
 
 // Whole lines of a text, without their line ends.
