@@ -93,6 +93,35 @@ void BM_CountPretestText(benchmark::State& state) {
 }
 BENCHMARK(BM_CountPretestText)->Unit(benchmark::kMillisecond);
 
+// The item reader alone over the pre-test file: in memory, and from the
+// file a block at a time.
+void BM_ItemReader(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  const std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
+  for (auto _ : state) {
+    platform::ItemReader in(text);
+    std::size_t bytes = 0;
+    while (!in.AtEnd()) bytes += in.Next().size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ItemReader)->Unit(benchmark::kMillisecond);
+
+void BM_BlockItemReader(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  for (auto _ : state) {
+    platform::InputFile file(h.pc.files, "PreDrova.TXT");
+    platform::BlockItemReader in(file, [](char* bytes, std::size_t size) { data::ToCapitals(bytes, size); });
+    std::size_t bytes = 0;
+    while (!in.AtEnd()) bytes += in.Next().size();
+    benchmark::DoNotOptimize(bytes);
+  }
+}
+BENCHMARK(BM_BlockItemReader)->Unit(benchmark::kMillisecond);
+
 // A tally after the load: the heading, the loading message and the sums.
 void BM_TallySubset(benchmark::State& state) {
   testing::Harness h;

@@ -60,6 +60,15 @@ class DrawingCountTable {
   void Clear() { cells_.fill(Row{}); }
   // A count past 32767 is an overflow: Failure of the last class.
   void Add(int machine, int set, int kind, int position, int number);
+  // One drawing line: numbers[p] (1-39) at ball position p + 1, count at most 5.
+  void AddDrawing(int machine, int set, int kind, const std::uint8_t* numbers, int count) {
+    Row* rows = &cells_[Index(machine, set, kind, 1)];
+    for (int p = 0; p < count; ++p) {
+      std::int16_t& c = rows[p][numbers[p]];
+      if (c == INT16_MAX) Overflow();
+      ++c;
+    }
+  }
   std::int16_t Count(int machine, int set, int kind, int position, int number) const {
     return RowOf(machine, set, kind, position)[static_cast<std::size_t>(number)];
   }
@@ -69,6 +78,7 @@ class DrawingCountTable {
   bool operator==(const DrawingCountTable&) const = default;
 
  private:
+  [[noreturn]] static void Overflow();
   static std::size_t Index(int machine, int set, int kind, int position) {
     return static_cast<std::size_t>((((machine - 1) * kBallSets + (set - 1)) * kKinds + kind) * kPositions +
                                     (position - 1));

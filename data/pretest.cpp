@@ -99,49 +99,92 @@ int PretestKind(std::string_view s) {
   }
 }
 
+// The first five numbers of 1 to 39 in a text, in order.
+struct FirstFive {
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, 5> numbers{};
+};
+
 // What an item holds, found in one look at it.
 struct Marks {
-  int month = 0;  // the first month name in calendar order that it contains, 1-12; 0 none
-  bool set = false;      // "SET:"
-  bool pretest = false;  // "PRE-TEST"
-  bool machine = false;  // "DRAWING MACHINE"
-  int kind = 0;          // its pre-test prefix: 1-5 (FIR ... FIF), 0 none
+  std::uint8_t month = 0;  // the first month name in calendar order that it contains, 1-12; 0 none
+  bool set = false;        // "SET:"
+  bool pretest = false;    // "PRE-TEST"
+  bool machine = false;    // "DRAWING MACHINE"
+  std::uint8_t kind = 0;   // its pre-test prefix: 1-5 (FIR ... FIF), 0 none
+  // A plain pre-test item, a head such as "FIRST PRE-TEST:" and then only
+  // digits, dashes and blanks: where its numbers start (0 for any other
+  // item), and the numbers the count table takes from them.
+  std::uint8_t numbers_at = 0;
+  FirstFive numbers;
 };
+
+// The characters each word needs, side by side for a quick look at all.
+constexpr std::array<std::uint32_t, kWords.size()> kNeeds = [] {
+  std::array<std::uint32_t, kWords.size()> t{};
+  for (std::size_t w = 0; w < kWords.size(); ++w) t[w] = kWords[w].need;
+  return t;
+}();
 
 Marks Scan(std::string_view s) {
   std::uint32_t mask = 0;
   for (char c : s) mask |= kCharBits[static_cast<unsigned char>(c)];
-  const auto has = [&](std::size_t w) { return (mask & kWords[w].need) == kWords[w].need && HasWord(s, kWords[w]); };
   Marks m;
-  for (std::size_t w = 0; w < 12 && m.month == 0; ++w) {
-    if (has(w)) m.month = static_cast<int>(w) + 1;
+  if (mask == 0) return m;  // no letter: no word
+  const auto has = [&](std::size_t w) { return (mask & kNeeds[w]) == kNeeds[w] && HasWord(s, kWords[w]); };
+  // Unrolled, each look is a test against a constant.
+#pragma GCC unroll 12
+  for (std::size_t w = 0; w < 12; ++w) {
+    if (has(w)) {
+      m.month = static_cast<std::uint8_t>(w + 1);
+      break;
+    }
   }
   m.set = has(kSetWord);
   m.pretest = has(kPretestWord);
   m.machine = has(kMachineWord);
-  m.kind = PretestKind(s);
+  m.kind = static_cast<std::uint8_t>(PretestKind(s));
   return m;
 }
 
-// Most items of a pre-test file are pre-test drawings, "FIRST PRE-TEST: "
-// and numbers: for those the marks are known without a scan.
-constexpr std::array<bool, 256> kNumbersOnly = [] {
-  std::array<bool, 256> t{};
-  for (char c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = true;
-  t['-'] = true;
-  t[' '] = true;
-  return t;
-}();
+// The heads of plain pre-test items, by kind.
+constexpr std::string_view kHeads[] = {"FIRST PRE-TEST:", "SECOND PRE-TEST:", "THIRD PRE-TEST:", "FOURTH PRE-TEST:",
+                                       "FIFTH PRE-TEST:"};
 
-Marks ScanItem(std::string_view s) {
-  static constexpr std::string_view kHeads[] = {"FIRST PRE-TEST:", "SECOND PRE-TEST:", "THIRD PRE-TEST:",
-                                                "FOURTH PRE-TEST:", "FIFTH PRE-TEST:"};
-  const int kind = PretestKind(s);
-  if (kind == 0 || !StartsWith(s, kHeads[kind - 1])) return Scan(s);
-  for (std::size_t i = kHeads[kind - 1].size(); i < s.size(); ++i) {
-    if (!kNumbersOnly[static_cast<unsigned char>(s[i])]) return Scan(s);
+bool HasHead(std::string_view s, int kind) {
+  // Each compared as a constant, without a call.
+  switch (kind) {
+    case 1: return s.starts_with(kHeads[0]);
+    case 2: return s.starts_with(kHeads[1]);
+    case 3: return s.starts_with(kHeads[2]);
+    case 4: return s.starts_with(kHeads[3]);
+    case 5: return s.starts_with(kHeads[4]);
+    default: return false;
   }
-  return Marks{0, false, true, false, kind};
+}
+
+// Most items of a pre-test file are plain pre-test items: their marks and
+// numbers come from one walk over the numbers, without a scan for words.
+Marks ScanItem(std::string_view s) {
+  const int kind = PretestKind(s);
+  if (!HasHead(s, kind)) return Scan(s);
+  Marks m;
+  m.pretest = true;
+  m.kind = static_cast<std::uint8_t>(kind);
+  m.numbers_at = static_cast<std::uint8_t>(kHeads[kind - 1].size());
+  // The numbers after the colon cut as NormaliseNumbers cuts them: dashes and
+  // blanks skipped, a piece of one digit or two.
+  FirstFive& f = m.numbers;
+  const std::size_t n = s.size();
+  for (std::size_t i = m.numbers_at; i < n;) {
+    const char c = s[i++];
+    if (c == '-' || c == ' ') continue;
+    if (!IsDigit(c)) return Scan(s);
+    int value = c - '0';
+    if (i < n && IsDigit(s[i])) value = value * 10 + (s[i++] - '0');
+    if (value >= 1 && value <= 39 && f.count < 5) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+  }
+  return m;
 }
 
 int BallSetOf(char c) { return (c >= 'A' && c <= 'I') ? c - 'A' + 1 : 0; }
@@ -150,59 +193,43 @@ int BallSetOf(char c) { return (c >= 'A' && c <= 'I') ? c - 'A' + 1 : 0; }
 // a file of ball-set items without machine items cannot blow up the output.
 constexpr std::size_t kKeyMax = 80;
 
-// The first five numbers of 1 to 39 in a text, in order.
-struct FirstFive {
-  int count = 0;
-  std::array<std::uint8_t, 5> numbers{};
-};
-
 // The same for NormaliseNumbers of the text, without building it: its pieces
 // are cut by the same rule once dashes, blanks and commas are skipped.
 FirstFive NormalisedNumbersOf(std::string_view text) {
   FirstFive f;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n && f.count < 5;) {
-    const char c = text[i];
-    if (c == '-' || c == ' ' || c == ',') {
-      ++i;
-      continue;
-    }
+    const char c = text[i++];
+    if (c == '-' || c == ' ' || c == ',') continue;
+    // A piece: c, and the next character when it is a digit. Its value is
+    // its leading digits (none: 0).
+    const bool pair = i < n && IsDigit(text[i]);
     int value = 0;
-    if (i + 1 < n && IsDigit(text[i + 1])) {
-      if (IsDigit(c)) value = (c - '0') * 10 + (text[i + 1] - '0');
-      i += 2;
-    } else {
-      if (IsDigit(c)) value = c - '0';
-      i += 1;
-    }
-    if (value >= 1 && value <= 39) f.numbers[static_cast<std::size_t>(f.count++)] = static_cast<std::uint8_t>(value);
+    if (IsDigit(c)) value = pair ? (c - '0') * 10 + (text[i] - '0') : c - '0';
+    if (pair) ++i;
+    if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
   }
   return f;
 }
 
+// The numbers of a text whose pieces are separated by blanks.
 FirstFive NumbersOf(std::string_view text) {
   FirstFive f;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n && f.count < 5;) {
-    if (text[i] == ' ') {
-      ++i;
-      continue;
-    }
+    const char c = text[i++];
+    if (c == ' ') continue;
+    const bool pair = i < n && IsDigit(text[i]);
     int value = 0;
-    if (i + 1 < n && IsDigit(text[i + 1])) {
-      if (IsDigit(text[i])) value = (text[i] - '0') * 10 + (text[i + 1] - '0');
-      i += 2;
-    } else {
-      if (IsDigit(text[i])) value = text[i] - '0';
-      i += 1;
-    }
-    if (value >= 1 && value <= 39) f.numbers[static_cast<std::size_t>(f.count++)] = static_cast<std::uint8_t>(value);
+    if (IsDigit(c)) value = pair ? (c - '0') * 10 + (text[i] - '0') : c - '0';
+    if (pair) ++i;
+    if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
   }
   return f;
 }
 
 void CountFirstFive(const FirstFive& f, int machine, int set, int kind, DrawingCountTable& counts) {
-  for (int p = 0; p < f.count; ++p) counts.Add(machine, set, kind, p + 1, f.numbers[static_cast<std::size_t>(p)]);
+  counts.AddDrawing(machine, set, kind, f.numbers.data(), f.count);
 }
 
 // Calls back with every item of WINUMS.DTA, in order.
@@ -216,6 +243,10 @@ using WinningItems = std::function<void(const std::function<void(std::string_vie
 class WinningDateIndex {
  public:
   explicit WinningDateIndex(const WinningItems& items) : items_(items) {
+    // Room for decades of drawings; pages never used cost nothing.
+    constexpr std::size_t kRoom = 1 << 14;
+    dates_.reserve(kRoom);
+    numbers_.reserve(kRoom);
     std::uint32_t i = 0;
     items_([&](std::string_view s) {
       for (std::size_t j = 0; j + 8 <= s.size(); ++j) {
@@ -229,8 +260,9 @@ class WinningDateIndex {
       numbers_.push_back(NumbersOf(t.size() > 9 ? t.substr(9) : std::string_view{}));
       ++i;
     });
-    // By date, and the first item of each date kept.
-    std::sort(dates_.begin(), dates_.end());
+    // Newest date first, and the first item of each date kept. A history
+    // kept newest first is in this order already.
+    if (!std::is_sorted(dates_.begin(), dates_.end(), Later)) std::sort(dates_.begin(), dates_.end(), Later);
     dates_.erase(std::unique(dates_.begin(), dates_.end(),
                              [](const Dated& a, const Dated& b) { return a.code == b.code; }),
                  dates_.end());
@@ -246,24 +278,26 @@ class WinningDateIndex {
   struct Dated {
     std::uint32_t code = 0;
     std::uint32_t item = 0;
-    auto operator<=>(const Dated&) const = default;
   };
+  static bool Later(const Dated& a, const Dated& b) { return a.code > b.code || (a.code == b.code && a.item < b.item); }
 
-  // MM/DD/YY of digits with a month 01-12: a number for it; else -1.
+  // MM/DD/YY of digits with a month 01-12: a number for it, larger for a
+  // later date from 1950 to 2049; else -1.
   static int DigitCode(std::string_view d) {
     for (std::size_t k : {0u, 1u, 3u, 4u, 6u, 7u}) {
       if (!IsDigit(d[k])) return -1;
     }
     const int month = (d[0] - '0') * 10 + (d[1] - '0');
     if (month < 1 || month > 12) return -1;
-    return ((month - 1) * 100 + (d[3] - '0') * 10 + (d[4] - '0')) * 100 + (d[6] - '0') * 10 + (d[7] - '0');
+    const int year = ((d[6] - '0') * 10 + (d[7] - '0') + 50) % 100;  // 1950 first
+    return (year * 12 + month - 1) * 100 + (d[3] - '0') * 10 + (d[4] - '0');
   }
 
   int ItemOf(std::string_view date) {
     if (date.size() == 8) {
       const int code = DigitCode(date);
       if (code >= 0) {
-        const auto it = std::lower_bound(dates_.begin(), dates_.end(), Dated{static_cast<std::uint32_t>(code), 0});
+        const auto it = std::lower_bound(dates_.begin(), dates_.end(), Dated{static_cast<std::uint32_t>(code), 0}, Later);
         return (it != dates_.end() && it->code == static_cast<std::uint32_t>(code)) ? static_cast<int>(it->item) : -1;
       }
     }
@@ -297,6 +331,8 @@ void DrawingCountTable::Add(int machine, int set, int kind, int position, int nu
   if (c == INT16_MAX) throw platform::Failure(platform::ErrorClass::Other, "overflow");
   ++c;
 }
+
+void DrawingCountTable::Overflow() { throw platform::Failure(platform::ErrorClass::Other, "overflow"); }
 
 namespace {
 
@@ -355,6 +391,20 @@ void CountNumbers(std::string_view text, int machine, int set, int kind, Drawing
 
 namespace {
 
+// What BALL_SET.DTA's bytes need before they go out: the file never holds a
+// dash (each one becomes a blank), so the numbers of plain pre-test items
+// are copied as they are and their dashes turned into blanks here, a block
+// at a time.
+void BlanksForDashes(char* bytes, std::size_t size) {
+  // In groups of a fixed size, which the compiler turns into vector code.
+  constexpr std::size_t kGroup = 16;
+  std::size_t i = 0;
+  for (; i + kGroup <= size; i += kGroup) {
+    for (std::size_t k = 0; k < kGroup; ++k) bytes[i + k] = bytes[i + k] == '-' ? ' ' : bytes[i + k];
+  }
+  for (; i < size; ++i) bytes[i] = bytes[i] == '-' ? ' ' : bytes[i];
+}
+
 // BALL_SET.DTA, one item at a time. With a sink the bytes go to it a block
 // at a time; without, they are all kept.
 class BallSetBuilder {
@@ -383,22 +433,44 @@ class BallSetBuilder {
       }
     }
     if (m.pretest && m.kind != 0) {
-      out_.append(key_);
-      AppendNumberChars(item, out_);
-      out_.append("\r\n");
+      if (m.numbers_at != 0) {
+        AppendPlain(item.substr(m.numbers_at));
+      } else {
+        out_.append(key_);
+        AppendNumberChars(item, out_);
+        out_.append("\r\n");
+      }
       if (sink_ && out_.size() >= kBlockBytes) Drain();
     }
   }
 
   // What the sink has not had yet.
   void Drain() {
+    BlanksForDashes(out_.data(), out_.size());
     if (sink_) sink_(out_);
     out_.clear();
   }
 
-  const std::string& bytes() const { return out_; }
+  // Without a sink: all the bytes.
+  const std::string& Finish() {
+    BlanksForDashes(out_.data(), out_.size());
+    return out_;
+  }
 
  private:
+  // The line of a plain pre-test item from its numbers: every head keeps two
+  // blanks (the one after its first word and the dash of PRE-TEST).
+  void AppendPlain(std::string_view numbers) {
+    const std::size_t at = out_.size();
+    out_.resize(at + key_.size() + 2 + numbers.size() + 2);
+    char* p = std::copy(key_.begin(), key_.end(), out_.data() + at);
+    *p++ = ' ';
+    *p++ = ' ';
+    p = std::copy(numbers.begin(), numbers.end(), p);
+    *p++ = '\r';
+    *p = '\n';
+  }
+
   Sink sink_;
   std::string out_;
   std::string key_;
@@ -453,6 +525,10 @@ class PretestCounter {
         if (const FirstFive* found = index_->Find(date_)) CountFirstFive(*found, machine_, set_, 0, counts_);
       }
     } else if (m.pretest && !date_.empty() && m.kind != 0) {
+      if (m.numbers_at != 0) {
+        CountFirstFive(m.numbers, machine_, set_, m.kind, counts_);
+        return true;
+      }
       const std::size_t colon = item.find(':');
       const std::string_view numbers = colon == std::string_view::npos ? item : item.substr(colon + 1);
       CountFirstFive(NormalisedNumbersOf(numbers), machine_, set_, m.kind, counts_);
@@ -556,7 +632,7 @@ std::string BallSetText(std::string_view pretest_text, const ProgressStep& step)
   platform::ItemReader in(pretest_text);
   BallSetBuilder b(pretest_text.size());
   BallSetPass(in, b, step);
-  return b.bytes();
+  return b.Finish();
 }
 
 void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
@@ -570,7 +646,7 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
                      const ProgressStep& step) {
   platform::ItemReader in(pretest_text);
   BallSetBuilder b(pretest_text.size());
-  BothPass(in, b, [&] { write_ball_set(b.bytes()); }, ItemsOfText(winums), counts, step);
+  BothPass(in, b, [&] { write_ball_set(b.Finish()); }, ItemsOfText(winums), counts, step);
 }
 
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {

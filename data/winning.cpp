@@ -21,6 +21,10 @@ std::string_view TrimRight(std::string_view s) {
 namespace {
 
 void AppendNormalisedNumbers(std::string_view text, std::string& out) {
+  // Each character gives at most itself and a blank.
+  const std::size_t start = out.size();
+  out.resize(start + 2 * text.size());
+  char* p = out.data() + start;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
     const char c = text[i];
@@ -28,15 +32,16 @@ void AppendNormalisedNumbers(std::string_view text, std::string& out) {
       ++i;
       continue;
     }
+    *p++ = c;
     if (i + 1 < n && IsDigit(text[i + 1])) {
-      out.append(text.substr(i, 2));
+      *p++ = text[i + 1];
       i += 2;
     } else {
-      out.push_back(c);
       ++i;
     }
-    out.push_back(' ');
+    *p++ = ' ';
   }
+  out.resize(static_cast<std::size_t>(p - out.data()));
 }
 
 // WINUMS.DTA's bytes from Drova.TXT's items, whatever reads them. With a

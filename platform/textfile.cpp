@@ -7,13 +7,6 @@ namespace korvanda::platform {
 
 namespace {
 
-// The first c in text[from, to), or to.
-std::size_t FindIn(std::string_view text, char c, std::size_t from, std::size_t to) {
-  if (from >= to) return to;
-  const void* at = std::memchr(text.data() + from, c, to - from);
-  return at == nullptr ? to : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
-}
-
 [[noreturn]] void ThrowPastEnd() { throw Failure(kReadPastEnd, "input past end of file"); }
 
 }  // namespace
@@ -50,49 +43,55 @@ std::string ReadText(const FileSystem& files, std::string_view name) {
   return bytes;
 }
 
-ItemReader::ItemReader(std::string_view text) : text_(TextBeforeCtrlZ(text)) {
-  next_cr_ = FindIn(text_, '\r', 0, text_.size());
-  next_lf_ = FindIn(text_, '\n', 0, text_.size());
+ItemReader::ItemReader(std::string_view text) {
+  const std::string_view t = TextBeforeCtrlZ(text);
+  pos_ = t.data();
+  end_ = t.data() + t.size();
+  next_comma_ = Find(pos_, ',');
+  next_cr_ = Find(pos_, '\r');
+  next_lf_ = Find(pos_, '\n');
 }
 
-std::size_t ItemReader::LineEnd() {
-  if (next_cr_ < pos_) next_cr_ = FindIn(text_, '\r', pos_, text_.size());
-  if (next_lf_ < pos_) next_lf_ = FindIn(text_, '\n', pos_, text_.size());
-  return std::min(next_cr_, next_lf_);
-}
-
-void ItemReader::SkipTerminator(std::size_t line_end) {
-  if (pos_ >= text_.size()) return;
-  if (pos_ < line_end) {
-    ++pos_;  // the comma
-  } else if (text_[pos_] == '\r') {
-    ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-  } else {
-    ++pos_;  // LF
-  }
+const char* ItemReader::Find(const char* from, char c) const {
+  if (from >= end_) return end_;
+  const void* at = std::memchr(from, c, static_cast<std::size_t>(end_ - from));
+  return at == nullptr ? end_ : static_cast<const char*>(at);
 }
 
 std::string_view ItemReader::Next() {
   if (AtEnd()) ThrowPastEnd();
-  const std::size_t n = text_.size();
-  while (pos_ < n && text_[pos_] == ' ') ++pos_;
-  if (pos_ >= n) return {};
-  const std::size_t line_end = LineEnd();
-  if (text_[pos_] == '"') {
-    const std::size_t start = pos_ + 1;
-    const std::size_t close = FindIn(text_, '"', start, line_end);
-    pos_ = close < line_end ? FindIn(text_, ',', close + 1, line_end) : line_end;
-    SkipTerminator(line_end);
-    return text_.substr(start, close - start);
+  while (pos_ < end_ && *pos_ == ' ') ++pos_;
+  if (pos_ == end_) return {};
+  if (next_cr_ < pos_) next_cr_ = Find(pos_, '\r');
+  if (next_lf_ < pos_) next_lf_ = Find(pos_, '\n');
+  if (next_comma_ < pos_) next_comma_ = Find(pos_, ',');
+  const char* const line_end = std::min(next_cr_, next_lf_);
+  const char* const comma = next_comma_ < line_end ? next_comma_ : line_end;
+  std::string_view item;
+  if (*pos_ == '"') {
+    const char* const start = pos_ + 1;
+    const void* q = std::memchr(start, '"', static_cast<std::size_t>(line_end - start));
+    const char* const close = q == nullptr ? line_end : static_cast<const char*>(q);
+    item = std::string_view(start, static_cast<std::size_t>(close - start));
+    // What follows the closing quote up to the terminator is dropped.
+    if (close == line_end) {
+      pos_ = line_end;
+    } else {
+      if (next_comma_ <= close) next_comma_ = Find(close + 1, ',');
+      pos_ = next_comma_ < line_end ? next_comma_ : line_end;
+    }
+  } else {
+    const char* end = comma;
+    while (end > pos_ && end[-1] == ' ') --end;
+    item = std::string_view(pos_, static_cast<std::size_t>(end - pos_));
+    pos_ = comma;
   }
-  const std::size_t start = pos_;
-  const std::size_t stop = FindIn(text_, ',', start, line_end);
-  std::size_t end = stop;
-  while (end > start && text_[end - 1] == ' ') --end;
-  pos_ = stop;
-  SkipTerminator(line_end);
-  return text_.substr(start, end - start);
+  // The terminator: a comma, LF, CR or CR LF.
+  if (pos_ < end_) {
+    if (*pos_ == '\r' && pos_ + 1 < end_ && pos_[1] == '\n') ++pos_;
+    ++pos_;
+  }
+  return item;
 }
 
 BlockItemReader::BlockItemReader(Source source, Prepare prepare, std::size_t block_bytes)

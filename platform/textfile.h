@@ -35,7 +35,7 @@ class ItemReader {
   explicit ItemReader(std::string_view text);
 
   // True when no character is left: the readers test this before each item.
-  bool AtEnd() const { return pos_ >= text_.size(); }
+  bool AtEnd() const { return pos_ >= end_; }
 
   // The next item with its terminator (comma or line end) consumed.
   // Unquoted: leading and trailing blanks dropped. Quoted: the characters
@@ -45,16 +45,17 @@ class ItemReader {
   std::string_view Next();
 
  private:
-  std::size_t LineEnd();
-  void SkipTerminator(std::size_t line_end);
+  // The first c at or after from, or the end.
+  const char* Find(const char* from, char c) const;
 
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  // The first CR and the first LF at or after the place last searched from
-  // (the text's size when there is none): each part of the text is searched
-  // once, so a text of one kind of line end costs no more than one of both.
-  std::size_t next_cr_ = 0;
-  std::size_t next_lf_ = 0;
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  // The first comma, CR and LF at or after the place each was last searched
+  // from (the end when there is none), searched again only once passed: each
+  // part of the text is searched once for each of them, however it is cut.
+  const char* next_comma_ = nullptr;
+  const char* next_cr_ = nullptr;
+  const char* next_lf_ = nullptr;
 };
 
 // The items of a file or a text read a block at a time: the same items as
