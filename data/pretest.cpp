@@ -174,16 +174,19 @@ Marks ScanItem(std::string_view s) {
   m.numbers_at = static_cast<std::uint8_t>(kHeads[kind - 1].size());
   // The numbers after the colon cut as NormaliseNumbers cuts them: dashes and
   // blanks skipped, a piece of one digit or two.
-  FirstFive& f = m.numbers;
-  const std::size_t n = s.size();
-  for (std::size_t i = m.numbers_at; i < n;) {
-    const char c = s[i++];
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, 5> numbers{};
+  const char* p = s.data() + m.numbers_at;
+  const char* const end = s.data() + s.size();
+  while (p < end) {
+    const char c = *p++;
     if (c == '-' || c == ' ') continue;
-    if (!IsDigit(c)) return Scan(s);
-    int value = c - '0';
-    if (i < n && IsDigit(s[i])) value = value * 10 + (s[i++] - '0');
-    if (value >= 1 && value <= 39 && f.count < 5) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+    unsigned value = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (value > 9) return Scan(s);
+    if (p < end && IsDigit(*p)) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    if (value - 1 < 39 && count < 5) numbers[count++] = static_cast<std::uint8_t>(value);
   }
+  m.numbers = FirstFive{count, numbers};
   return m;
 }
 
