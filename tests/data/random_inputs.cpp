@@ -183,6 +183,11 @@ std::string CheckInput(std::string_view text, std::string_view winums) {
     platform::ItemReader in(text);
     while (!in.AtEnd()) items.emplace_back(in.Next());
     if (items != reference::Items(text)) return "items differ for " + Escaped(text);
+    // The same read a few bytes at a time, as files are.
+    std::vector<std::string> block_items;
+    platform::BlockItemReader blocks(text, {}, 1 + text.size() % 7);
+    while (!blocks.AtEnd()) block_items.emplace_back(blocks.Next());
+    if (block_items != items) return "items read in blocks differ for " + Escaped(text);
   }
   // As a winning-numbers file.
   {

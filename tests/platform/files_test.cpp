@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/files.h"
 
 #include "platform/failure.h"
 #include "tests/support/harness.h"
@@ -24,16 +27,35 @@ TEST(Files, NamesAreFoundIgnoringCaseWhenNotExact) {
   EXPECT_EQ(h.pc.files.ReadAll("Drova.TXT"), "exact");
 }
 
+struct Case {
+  const char* name;
+  int code;
+};
+
 TEST(Files, FailuresBecomeErrorClasses) {
   testing::Harness h;
   std::filesystem::create_directory(h.dir.path() / "adir");
-  struct Case {
-    const char* name;
-    int code;
-  };
   for (const Case& c : {Case{"missing.txt", 53}, Case{"../etc/passwd", 52}, Case{"", 52}, Case{"a/b", 52},
                         Case{"adir", 52}}) {
     EXPECT_EQ(ClassOf([&] { h.pc.files.ReadAll(c.name); }), c.code) << c.name;
+  }
+}
+
+TEST(Files, InputFilesAreFoundAsDosWouldAndOnlyPlainFilesAreRead) {
+  testing::Harness h;
+  h.dir.Write("winums.dta", "abc");
+  platform::InputFile f(h.pc.files, "WINUMS.DTA");
+  EXPECT_EQ(f.size(), 3u);
+  char buf[8] = {};
+  EXPECT_EQ(f.Read(buf, sizeof buf), 3u);
+  EXPECT_EQ(std::string(buf, 3), "abc");
+  EXPECT_EQ(f.Read(buf, sizeof buf), 0u);
+  EXPECT_FALSE(f.Changed());
+  std::filesystem::create_directory(h.dir.path() / "adir");
+  ASSERT_EQ(::mkfifo((h.dir.path() / "pipe.txt").c_str(), 0644), 0);
+  for (const Case& c : {Case{"adir", 52}, Case{"pipe.txt", 52}, Case{"missing.txt", 53}}) {
+    // A pipe is refused at once, not waited on.
+    EXPECT_EQ(ClassOf([&] { platform::InputFile g(h.pc.files, c.name); }), c.code) << c.name;
   }
 }
 
