@@ -9,6 +9,7 @@
 // everything both readers need.
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 
@@ -163,11 +164,47 @@ bool HasHead(std::string_view s, int kind) {
   }
 }
 
+// Scan depends on the item's text alone, and the other items of a pre-test
+// file mostly repeat (weekdays, machines, ball sets, days of the year): the
+// last item scanned into each of a few slots is kept with its marks.
+class ScanMemo {
+ public:
+  Marks Of(std::string_view s) {
+    if (s.empty() || s.size() > kLongest) return Scan(s);
+    Slot& slot = slots_[Hash(s) % kSlots];
+    if (slot.text != s) {
+      slot.text.assign(s);
+      slot.marks = Scan(s);
+    }
+    return slot.marks;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kLongest = 40;
+  struct Slot {
+    std::string text;
+    Marks marks;
+  };
+
+  // Where such items differ: length, first, middle and last characters.
+  static std::size_t Hash(std::string_view s) {
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(s[i])); };
+    std::size_t h = s.size();
+    h = h * 31 + at(0);
+    h = h * 31 + at(s.size() / 2);
+    h = h * 31 + at(s.size() - 1);
+    return h * 31 + at(s.size() - (s.size() > 1 ? 2 : 1));
+  }
+
+  std::array<Slot, kSlots> slots_{};
+};
+
 // Most items of a pre-test file are plain pre-test items: their marks and
 // numbers come from one walk over the numbers, without a scan for words.
-Marks ScanItem(std::string_view s) {
+Marks ScanItem(std::string_view s, ScanMemo& memo) {
   const int kind = PretestKind(s);
-  if (!HasHead(s, kind)) return Scan(s);
+  if (!HasHead(s, kind)) return memo.Of(s);
   Marks m;
   m.pretest = true;
   m.kind = static_cast<std::uint8_t>(kind);
@@ -182,7 +219,7 @@ Marks ScanItem(std::string_view s) {
     const char c = *p++;
     if (c == '-' || c == ' ') continue;
     unsigned value = static_cast<unsigned char>(c) - unsigned{'0'};
-    if (value > 9) return Scan(s);
+    if (value > 9) return memo.Of(s);
     if (p < end && IsDigit(*p)) value = value * 10 + static_cast<unsigned>(*p++ - '0');
     if (value - 1 < 39 && count < 5) numbers[count++] = static_cast<std::uint8_t>(value);
   }
@@ -558,20 +595,22 @@ class PretestCounter {
 // The three passes over a pre-test file's items, whatever reads them.
 template <class Items>
 void BallSetPass(Items& in, BallSetBuilder& b, const ProgressStep& step) {
+  auto memo = std::make_unique<ScanMemo>();
   for (long n = 1; !in.AtEnd(); ++n) {
     const std::string_view item = in.Next();
     if (n % 590 == 0 && step) step();
-    b.Item(item, ScanItem(item));
+    b.Item(item, ScanItem(item, *memo));
   }
 }
 
 template <class Items>
 void CountPass(Items& in, const WinningItems& winums, DrawingCountTable& counts, const ProgressStep& step) {
   PretestCounter c(winums, counts);
+  auto memo = std::make_unique<ScanMemo>();
   long passes = 0;
   while (!in.AtEnd()) {
     const std::string_view item = in.Next();
-    if (c.Item(item, ScanItem(item)) && ++passes % 60 == 0 && step) step();
+    if (c.Item(item, ScanItem(item, *memo)) && ++passes % 60 == 0 && step) step();
   }
   c.Finish();
 }
@@ -584,11 +623,12 @@ void BothPass(Items& in, BallSetBuilder& b, const std::function<void()>& finish_
   // file is written before a failure of the counting is raised, as when the
   // two run one after the other; the bar gets the same number of steps.
   PretestCounter c(winums, counts);
+  auto memo = std::make_unique<ScanMemo>();
   std::exception_ptr failed;
   long passes = 0;
   for (long n = 1; !in.AtEnd(); ++n) {
     const std::string_view item = in.Next();
-    const Marks m = ScanItem(item);
+    const Marks m = ScanItem(item, *memo);
     if (n % 590 == 0 && step) step();
     b.Item(item, m);
     if (failed) continue;

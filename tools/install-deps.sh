@@ -8,6 +8,7 @@ packages=(
   libchafa-dev libsdl2-dev libcups2-dev libpng-dev
   console-setup-linux
   cups cups-client tmux
+  hyperfine time
 )
 
 missing=()
