@@ -164,6 +164,22 @@ bool HasHead(std::string_view s, int kind) {
   }
 }
 
+// The numbers of a plain pre-test item in the usual layout, " 05-12-19-25-33":
+// five pieces of two digits at fixed places, cut as the general rule cuts
+// them. False for any other layout.
+bool UsualNumbers(std::string_view t, FirstFive& f) {
+  if (t.size() != 15 || t[0] != ' ') return false;
+  for (std::size_t at = 1; at < 15; at += 3) {
+    if (!IsDigit(t[at]) || !IsDigit(t[at + 1]) || (at < 13 && t[at + 2] != '-')) return false;
+  }
+  f = FirstFive{};
+  for (std::size_t at = 1; at < 15; at += 3) {
+    const int value = (t[at] - '0') * 10 + (t[at + 1] - '0');
+    if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+  }
+  return true;
+}
+
 // Scan depends on the item's text alone, and the other items of a pre-test
 // file mostly repeat (weekdays, machines, ball sets, days of the year): the
 // last item scanned into each of a few slots is kept with its marks.
@@ -209,6 +225,7 @@ Marks ScanItem(std::string_view s, ScanMemo& memo) {
   m.pretest = true;
   m.kind = static_cast<std::uint8_t>(kind);
   m.numbers_at = static_cast<std::uint8_t>(kHeads[kind - 1].size());
+  if (UsualNumbers(s.substr(m.numbers_at), m.numbers)) return m;
   // The numbers after the colon cut as NormaliseNumbers cuts them: dashes and
   // blanks skipped, a piece of one digit or two.
   std::uint8_t count = 0;
