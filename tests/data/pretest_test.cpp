@@ -156,6 +156,21 @@ TEST(CountPretestText, PretestsCountAfterTheColonAtTheirKindBeforeASetUnderG) {
   EXPECT_EQ(CountOf("FIRST PRE-TEST: 1-2-3\r\n", kWinums).Cells().size(), 0u);
 }
 
+TEST(CountPretestText, PretestItemsInAndNearTheUsualLayoutAgreeWithTheReference) {
+  const std::string_view items[] = {
+      "FIRST PRE-TEST: 05-12-19-25-33",  "SECOND PRE-TEST: 00-40-39-01-99", "THIRD PRE-TEST: 05-12-19-25-3",
+      "FOURTH PRE-TEST: 05-12-19-25-333", "FIFTH PRE-TEST:  5-12-19-25-33", "FIRST PRE-TEST: 05 12 19 25 33",
+      "\"FIRST PRE-TEST: 05-12-19-25-33 \"", "first pre-test: 05-12-x9-25-33", "FIRST PRE-TEST: 05--12-19-25-3",
+      "FIRST PRE-TEST: 05-12-19-25-33-", "FIRST PRE-TEST:05-12-19-25-33", "FIRST PRE-TEST: 05-12-19-25-33 SET: A",
+  };
+  for (const std::string_view item : items) {
+    const std::string pretest = "JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + std::string(item) + "\r\n";
+    const Counted c = CountOf(pretest, kWinums);  // every cell checked against the reference
+    EXPECT_EQ(c.failure, 0) << item;
+    EXPECT_EQ(BallSet(pretest), reference::BallSet(pretest).bytes) << item;
+  }
+}
+
 TEST(CountPretestText, ADayWithTwoBallSetItemsCountsItsDrawingTwice) {
   Counted c = CountOf("JANUARY 7, 1998\r\nDRAWING MACHINE 1\r\nSET: A\r\nDRAWING MACHINE 2\r\nSET: C\r\n", kWinums);
   EXPECT_EQ(c.Count(1, 1, 0, 3, 19), 1);
