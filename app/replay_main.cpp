@@ -9,6 +9,7 @@
 
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "platform/png.h"
 #include "platform/replay.h"
 #include "shell/program.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   std::vector<platform::Key> script;
   bool seeded = false;
   unsigned long long seed = 0;
+  std::string png_path;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -41,7 +43,10 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[++i], &end, 10);
       if (end == nullptr || *end != '\0') return Usage("--seed needs a number");
       seeded = true;
-    } else if (arg == "--png" || arg == "--printer" || arg == "--printer-fault") {
+    } else if (arg == "--png") {
+      if (i + 1 >= argc) return Usage("--png needs a file name");
+      png_path = argv[++i];
+    } else if (arg == "--printer" || arg == "--printer-fault") {
       return Usage(arg + " is not available in this build yet");
     } else {
       break;
@@ -72,5 +77,12 @@ int main(int argc, char** argv) {
     status = 0;
   }
   std::cout << platform::DumpScreen(pc.display);
+  if (!png_path.empty()) {
+    std::string error;
+    if (!platform::WriteScreenPng(png_path, pc.display, &error)) {
+      std::fprintf(stderr, "korvanda-replay: %s\n", error.c_str());
+      return 2;
+    }
+  }
   return status;
 }
