@@ -44,7 +44,10 @@ void Program::StartUp() {
   state_.version_text = "1.0 for DOS";
   screen_.ScreenSetup();
   pc_.random.Seed(static_cast<std::uint64_t>(pc_.clock.SecondsSinceMidnight()));
-  if (pc_.presenter.display_class() == platform::DisplayClass::Monochrome) {
+  int adapter = 0;
+  int mono = 0;
+  graphics::Graphics(pc_, graphics_state_).DetectAdapter(adapter, mono);
+  if (adapter < graphics::kAdapterCga) {
     pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
     throw platform::ProgramExit{1};
   }

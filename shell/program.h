@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
@@ -27,6 +28,7 @@ class Program {
   RunResult Run();
 
   ShellState& state() { return state_; }
+  graphics::GraphicsState& graphics_state() { return graphics_state_; }
   Screen& screen() { return screen_; }
 
  private:
@@ -44,6 +46,7 @@ class Program {
 
   platform::Pc& pc_;
   ShellState state_{};
+  graphics::GraphicsState graphics_state_{};
   Screen screen_{pc_, state_};
 };
 
