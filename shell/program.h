@@ -47,6 +47,7 @@ class Program {
   platform::Pc& pc_;
   ShellState state_{};
   graphics::GraphicsState graphics_state_{};
+  std::string fatal_report_;
   Screen screen_{pc_, state_};
 };
 
