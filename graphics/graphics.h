@@ -14,16 +14,19 @@
 #include <span>
 #include <string_view>
 
+#include "graphics/file_handles.h"
 #include "platform/pc.h"
 
 namespace korvanda::graphics {
 
-// The drawing state; one per program, kept by its owner across screens.
-// The text position is the display's cursor (as the adapter keeps it).
+// The graphics subsystem's state; one per program, kept by its owner across
+// screens. The text position is the display's cursor (as the adapter keeps
+// it).
 struct GraphicsState {
   std::uint8_t fg = 0;  // every drawing uses it
   std::uint8_t bg = 0;  // clears and text cells' background
   int font = 0;         // built-in font: 0 8 x 8, 1 8 x 14, 2 8 x 16
+  FileSlots files;      // the picture loader's open files
 };
 
 // Adapter types as DetectAdapter reports them.
@@ -90,6 +93,7 @@ class Graphics {
   void Banner(std::string_view text, int x, int y, int xscale, int yscale);
 
   GraphicsState& state() { return state_; }
+  platform::Pc& pc() { return pc_; }
 
  private:
   void SetMode(platform::VideoMode mode);

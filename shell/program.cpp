@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "graphics/quick_pick.h"
 #include "platform/failure.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
@@ -56,9 +57,17 @@ void Program::StartUp() {
     pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
     throw platform::ProgramExit{1};
   }
-  // The quick-pick picture comes with the graphics; the conversion of the
-  // winning-numbers file with the drawing data. Until then the file is only
-  // opened, so a missing one still ends the run as it must.
+  int reserved = 0;
+  textwin::ReserveScreenBuffers(screen_buffers_, 25, 80, reserved);
+  if (reserved != 0) {
+    pc_.console.PrintLine("Sorry, insufficient memory to run Program.");
+    throw platform::ProgramExit{1};
+  }
+  graphics::Graphics gfx(pc_, graphics_state_);
+  graphics::QuickPickScreen(gfx, screen_buffers_);
+  // The conversion of the winning-numbers file comes with the drawing data.
+  // Until then the file is only opened, so a missing one still ends the run
+  // as it must.
   (void)pc_.files.ReadAll("Drova.TXT");
 }
 
@@ -101,7 +110,11 @@ bool Program::MainMenu() {
       state_.analysis_mode = "CHART";
       AnalysisSelection();
       break;
-    case 6: break;  // quick pick
+    case 6: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      graphics::QuickPickScreen(gfx, screen_buffers_);
+      break;
+    }
     case 7: break;  // overdue numbers
     case 8:
       Quit();

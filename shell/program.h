@@ -10,6 +10,7 @@
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "textwin/screen_buffers.h"
 
 namespace korvanda::shell {
 
@@ -29,6 +30,7 @@ class Program {
 
   ShellState& state() { return state_; }
   graphics::GraphicsState& graphics_state() { return graphics_state_; }
+  textwin::ScreenBufferState& screen_buffers() { return screen_buffers_; }
   Screen& screen() { return screen_; }
 
  private:
@@ -47,6 +49,7 @@ class Program {
   platform::Pc& pc_;
   ShellState state_{};
   graphics::GraphicsState graphics_state_{};
+  textwin::ScreenBufferState screen_buffers_{};
   std::string fatal_report_;
   Screen screen_{pc_, state_};
 };
