@@ -8,7 +8,7 @@
 
 namespace korvanda::testing {
 
-struct BmpSpec {
+struct BmpLayout {
   std::int32_t width = 4;
   std::int32_t height = 3;
   std::uint16_t planes = 1;
@@ -28,7 +28,7 @@ inline void PutLe(std::string& s, std::size_t at, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) s[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 255);
 }
 
-inline std::string MakeBmp(const BmpSpec& b) {
+inline std::string MakeBmp(const BmpLayout& b) {
   const std::size_t w = b.width > 0 ? static_cast<std::size_t>(b.width) : 0;
   const std::size_t h = b.height > 0 ? static_cast<std::size_t>(b.height) : 0;
   const std::size_t row = (w + 3) / 4 * 4;

@@ -13,7 +13,7 @@ namespace {
 using graphics::FileSlots;
 using graphics::Graphics;
 using graphics::GraphicsState;
-using testing::BmpSpec;
+using testing::BmpLayout;
 using testing::MakeBmp;
 
 struct Screen13 {
@@ -40,8 +40,8 @@ struct Screen13 {
 };
 
 TEST(ShowBmp, RefusesEachFaultWithItsCodeBeforeDrawingAnything) {
-  auto spec = [](auto change) {
-    BmpSpec b;
+  auto with = [](auto change) {
+    BmpLayout b;
     change(b);
     return MakeBmp(b);
   };
@@ -60,26 +60,26 @@ TEST(ShowBmp, RefusesEachFaultWithItsCodeBeforeDrawingAnything) {
       {"empty file", "", 0, 0, -1},
       {"one byte", "B", 0, 0, -1},
       {"shorter than the header", good.substr(0, 40), 0, 0, -4},
-      {"two planes", spec([](BmpSpec& b) { b.planes = 2; }), 0, 0, -2},
-      {"1 bit", spec([](BmpSpec& b) { b.bits = 1; }), 0, 0, -2},
-      {"4 bits", spec([](BmpSpec& b) { b.bits = 4; }), 0, 0, -2},
-      {"24 bits", spec([](BmpSpec& b) { b.bits = 24; }), 0, 0, -2},
-      {"run-length 8 bits", spec([](BmpSpec& b) { b.compression = 1; }), 0, 0, -3},
+      {"two planes", with([](BmpLayout& b) { b.planes = 2; }), 0, 0, -2},
+      {"1 bit", with([](BmpLayout& b) { b.bits = 1; }), 0, 0, -2},
+      {"4 bits", with([](BmpLayout& b) { b.bits = 4; }), 0, 0, -2},
+      {"24 bits", with([](BmpLayout& b) { b.bits = 24; }), 0, 0, -2},
+      {"run-length 8 bits", with([](BmpLayout& b) { b.compression = 1; }), 0, 0, -3},
       {"size field too big", patched(2, static_cast<std::uint32_t>(good.size() + 1)), 0, 0, -4},
       {"size field too small", patched(2, 54), 0, 0, -4},
       {"truncated", good.substr(0, good.size() - 1), 0, 0, -4},
-      {"palette cut short, size consistent", spec([](BmpSpec& b) { b.size_field = 600; }).substr(0, 600), 0, 0,
+      {"palette cut short, size consistent", with([](BmpLayout& b) { b.size_field = 600; }).substr(0, 600), 0, 0,
        -4},
-      {"width 0", spec([](BmpSpec& b) { b.width = 0; }), 0, 0, -5},
-      {"width 321", spec([](BmpSpec& b) { b.width = 321; }), 0, 0, -5},
-      {"negative height (top-down)", spec([](BmpSpec& b) { b.height = -3; }), 0, 0, -5},
-      {"height 201", spec([](BmpSpec& b) { b.height = 201; }), 0, 0, -5},
+      {"width 0", with([](BmpLayout& b) { b.width = 0; }), 0, 0, -5},
+      {"width 321", with([](BmpLayout& b) { b.width = 321; }), 0, 0, -5},
+      {"negative height (top-down)", with([](BmpLayout& b) { b.height = -3; }), 0, 0, -5},
+      {"height 201", with([](BmpLayout& b) { b.height = 201; }), 0, 0, -5},
       {"huge width", patched(18, 0x7FFFFFFF), 0, 0, -5},
       {"negative width", patched(18, 0xFFFFFFFC), 0, 0, -5},
-      {"320 x 200 at (1, 0)", spec([](BmpSpec& b) { b.width = 320; b.height = 200; }), 1, 0, -6},
-      {"one row too low", spec([](BmpSpec& b) { b.height = 10; }), 0, 191, -6},
+      {"320 x 200 at (1, 0)", with([](BmpLayout& b) { b.width = 320; b.height = 200; }), 1, 0, -6},
+      {"one row too low", with([](BmpLayout& b) { b.height = 10; }), 0, 191, -6},
       {"rows beyond the end, size consistent",
-       spec([](BmpSpec& b) { b.offset = 2000; b.size_field = 2000; }).substr(0, 2000), 0, 0, -4},
+       with([](BmpLayout& b) { b.offset = 2000; b.size_field = 2000; }).substr(0, 2000), 0, 0, -4},
   };
   for (const auto& c : cases) {
     Screen13 s;
@@ -104,7 +104,7 @@ TEST(ShowBmp, MissingFileOrAFolderGivesTheSystemsCode) {
 
 TEST(ShowBmp, DrawsRowsFromTheBottomSkippingTheirPaddingAfterLoadingThePalette) {
   Screen13 s;
-  BmpSpec b;
+  BmpLayout b;
   b.width = 33;  // rows of 36 bytes
   b.height = 5;
   b.pixel = [](int x, int y) { return static_cast<std::uint8_t>(x + 40 * y); };
@@ -126,7 +126,7 @@ TEST(ShowBmp, DrawsRowsFromTheBottomSkippingTheirPaddingAfterLoadingThePalette) 
 
 TEST(ShowBmp, AFullScreenPictureFillsTheScreen) {
   Screen13 s;
-  BmpSpec b;
+  BmpLayout b;
   b.width = 320;
   b.height = 200;
   b.pixel = [](int x, int y) { return static_cast<std::uint8_t>(y == 199 ? 1 : y == 0 ? 2 : (x ^ y) & 255); };

@@ -16,7 +16,7 @@ namespace {
 TEST(ShowBmpFuzz, MutatedPicturesGetAResultCodeAndStayInBounds) {
   testing::ShowBmpFuzz fuzz;
   std::mt19937 rng(12345);
-  testing::BmpSpec small;
+  testing::BmpLayout small;
   small.width = 7;
   small.height = 5;
   const std::string seeds[] = {testing::MakeBmp(small), testing::MakeBmp({})};
