@@ -279,6 +279,7 @@ TEST(StartUp, OpensWithTheQuickPickAndChoiceSixShowsItAgain) {
   testing::Harness h;
   testing::WriteSampleFiles(h.dir);
   h.dir.Write("Korvanda.BMP", ShippedPicture());
+  h.Keys({"F1"});  // no help before the first main menu: an ignored key
   shell::Program program(h.pc);
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
   EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
