@@ -1,11 +1,16 @@
 #include "shell/program.h"
 
 #include <new>
+#include <string>
 
+#include "data/drawings.h"
+#include "data/tally.h"
 #include "graphics/quick_pick.h"
 #include "platform/failure.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
+#include "shell/title.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -65,10 +70,7 @@ void Program::StartUp() {
   }
   graphics::Graphics gfx(pc_, graphics_state_);
   graphics::QuickPickScreen(gfx, screen_buffers_);
-  // The conversion of the winning-numbers file comes with the drawing data.
-  // Until then the file is only opened, so a missing one still ends the run
-  // as it must.
-  (void)pc_.files.ReadAll("Drova.TXT");
+  data::ConvertWinningFile(pc_.files);
 }
 
 void Program::MainLoop() {
@@ -101,7 +103,10 @@ bool Program::MainMenu() {
   switch (state_.menu_choice) {
     case 1: break;  // winning-number grid
     case 2: break;  // test-number match
-    case 3: break;  // document viewer at its file selection
+    case 3:
+      viewer_.viewer_file.clear();
+      viewer::DocumentViewer(screen_, viewer_);
+      break;
     case 4:
       state_.analysis_mode = "GRAPH";
       AnalysisSelection();
@@ -164,25 +169,31 @@ void Program::AnalysisSelection() {
 }
 
 void Program::RunSubset() {
-  // The tally and the chart or graph come with the drawing data and the
-  // reports; a chosen row returns to the main menu until then.
+  data::TallySubset(screen_, drawing_);
+  pc_.console.SetColors(14, 6);
+  pc_.console.Locate(10, 1);
+  pc_.console.Print(std::string(60, ' '));
+  // The chart and the graph of drawing_.tally come with the reports; until
+  // then a tallied row returns to the main menu.
+  if (state_.analysis_mode == "CHART") {
+    // FrequencyChart goes here.
+  } else if (state_.analysis_mode == "GRAPH") {
+    // BellCurveGraph goes here.
+  }
 }
 
 void Program::ShowHelp() {
   pc_.keyboard.set_help(HelpKey::Suspended);
   screen_.EnsureTextMode();
   pc_.console.ResetBand();
-  // The help viewer comes with the document viewer: until then an empty
-  // screen that any key leaves.
-  pc_.console.SetColors(7, 0);
-  pc_.console.Cls();
-  screen_.WaitForKey();
+  viewer_.viewer_file = std::string(viewer::kHelpFile);
+  viewer::DocumentViewer(screen_, viewer_);
 }
 
 void Program::Quit() {
   pc_.console.Cls();
   pc_.display.SetPaletteEntry(0, 0);
-  // The closing title window comes with the text windows.
+  TitleWindow(screen_);
   screen_.WaitForKey();
   pc_.display.SetMode(platform::VideoMode::Text80x25);
   pc_.console.Reset();

@@ -5,12 +5,14 @@
 
 #include <string>
 
+#include "data/drawings.h"
 #include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
 #include "textwin/screen_buffers.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -23,7 +25,7 @@ struct RunResult {
 
 class Program {
  public:
-  explicit Program(platform::Pc& pc) : pc_(pc) {}
+  explicit Program(platform::Pc& pc) : pc_(pc) { screen_.windows = &windows_; }
 
   // Runs to the end. InputExhausted (a replay's keys used up) passes through.
   RunResult Run();
@@ -32,6 +34,9 @@ class Program {
   graphics::GraphicsState& graphics_state() { return graphics_state_; }
   textwin::ScreenBufferState& screen_buffers() { return screen_buffers_; }
   Screen& screen() { return screen_; }
+  ScreenWindows& windows() { return windows_; }
+  viewer::ViewerState& viewer() { return viewer_; }
+  data::DrawingData& drawing() { return drawing_; }
 
  private:
   void StartUp();
@@ -50,8 +55,11 @@ class Program {
   ShellState state_{};
   graphics::GraphicsState graphics_state_{};
   textwin::ScreenBufferState screen_buffers_{};
+  ScreenWindows windows_{};
+  viewer::ViewerState viewer_{};
   std::string fatal_report_;
   Screen screen_{pc_, state_};
+  data::DrawingData drawing_{};
 };
 
 }  // namespace korvanda::shell
