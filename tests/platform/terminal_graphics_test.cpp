@@ -1,0 +1,134 @@
+#include "platform/terminal_graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/display.h"
+
+namespace korvanda::platform {
+namespace {
+
+bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+void Fill(Display& d, std::uint8_t colour) {
+  const ModeGeometry& g = d.geometry();
+  for (int y = 0; y < g.height_px; ++y) {
+    for (int x = 0; x < g.width_px; ++x) d.set_pixel(x, y, colour);
+  }
+}
+
+void PutText(Display& d, int row, int col, const std::string& text, std::uint8_t attr) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    d.set_cell(row, col + static_cast<int>(i), Cell{static_cast<std::uint8_t>(text[i]), attr});
+  }
+}
+
+std::string RowText(const Frame& f, int row, int col, int n) {
+  std::string s;
+  for (int c = col; c < col + n; ++c) s.push_back(static_cast<char>(f.at(row, c).ch));
+  return s;
+}
+
+TEST(TerminalGraphics, SymbolsCarryTheTextGridAsCharacters) {
+  Display d;
+  d.SetMode(VideoMode::Graphics640x200x16);
+  Fill(d, 1);
+  PutText(d, 3, 10, "HELLO", 0x1E);  // yellow on blue
+  TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
+  const Frame f = g.SymbolFrame(d, SymbolGrid{25, 80});
+  ASSERT_EQ(f.rows, 25);
+  ASSERT_EQ(f.cols, 80);
+  EXPECT_EQ(RowText(f, 3, 10, 5), "HELLO");
+  EXPECT_EQ(f.at(3, 10).fg, d.DacColour(14));
+  EXPECT_EQ(f.at(3, 10).bg, d.DacColour(1));
+  EXPECT_FALSE(f.cursor.visible);
+  // The plain blue ground comes out blue, whichever symbol chafa chose.
+  const TermCell& ground = f.at(20, 40);
+  EXPECT_EQ(ground.ch == U' ' ? ground.bg : ground.fg, d.DacColour(1));
+}
+
+TEST(TerminalGraphics, BannersAtTheirNearestCharacterPlace) {
+  Display d;
+  d.SetMode(VideoMode::Graphics640x200x16);
+  // Letters of colour 14 over black in the banner's box.
+  for (int y = 80; y < 96; ++y) {
+    for (int x = 96; x < 96 + 48; x += 3) d.set_pixel(x, y, 14);
+  }
+  d.banners().push_back(BannerText{96, 80, 2, 2, "BIG"});
+  TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
+  const Frame f = g.SymbolFrame(d, SymbolGrid{25, 80});
+  EXPECT_EQ(RowText(f, 11, 13, 3), "BIG");
+  EXPECT_EQ(f.at(11, 13).fg, d.DacColour(14));
+  EXPECT_EQ(f.at(11, 13).bg, d.DacColour(0));
+}
+
+TEST(TerminalGraphics, FortyColumnTextReadsAsWords) {
+  Display d;
+  d.SetMode(VideoMode::Graphics320x200x256);
+  PutText(d, 5, 11, "QUICK PICK", 0x0F);
+  PutText(d, 5, 30, "7", 0x0F);
+  TerminalGraphics g(ColourDepth::Xterm256, GraphicsProtocol::Symbols);
+  const Frame f = g.SymbolFrame(d, SymbolGridFor(d, TermGeometry{}));
+  EXPECT_EQ(RowText(f, 5, 21, 10), "QUICK PICK");
+  EXPECT_EQ(f.at(5, 59).ch, U'7');
+}
+
+TEST(TerminalGraphics, TallModeUsesTheRowsTheTerminalHas) {
+  Display d;
+  d.SetMode(VideoMode::Graphics640x480x16);
+  PutText(d, 30, 1, "LAST", 0x0F);
+  TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
+  const SymbolGrid big = SymbolGridFor(d, TermGeometry{40, 100, 0, 0});
+  EXPECT_EQ(big.rows, 30);
+  EXPECT_EQ(RowText(g.SymbolFrame(d, big), 30, 1, 4), "LAST");
+  const SymbolGrid small = SymbolGridFor(d, TermGeometry{25, 80, 0, 0});
+  EXPECT_EQ(small.rows, 25);
+  EXPECT_EQ(RowText(g.SymbolFrame(d, small), 25, 1, 4), "LAST");
+}
+
+TEST(TerminalGraphics, WholeFactorsWithTheScreensShape) {
+  Display d;
+  d.SetMode(VideoMode::Graphics640x200x16);
+  EXPECT_EQ(FitFactor(d, 640, 400), 1);
+  EXPECT_EQ(FitFactor(d, 1280, 800), 2);
+  EXPECT_EQ(FitFactor(d, 1279, 800), 1);
+  EXPECT_EQ(FitFactor(d, 600, 400), 0);
+  d.SetMode(VideoMode::Graphics320x200x256);
+  EXPECT_EQ(BaseScale(d).x, 2);
+  EXPECT_EQ(BaseScale(d).y, 2);
+  EXPECT_EQ(FitFactor(d, 800, 480), 1);
+  d.SetMode(VideoMode::Graphics640x480x16);
+  EXPECT_EQ(BaseScale(d).y, 1);
+  EXPECT_EQ(FitFactor(d, 1280, 960), 2);
+}
+
+TEST(TerminalGraphics, PicturesGoOutOnlyWhenTheyChange) {
+  Display d;
+  d.SetMode(VideoMode::Graphics640x200x16);
+  Fill(d, 2);
+  const TermGeometry term{25, 80, 800, 500};  // cells of 10 x 20 pixels
+
+  TerminalGraphics sixel(ColourDepth::TrueColour, GraphicsProtocol::Sixel);
+  const std::string first = sixel.PixelImage(d, term);
+  ASSERT_EQ(first.rfind("\x1bP", 0), 0u);
+  // 640 x 400 (each line doubled), padded to whole cells and sixel bands.
+  EXPECT_TRUE(Has(first, "\"1;1;640;420")) << first.substr(0, 40);
+  EXPECT_EQ(sixel.PixelImage(d, term), "");
+  d.set_pixel(5, 5, 4);
+  EXPECT_NE(sixel.PixelImage(d, term), "");
+  EXPECT_EQ(sixel.PixelImage(d, term), "");
+  d.SetDac(2, 63, 0, 0);
+  EXPECT_NE(sixel.PixelImage(d, term), "");
+  sixel.Forget();
+  EXPECT_NE(sixel.PixelImage(d, term), "");
+
+  TerminalGraphics kitty(ColourDepth::TrueColour, GraphicsProtocol::Kitty);
+  const std::string k = kitty.PixelImage(d, term);
+  EXPECT_EQ(k.rfind("\x1b_G", 0), 0u);
+  EXPECT_TRUE(Has(k, "s=640,v=400")) << k.substr(0, 60);
+  EXPECT_EQ(kitty.ClearSequence(), "\x1b_Ga=d\x1b\\");
+}
+
+}  // namespace
+}  // namespace korvanda::platform
