@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -76,6 +77,12 @@ void Wake() {
     const char c = 'w';
     [[maybe_unused]] const ssize_t n = ::write(g_signal.wake[1], &c, 1);
   }
+}
+
+// A call of exit() from anywhere still hands the terminal back.
+void RestoreAtExit() {
+  RestoreFromSignal();
+  g_signal.active = 0;
 }
 
 void OnFatalSignal(int sig) {
@@ -192,6 +199,7 @@ void TerminalPresenter::Start() {
   CopyInto(g_signal.enter, sizeof g_signal.enter, g_signal.enter_len, kEnterSequence);
   CopyInto(g_signal.restore, sizeof g_signal.restore, g_signal.restore_len, restore);
   if (g_signal.wake[0] < 0) {
+    std::atexit(RestoreAtExit);
     if (pipe(g_signal.wake) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
     for (int fd : g_signal.wake) {
       fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);

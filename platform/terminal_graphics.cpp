@@ -131,7 +131,8 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, SymbolGrid grid) {
   chafa_canvas_config_set_pixel_mode(config.p, CHAFA_PIXEL_MODE_SYMBOLS);
   chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
   chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
-  chafa_canvas_config_set_color_extractor(config.p, CHAFA_COLOR_EXTRACTOR_MEDIAN);
+  chafa_canvas_config_set_color_extractor(config.p, CHAFA_COLOR_EXTRACTOR_AVERAGE);
+  chafa_canvas_config_set_work_factor(config.p, 1.0f);
   // Block elements only: every terminal font has them, all one cell wide.
   SymbolMapRef symbols;
   chafa_symbol_map_add_by_tags(symbols.p, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE |
