@@ -60,6 +60,8 @@ SdlSpeaker::~SdlSpeaker() {
 
 bool SdlSpeaker::Open(std::string& why) {
   QuietStderr quiet;
+  // The presenters own the signals.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     why = SDL_GetError();
     return false;
