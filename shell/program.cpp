@@ -21,9 +21,12 @@ RunResult Program::Run() {
       HandleFailure(f.code());
     } catch (const std::bad_alloc&) {
       HandleFailure(7);
+    } catch (const std::exception&) {
+      // A fault of the program itself: the handler's "other" screen.
+      HandleFailure(static_cast<int>(platform::ErrorClass::Other));
     }
   } catch (const platform::ProgramExit& e) {
-    return RunResult{e.status, {}};
+    return RunResult{e.status, fatal_report_};
   }
   return RunResult{1, {}};
 }
@@ -32,7 +35,9 @@ void Program::HandleFailure(int code) {
   try {
     ErrorHandler(screen_, code);
   } catch (const Failure& f) {
-    // A failure inside the handler is not caught again.
+    // A failure inside the handler is not caught again: the run ends with
+    // the platform's own report.
+    fatal_report_ = std::string("korvanda: ") + f.what();
     throw platform::ProgramExit{2};
   }
   // Only printer faults return, and they are answered where the print loop

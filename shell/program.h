@@ -44,6 +44,7 @@ class Program {
 
   platform::Pc& pc_;
   ShellState state_{};
+  std::string fatal_report_;
   Screen screen_{pc_, state_};
 };
 
