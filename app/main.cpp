@@ -19,10 +19,27 @@ namespace {
 
 using namespace korvanda;
 
+// The text of the screen's rows that are not blank, as UTF-8 lines.
+std::string ScreenText(const platform::Display& display) {
+  std::string out;
+  for (int r = 1; r <= display.rows(); ++r) {
+    std::string row;
+    for (int c = 1; c <= display.cols(); ++c) row.push_back(static_cast<char>(display.cell(r, c).ch));
+    const std::size_t end = row.find_last_not_of(std::string(" \0\xff", 3));
+    if (end == std::string::npos) continue;
+    out += platform::Cp437ToUtf8(row.substr(0, end + 1));
+    out += '\n';
+  }
+  return out;
+}
+
 // Runs the program on a presenter that is showing. ProgramExit and every
-// other escape end here, so the caller can hand the screen back first.
-shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sound, std::string& failure) {
+// other escape end here, so the caller can hand the screen back first. A
+// run that ends in failure leaves its last screen's text in last_screen.
+shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sound, std::string& failure,
+                            std::string& last_screen) {
   shell::RunResult result;
+  std::unique_ptr<platform::Pc> pc_owner;
   try {
     platform::AbsentPrinter printer;
     platform::SystemClock clock;
@@ -30,8 +47,8 @@ shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sou
     std::filesystem::path dir = std::filesystem::current_path(ec);
     if (ec) dir = ".";
     platform::Devices devices{&presenter, &sound, &printer, &clock, dir};
-    platform::Pc pc(devices);
-    shell::Program program(pc);
+    pc_owner = std::make_unique<platform::Pc>(devices);
+    shell::Program program(*pc_owner);
     result = program.Run();
   } catch (const platform::ProgramExit& e) {
     result.status = e.status;
@@ -42,10 +59,14 @@ shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sou
     failure = "unexpected failure";
     result.status = 2;
   }
+  // The alternate screen goes when the terminal is handed back; a refusal
+  // or a failure should not vanish with it.
+  if (result.status != 0 && pc_owner != nullptr) last_screen = ScreenText(pc_owner->display);
   return result;
 }
 
-int Report(const shell::RunResult& result, const std::string& failure) {
+int Report(const shell::RunResult& result, const std::string& failure, const std::string& last_screen) {
+  if (!last_screen.empty()) std::fputs(last_screen.c_str(), stderr);
   if (!failure.empty()) std::fprintf(stderr, "korvanda: %s\n", failure.c_str());
   if (!result.fatal_report.empty()) std::fprintf(stderr, "%s\n", result.fatal_report.c_str());
   return result.status;
@@ -55,18 +76,18 @@ int RunInTerminal() {
   platform::TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, platform::DetectTerminalOptions());
   // Opened before the terminal is taken over: audio start-up may talk.
   std::unique_ptr<platform::Sound> sound = platform::OpenSound(presenter);
-  std::string failure;
+  std::string failure, last_screen;
   shell::RunResult result;
   try {
     presenter.Start();
-    result = RunProgram(presenter, *sound, failure);
+    result = RunProgram(presenter, *sound, failure, last_screen);
   } catch (const std::exception& e) {
     failure = e.what();
     result.status = 2;
   }
   // The user's terminal comes back before anything is said on it.
   presenter.Stop();
-  return Report(result, failure);
+  return Report(result, failure, last_screen);
 }
 
 int RunInWindow() {
@@ -77,9 +98,9 @@ int RunInWindow() {
     return 2;
   }
   std::unique_ptr<platform::Sound> sound = platform::OpenSound(presenter);
-  std::string failure;
-  const shell::RunResult result = RunProgram(presenter, *sound, failure);
-  return Report(result, failure);
+  std::string failure, last_screen;
+  const shell::RunResult result = RunProgram(presenter, *sound, failure, last_screen);
+  return Report(result, failure, last_screen);
 }
 
 bool HasGraphicalDisplay() {

@@ -86,7 +86,14 @@ int NearestXterm256(Rgb c) {
   return best;
 }
 
-FrameWriter::Pen FrameWriter::PenFor(const TermCell& c) const {
+int FrameWriter::Nearest256(Rgb c) {
+  const std::uint32_t key = (std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b) + 1;
+  CachedColour& slot = nearest_cache_[(c.r * 7 + c.g * 31 + c.b * 131) & 255];
+  if (slot.rgb_plus_one != key) slot = CachedColour{key, NearestXterm256(c)};
+  return slot.index;
+}
+
+FrameWriter::Pen FrameWriter::PenFor(const TermCell& c) {
   Pen p;
   p.blink = c.blink;
   switch (depth_) {
@@ -95,8 +102,8 @@ FrameWriter::Pen FrameWriter::PenFor(const TermCell& c) const {
       p.bg = "48;2;" + std::to_string(c.bg.r) + ";" + std::to_string(c.bg.g) + ";" + std::to_string(c.bg.b);
       break;
     case ColourDepth::Xterm256:
-      p.fg = "38;5;" + std::to_string(NearestXterm256(c.fg));
-      p.bg = "48;5;" + std::to_string(NearestXterm256(c.bg));
+      p.fg = "38;5;" + std::to_string(Nearest256(c.fg));
+      p.bg = "48;5;" + std::to_string(Nearest256(c.bg));
       break;
     case ColourDepth::Ansi16: {
       const int f = NearestVga(c.fg), b = NearestVga(c.bg);

@@ -4,6 +4,7 @@
 // writer appends bytes to a string and keeps a copy of what it wrote.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,11 +78,18 @@ class FrameWriter {
     bool blink = false;
     bool operator==(const Pen&) const = default;
   };
-  Pen PenFor(const TermCell& c) const;
+  Pen PenFor(const TermCell& c);
+  // NearestXterm256 with a memory: a screen has few colours, looked up often.
+  int Nearest256(Rgb c);
   void SetPen(const Pen& p, std::string& out);
   void MoveTo(int row, int col, std::string& out);
 
   ColourDepth depth_;
+  struct CachedColour {
+    std::uint32_t rgb_plus_one = 0;  // 0: empty
+    int index = 0;
+  };
+  std::array<CachedColour, 256> nearest_cache_{};
   Frame shown_{};
   bool valid_ = false;
   Pen pen_{};
