@@ -22,7 +22,7 @@ constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 #define KORVANDA_RESTORE "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l"
 constexpr char kRestoreSequence[] = KORVANDA_RESTORE;
 // Kitty keeps pictures apart from the text: they are deleted on the way out.
-constexpr char kKittyRestoreSequence[] = "\x1b_Ga=d\x1b\\" KORVANDA_RESTORE;
+constexpr char kKittyRestoreSequence[] = "\x1b_Ga=d,d=A\x1b\\" KORVANDA_RESTORE;
 #undef KORVANDA_RESTORE
 
 // How long start-up waits for the terminal's answer to the attributes query.
@@ -54,6 +54,12 @@ void WriteRaw(int fd, const char* p, std::size_t n) {
   while (n > 0) {
     const ssize_t w = ::write(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
+    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // Someone made the terminal non-blocking: wait until it takes more.
+      pollfd out{fd, POLLOUT, 0};
+      if (poll(&out, 1, 1000) > 0) continue;
+      return;
+    }
     if (w <= 0) return;
     p += w;
     n -= static_cast<std::size_t>(w);
@@ -353,6 +359,8 @@ void TerminalPresenter::Present() {
     if (!image.empty() || !picture_shown_) {
       out += "\x1b[?25l";
       if (!picture_shown_) out += "\x1b[0m\x1b[2J";
+      // Kitty keeps every picture it was sent until told to drop it.
+      out += graphics_.ClearSequence();
       out += "\x1b[H";
       out += image;
       picture_shown_ = true;

@@ -287,7 +287,7 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
 void TerminalGraphics::Forget() { sent_ = false; }
 
 std::string TerminalGraphics::ClearSequence() const {
-  return protocol_ == GraphicsProtocol::Kitty ? "\x1b_Ga=d\x1b\\" : "";
+  return protocol_ == GraphicsProtocol::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
 }
 
 }  // namespace korvanda::platform

@@ -127,7 +127,7 @@ TEST(TerminalGraphics, PicturesGoOutOnlyWhenTheyChange) {
   const std::string k = kitty.PixelImage(d, term);
   EXPECT_EQ(k.rfind("\x1b_G", 0), 0u);
   EXPECT_TRUE(Has(k, "s=640,v=400")) << k.substr(0, 60);
-  EXPECT_EQ(kitty.ClearSequence(), "\x1b_Ga=d\x1b\\");
+  EXPECT_EQ(kitty.ClearSequence(), "\x1b_Ga=d,d=A\x1b\\");
 }
 
 }  // namespace

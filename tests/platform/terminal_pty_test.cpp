@@ -22,8 +22,10 @@ namespace {
 
 bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
-// The child: a text screen with HELLO, shown until 'q'; 'a' changes one cell.
-[[noreturn]] void RunChild() {
+// The child: a text screen with HELLO, shown until 'q'; 'a' changes one
+// cell, 'g' switches to a graphics mode. With ask_graphics the terminal is
+// asked how it draws pixels.
+[[noreturn]] void RunChild(bool ask_graphics) {
   Display display;
   const std::string hello = "HELLO";
   for (std::size_t i = 0; i < hello.size(); ++i) {
@@ -31,8 +33,11 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
   }
   TerminalOptions options;
   options.depth = ColourDepth::TrueColour;
-  options.graphics = GraphicsProtocol::Symbols;
-  options.env = [](std::string_view) -> std::optional<std::string> { return std::nullopt; };
+  if (!ask_graphics) options.graphics = GraphicsProtocol::Symbols;
+  options.env = [](std::string_view name) -> std::optional<std::string> {
+    if (name == "TERM") return std::string("xterm");
+    return std::nullopt;
+  };
   TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, options);
   presenter.Attach(display);
   presenter.Start();
@@ -40,6 +45,10 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
     const std::optional<Key> k = presenter.ReadKey(-1);
     if (!k) continue;
     if (k->ch == 'a') display.set_cell(5, 5, Cell{'X', MakeAttr(15, 1)});
+    if (k->ch == 'g') {
+      display.SetMode(VideoMode::Graphics640x200x16);
+      for (int x = 0; x < 640; ++x) display.set_pixel(x, 100, 14);
+    }
     if (k->ch == 'q') break;
   }
   presenter.Stop();
@@ -48,12 +57,14 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
 
 class PtyChild {
  public:
-  PtyChild() {
+  explicit PtyChild(bool ask_graphics = false) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
+    ws.ws_xpixel = 800;
+    ws.ws_ypixel = 500;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) RunChild();
+    if (pid_ == 0) RunChild(ask_graphics);
   }
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {
@@ -177,6 +188,28 @@ TEST(TerminalOnPty, ASmallTerminalShowsANoticeAndHoldsKeys) {
   child.Send("q");
   child.ReadQuiet();
   EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
+
+// The terminal is asked for its attributes once; an answer listing sixels
+// gets pictures, silence gets symbols, and the answer never becomes keys.
+TEST(TerminalOnPty, GraphicsFollowTheTerminalsAnswer) {
+  for (const bool answers : {true, false}) {
+    PtyChild child(true);
+    if (!child.ok()) GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string start = child.ReadQuiet(answers ? 50 : 400);
+    EXPECT_TRUE(Has(start, "\x1b[c")) << "device attributes asked";
+    if (answers) child.Send("\x1b[?62;4;22c");
+    child.ReadQuiet();
+    child.Send("g");
+    const std::string picture = child.ReadQuiet();
+    EXPECT_EQ(Has(picture, "\x1bP"), answers) << "sixels only where the terminal has them";
+    EXPECT_EQ(Has(picture, "\u2580") || Has(picture, "\u2584") || Has(picture, "\u2588"), !answers)
+        << "block symbols otherwise";
+    child.Send("q");
+    child.ReadQuiet();
+    const int status = child.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
 }
 
 }  // namespace
