@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <iterator>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
@@ -49,6 +50,14 @@ struct SignalShared {
 SignalShared g_signal;
 
 constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+
+// The dispositions found at the start, put back at the end.
+struct SavedActions {
+  struct sigaction fatal[std::size(kFatalSignals)] = {};
+  struct sigaction other[std::size(kOtherSignals)] = {};
+};
+SavedActions g_saved_actions;
 
 void WriteRaw(int fd, const char* p, std::size_t n) {
   while (n > 0) {
@@ -146,11 +155,28 @@ void Install(int sig, void (*handler)(int), int flags) {
   sigaction(sig, &sa, nullptr);
 }
 
-void Uninstall(int sig) {
-  struct sigaction sa{};
-  sa.sa_handler = SIG_DFL;
-  sigemptyset(&sa.sa_mask);
-  sigaction(sig, &sa, nullptr);
+void InstallAll() {
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    sigaction(kFatalSignals[i], nullptr, &g_saved_actions.fatal[i]);
+    // A signal the user's shell ignores (nohup) stays ignored.
+    if (g_saved_actions.fatal[i].sa_handler == SIG_IGN) continue;
+    Install(kFatalSignals[i], OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+  }
+  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
+    sigaction(kOtherSignals[i], nullptr, &g_saved_actions.other[i]);
+  }
+  Install(SIGTSTP, OnStop, SA_RESTART);
+  Install(SIGCONT, OnContinue, SA_RESTART);
+  Install(SIGWINCH, OnResize, SA_RESTART);
+}
+
+void UninstallAll() {
+  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
+    sigaction(kFatalSignals[i], &g_saved_actions.fatal[i], nullptr);
+  }
+  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
+    sigaction(kOtherSignals[i], &g_saved_actions.other[i], nullptr);
+  }
 }
 
 void CopyInto(char* dest, std::size_t cap, std::size_t& len, std::string_view s) {
@@ -215,14 +241,12 @@ void TerminalPresenter::Start() {
   g_signal.resized = 0;
   g_signal.resumed = 0;
   g_signal.active = 1;
-  for (int sig : kFatalSignals) Install(sig, OnFatalSignal, SA_RESETHAND | SA_NODEFER);
-  Install(SIGTSTP, OnStop, SA_RESTART);
-  Install(SIGCONT, OnContinue, SA_RESTART);
-  Install(SIGWINCH, OnResize, SA_RESTART);
+  InstallAll();
 
   if (tcsetattr(in_fd_, TCSAFLUSH, &raw) != 0) {
     const int e = errno;
-    Stop();
+    g_signal.active = 0;
+    UninstallAll();
     throw std::system_error(e, std::generic_category(), "tcsetattr");
   }
   started_ = true;
@@ -243,10 +267,7 @@ void TerminalPresenter::Stop() {
   WriteRaw(out_fd_, g_signal.restore, g_signal.restore_len);
   tcsetattr(in_fd_, TCSAFLUSH, &g_signal.saved);
   g_signal.active = 0;
-  for (int sig : kFatalSignals) Uninstall(sig);
-  Uninstall(SIGTSTP);
-  Uninstall(SIGCONT);
-  Uninstall(SIGWINCH);
+  UninstallAll();
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
