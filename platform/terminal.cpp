@@ -327,11 +327,6 @@ void TerminalPresenter::Redraw() {
 }
 
 void TerminalPresenter::TakeSignals() {
-  if (g_signal.wake[0] >= 0) {
-    char buf[64];
-    while (::read(g_signal.wake[0], buf, sizeof buf) > 0) {
-    }
-  }
   if (g_signal.resized) {
     g_signal.resized = 0;
     QueryGeometry();
@@ -439,10 +434,15 @@ void TerminalPresenter::Pump(int wait_ms) {
   }
   pollfd p[2] = {{in_fd_, POLLIN, 0}, {g_signal.wake[0], POLLIN, 0}};
   const int r = poll(p, 2, wait_ms);
+  if (r > 0 && (p[1].revents & POLLIN)) {
+    // The handlers only wake the wait; their flags say what happened.
+    char buf[64];
+    while (::read(g_signal.wake[0], buf, sizeof buf) > 0) {
+    }
+  }
   if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
   ExpireHeldInput();
   decoder_.TakeReports();  // answers that came late are of no use now
-  TakeSignals();
   Present();
 }
 
