@@ -41,10 +41,19 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
   TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, options);
   presenter.Attach(display);
   presenter.Start();
+  int shown_keys = 0;
   for (;;) {
     const std::optional<Key> k = presenter.ReadKey(-1);
     if (!k) continue;
     if (k->ch == 'a') display.set_cell(5, 5, Cell{'X', MakeAttr(15, 1)});
+    if (k->ch == 27 || k->ch == 0) {
+      // Shows which key came, as "key=27.0" or "key=0.72", each on a row of its own.
+      const std::string text = "key=" + std::to_string(k->ch) + "." + std::to_string(k->scan);
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        display.set_cell(10 + shown_keys, 1 + static_cast<int>(i), Cell{static_cast<std::uint8_t>(text[i]), 0x07});
+      }
+      shown_keys = (shown_keys + 1) % 10;
+    }
     if (k->ch == 'g') {
       display.SetMode(VideoMode::Graphics640x200x16);
       for (int x = 0; x < 640; ++x) display.set_pixel(x, 100, 14);
@@ -185,6 +194,30 @@ TEST(TerminalOnPty, ASmallTerminalShowsANoticeAndHoldsKeys) {
   const std::string back = child.ReadQuiet();
   EXPECT_TRUE(Has(back, "HELLO"));
   EXPECT_TRUE(Has(back, "X"));
+  child.Send("q");
+  child.ReadQuiet();
+  EXPECT_TRUE(WIFEXITED(child.Wait()));
+}
+
+// Timing as a terminal delivers it: a lone Esc after its short wait, a
+// sequence split over two writes, and a broken sequence that is dropped.
+TEST(TerminalOnPty, EscapeTimingOnARealTerminal) {
+  PtyChild child;
+  if (!child.ok()) GTEST_SKIP() << "no pseudo-terminal here";
+  child.ReadQuiet();
+  child.Send("\x1b");
+  const std::string esc = child.ReadQuiet();
+  EXPECT_TRUE(Has(esc, "key=27.0")) << esc;
+  child.Send("\x1b[");
+  usleep(15000);
+  child.Send("A");
+  EXPECT_TRUE(Has(child.ReadQuiet(), "key=0.72"));
+  child.Send("\x1b[99~a");  // dropped whole; the a after it still counts
+  const std::string after = child.ReadQuiet();
+  EXPECT_FALSE(Has(after, "key=")) << after;
+  EXPECT_TRUE(Has(after, "X"));
+  child.Send("\x1bOP");
+  EXPECT_TRUE(Has(child.ReadQuiet(), "key=0.59"));
   child.Send("q");
   child.ReadQuiet();
   EXPECT_TRUE(WIFEXITED(child.Wait()));
