@@ -26,9 +26,6 @@ constexpr char kRestoreSequence[] = KORVANDA_RESTORE;
 constexpr char kKittyRestoreSequence[] = "\x1b_Ga=d,d=A\x1b\\" KORVANDA_RESTORE;
 #undef KORVANDA_RESTORE
 
-// How long start-up waits for the terminal's answer to the attributes query.
-constexpr int kQueryWaitMs = 250;
-
 // Signals are process-wide, so the state their handlers need is too: the
 // one terminal taken over, the bytes that hand it back and the flags that
 // tell the presenter what happened. Filled before any handler is installed;
@@ -274,7 +271,7 @@ void TerminalPresenter::Stop() {
 void TerminalPresenter::DecideGraphics() {
   // Device attributes: a terminal that draws sixels lists attribute 4.
   Write("\x1b[c");
-  const auto until = Clock::now() + std::chrono::milliseconds(kQueryWaitMs);
+  const auto until = Clock::now() + std::chrono::milliseconds(options_.query_wait_ms);
   std::string answer;
   bool answered = false;
   while (!answered) {

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/display.h"
@@ -33,6 +34,8 @@ struct TerminalOptions {
   // Set: this protocol; unset: the terminal is asked (device attributes).
   std::optional<GraphicsProtocol> graphics;
   EnvLookup env;  // consulted with the terminal's answer
+  // How long start-up waits for the answer to the device-attributes query.
+  int query_wait_ms = 250;
 };
 
 // Options from the process environment and terminfo.

@@ -34,6 +34,7 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
   TerminalOptions options;
   options.depth = ColourDepth::TrueColour;
   if (!ask_graphics) options.graphics = GraphicsProtocol::Symbols;
+  options.query_wait_ms = 1500;  // the test answers in its own time
   options.env = [](std::string_view name) -> std::optional<std::string> {
     if (name == "TERM") return std::string("xterm");
     return std::nullopt;
@@ -84,13 +85,14 @@ class PtyChild {
   }
   bool ok() const { return pid_ > 0; }
 
-  // Everything written until the child has been quiet for quiet_ms.
-  std::string ReadQuiet(int quiet_ms = 300) {
+  // Everything written until the child has been quiet for quiet_ms, once
+  // it has begun (waiting first_ms for it to begin: a loaded machine is slow).
+  std::string ReadQuiet(int quiet_ms = 300, int first_ms = 5000) {
     std::string got;
     const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < give_up) {
       pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, quiet_ms) <= 0) break;
+      if (poll(&p, 1, got.empty() ? first_ms : quiet_ms) <= 0) break;
       char buf[4096];
       const ssize_t n = read(master_, buf, sizeof buf);
       if (n <= 0) break;
@@ -133,7 +135,7 @@ TEST(TerminalOnPty, DrawsOnlyChangesAndHandsTheTerminalBackOnSigterm) {
   EXPECT_LT(diff.size(), 100u);
 
   child.Send("5");  // a key nobody uses: nothing changes, nothing is sent
-  EXPECT_EQ(child.ReadQuiet(), "");
+  EXPECT_EQ(child.ReadQuiet(300, 300), "");
 
   kill(child.pid(), SIGTERM);
   const std::string end = child.ReadQuiet();
@@ -186,7 +188,7 @@ TEST(TerminalOnPty, ASmallTerminalShowsANoticeAndHoldsKeys) {
   const std::string notice = child.ReadQuiet();
   EXPECT_TRUE(Has(notice, "80 x 25")) << notice;
   child.Send("a");
-  EXPECT_FALSE(Has(child.ReadQuiet(), "X")) << "the key waits while nothing can be seen";
+  EXPECT_FALSE(Has(child.ReadQuiet(300, 300), "X")) << "the key waits while nothing can be seen";
   winsize big{};
   big.ws_row = 30;
   big.ws_col = 100;
@@ -229,10 +231,10 @@ TEST(TerminalOnPty, GraphicsFollowTheTerminalsAnswer) {
   for (const bool answers : {true, false}) {
     PtyChild child(true);
     if (!child.ok()) GTEST_SKIP() << "no pseudo-terminal here";
-    const std::string start = child.ReadQuiet(answers ? 50 : 400);
+    const std::string start = child.ReadQuiet(answers ? 50 : 2000);
     EXPECT_TRUE(Has(start, "\x1b[c")) << "device attributes asked";
     if (answers) child.Send("\x1b[?62;4;22c");
-    child.ReadQuiet();
+    child.ReadQuiet(300, answers ? 5000 : 300);  // the first frame
     child.Send("g");
     const std::string picture = child.ReadQuiet();
     EXPECT_EQ(Has(picture, "\x1bP"), answers) << "sixels only where the terminal has them";
