@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 
 #include "platform/cp437.h"
@@ -185,11 +186,22 @@ WindowPresenter::~WindowPresenter() {
 
 bool WindowPresenter::Open(std::string& why) {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels, never smoothed
+  // Only a desktop's display will do: SDL would otherwise fall back to an
+  // invisible one. A user's own SDL_VIDEODRIVER is honoured.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != '\0' ? "wayland,x11" : "x11");
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return false;
   }
   sdl_video_ = true;
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    why = "no graphical display can be reached";
+    return false;
+  }
   // Twice the text screen where the desktop has room, else once.
   int w = 1280, h = 800;
   SDL_Rect bounds{};
