@@ -368,10 +368,16 @@ void TerminalPresenter::Present() {
   notice_shown_ = false;
 
   if (display_->graphics() && graphics_.protocol() != GraphicsProtocol::Symbols) {
+    // A picture of another mode may not cover all of the last one.
+    if (picture_shown_ && picture_mode_ != display_->mode()) {
+      graphics_.Forget();
+      picture_shown_ = false;
+    }
     const std::string image = graphics_.PixelImage(*display_, term_);
     if (!image.empty() || !picture_shown_) {
       out += "\x1b[?25l";
       if (!picture_shown_) out += "\x1b[0m\x1b[2J";
+      picture_mode_ = display_->mode();
       // Kitty keeps every picture it was sent until told to drop it.
       out += graphics_.ClearSequence();
       out += "\x1b[H";

@@ -91,6 +91,7 @@ class TerminalPresenter : public Presenter {
   bool dirty_ = true;
   bool notice_shown_ = false;
   bool picture_shown_ = false;  // a pixel picture covers the screen
+  VideoMode picture_mode_ = VideoMode::Text80x25;
 };
 
 }  // namespace korvanda::platform

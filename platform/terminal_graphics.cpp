@@ -96,20 +96,23 @@ TerminalGraphics::TerminalGraphics(ColourDepth depth, GraphicsProtocol protocol)
 
 TerminalGraphics::~TerminalGraphics() = default;
 
-std::vector<std::uint8_t> TerminalGraphics::Rgb8(const Display& display, int sx, int sy, int width,
+std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx, int sy, int width,
                                                  int height) const {
   const ModeGeometry& g = display.geometry();
   std::array<Rgb, 256> palette{};
   for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = display.DacColour(i);
-  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
+  // Opaque black where the screen does not reach; four bytes a pixel keep
+  // every row aligned, whatever the width.
+  std::vector<std::uint8_t> out(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   const std::vector<std::uint8_t>& px = display.pixels();
   for (int y = 0; y < g.height_px && y * sy < height; ++y) {
     for (int x = 0; x < g.width_px && x * sx < width; ++x) {
       const Rgb c = palette[px[static_cast<std::size_t>(y * g.width_px + x)]];
       for (int dy = 0; dy < sy && y * sy + dy < height; ++dy) {
-        std::uint8_t* row = &out[(static_cast<std::size_t>(y * sy + dy) * static_cast<std::size_t>(width)) * 3];
+        std::uint8_t* row = &out[(static_cast<std::size_t>(y * sy + dy) * static_cast<std::size_t>(width)) * 4];
         for (int dx = 0; dx < sx && x * sx + dx < width; ++dx) {
-          std::uint8_t* p = row + static_cast<std::size_t>(x * sx + dx) * 3;
+          std::uint8_t* p = row + static_cast<std::size_t>(x * sx + dx) * 4;
           p[0] = c.r;
           p[1] = c.g;
           p[2] = c.b;
@@ -140,8 +143,9 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, SymbolGrid grid) {
   chafa_symbol_map_remove_by_tags(symbols.p, CHAFA_SYMBOL_TAG_BAD);
   chafa_canvas_config_set_symbol_map(config.p, symbols.p);
   CanvasRef canvas(config.p);
-  const std::vector<std::uint8_t> rgb = Rgb8(display, 1, 1, g.width_px, g.height_px);
-  chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGB8, rgb.data(), g.width_px, g.height_px, g.width_px * 3);
+  const std::vector<std::uint8_t> rgba = Rgba8(display, 1, 1, g.width_px, g.height_px);
+  chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), g.width_px, g.height_px,
+                               g.width_px * 4);
   for (int r = 0; r < grid.rows; ++r) {
     for (int c = 0; c < grid.cols; ++c) {
       TermCell& t = f.at(r + 1, c + 1);
@@ -246,10 +250,10 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
   const int pad_w = cols * cell_w;
   const int pad_h = protocol_ == GraphicsProtocol::Sixel ? (rows * cell_h) / 6 * 6 : rows * cell_h;
   if (k >= 1) {
-    rgb = Rgb8(display, base.x * k, base.y * k, pad_w, pad_h);
+    rgb = Rgba8(display, base.x * k, base.y * k, pad_w, pad_h);
   } else {
     // chafa scales the unscaled picture into the room.
-    rgb = Rgb8(display, 1, 1, g.width_px, g.height_px);
+    rgb = Rgba8(display, 1, 1, g.width_px, g.height_px);
   }
 
   ConfigRef config;
@@ -262,9 +266,10 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
   chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
   CanvasRef canvas(config.p);
   if (k >= 1) {
-    chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGB8, rgb.data(), pad_w, pad_h, pad_w * 3);
+    chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), pad_w, pad_h, pad_w * 4);
   } else {
-    chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGB8, rgb.data(), g.width_px, g.height_px, g.width_px * 3);
+    chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), g.width_px, g.height_px,
+                                 g.width_px * 4);
   }
   // chafa's own table of sequences, for a terminal of the protocol's kind.
   gchar kitty_env[] = "TERM=xterm-kitty";

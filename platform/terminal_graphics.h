@@ -67,9 +67,9 @@ class TerminalGraphics {
   std::string ClearSequence() const;
 
  private:
-  // The display's pixels as RGB, each scaled sx by sy, into a picture of
+  // The display's pixels as RGBA, each scaled sx by sy, into a picture of
   // width x height (black where the screen does not reach).
-  std::vector<std::uint8_t> Rgb8(const Display& display, int sx, int sy, int width, int height) const;
+  std::vector<std::uint8_t> Rgba8(const Display& display, int sx, int sy, int width, int height) const;
 
   ColourDepth depth_;
   GraphicsProtocol protocol_;

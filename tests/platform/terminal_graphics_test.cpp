@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/display.h"
 
@@ -128,6 +131,113 @@ TEST(TerminalGraphics, PicturesGoOutOnlyWhenTheyChange) {
   EXPECT_EQ(k.rfind("\x1b_G", 0), 0u);
   EXPECT_TRUE(Has(k, "s=640,v=400")) << k.substr(0, 60);
   EXPECT_EQ(kitty.ClearSequence(), "\x1b_Ga=d,d=A\x1b\\");
+}
+
+// A small sixel reader: the picture a terminal would draw.
+struct SixelPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+  std::vector<bool> set;
+};
+
+SixelPicture ReadSixel(const std::string& s) {
+  SixelPicture pic;
+  std::size_t i = s.find('q');
+  if (i == std::string::npos) return pic;
+  ++i;
+  std::array<Rgb, 1024> palette{};
+  int colour = 0, x = 0, y = 0;
+  auto number = [&] {
+    int n = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') n = n * 10 + (s[i++] - '0');
+    return n;
+  };
+  auto put = [&](int bits, int count) {
+    for (int k = 0; k < count; ++k, ++x) {
+      for (int b = 0; b < 6; ++b) {
+        if (((bits >> b) & 1) == 0) continue;
+        const int py = y + b;
+        if (x >= pic.width || py >= pic.height) continue;
+        pic.pixels[static_cast<std::size_t>(py * pic.width + x)] = palette[static_cast<std::size_t>(colour)];
+        pic.set[static_cast<std::size_t>(py * pic.width + x)] = true;
+      }
+    }
+  };
+  while (i < s.size() && s[i] != '\x1b') {
+    const char c = s[i];
+    if (c == '"') {
+      ++i;
+      number();
+      ++i;
+      number();
+      ++i;
+      pic.width = number();
+      ++i;
+      pic.height = number();
+      pic.pixels.assign(static_cast<std::size_t>(pic.width * pic.height), Rgb{});
+      pic.set.assign(static_cast<std::size_t>(pic.width * pic.height), false);
+    } else if (c == '#') {
+      ++i;
+      colour = number() & 1023;
+      if (i < s.size() && s[i] == ';') {
+        ++i;
+        number();  // 2: RGB in percent
+        ++i;
+        const int r = number();
+        ++i;
+        const int g = number();
+        ++i;
+        const int b = number();
+        palette[static_cast<std::size_t>(colour)] = Rgb{static_cast<std::uint8_t>(r * 255 / 100),
+                                                        static_cast<std::uint8_t>(g * 255 / 100),
+                                                        static_cast<std::uint8_t>(b * 255 / 100)};
+      }
+    } else if (c == '!') {
+      ++i;
+      const int n = number();
+      put(s[i++] - 63, n);
+    } else if (c == '$') {
+      x = 0;
+      ++i;
+    } else if (c == '-') {
+      x = 0;
+      y += 6;
+      ++i;
+    } else if (c >= '?' && c <= '~') {
+      put(c - 63, 1);
+      ++i;
+    } else {
+      ++i;
+    }
+  }
+  return pic;
+}
+
+bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3; }
+
+// Each emulated pixel becomes an exact block of terminal pixels, whatever
+// the terminal's cell size (odd widths included).
+TEST(TerminalGraphics, SixelsArePixelExact) {
+  Display d;
+  d.SetMode(VideoMode::Graphics640x200x16);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 640; ++x) d.set_pixel(x, y, static_cast<std::uint8_t>((x / 3 + y) % 16));
+  }
+  for (const TermGeometry term : {TermGeometry{25, 80, 800, 500}, TermGeometry{25, 80, 1040, 675}}) {
+    TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Sixel);
+    const SixelPicture pic = ReadSixel(g.PixelImage(d, term));
+    ASSERT_GE(pic.width, 640) << term.width_px;
+    ASSERT_GE(pic.height, 400) << term.width_px;
+    int wrong = 0;
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const std::size_t at = static_cast<std::size_t>(y * pic.width + x);
+        if (!pic.set[at] || !Near(pic.pixels[at], d.DacColour(d.pixel(x, y / 2)))) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "cells of " << term.width_px / term.cols << " x " << term.height_px / term.rows;
+  }
 }
 
 }  // namespace
