@@ -240,5 +240,69 @@ TEST(TerminalGraphics, SixelsArePixelExact) {
   }
 }
 
+// Base64 to bytes.
+void DecodeBase64(const std::string& b64, std::vector<std::uint8_t>& out) {
+  int acc = 0, bits = 0;
+  for (char c : b64) {
+    int v = -1;
+    if (c >= 'A' && c <= 'Z') v = c - 'A';
+    if (c >= 'a' && c <= 'z') v = c - 'a' + 26;
+    if (c >= '0' && c <= '9') v = c - '0' + 52;
+    if (c == '+') v = 62;
+    if (c == '/') v = 63;
+    if (v < 0) continue;
+    acc = (acc << 6) | v;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out.push_back(static_cast<std::uint8_t>((acc >> bits) & 255));
+    }
+  }
+}
+
+// The RGBA payload of kitty graphics commands, each chunk encoded alone.
+std::vector<std::uint8_t> KittyPayload(const std::string& s, int& width, int& height) {
+  std::vector<std::uint8_t> out;
+  std::size_t i = 0;
+  while ((i = s.find("\x1b_G", i)) != std::string::npos) {
+    const std::size_t semi = s.find(';', i);
+    const std::size_t end = s.find("\x1b\\", i);
+    if (end == std::string::npos) break;
+    const std::string keys = s.substr(i + 3, (semi < end ? semi : end) - i - 3);
+    for (const char* k : {"s=", "v="}) {
+      const std::size_t at = keys.find(k);
+      if (at != std::string::npos) (k[0] == 's' ? width : height) = std::atoi(keys.c_str() + at + 2);
+    }
+    if (semi < end) DecodeBase64(s.substr(semi + 1, end - semi - 1), out);
+    i = end + 2;
+  }
+  return out;
+}
+
+TEST(TerminalGraphics, KittyPicturesArePixelExact) {
+  Display d;
+  d.SetMode(VideoMode::Graphics320x200x256);
+  for (int i = 0; i < 256; ++i) d.SetDac(i, static_cast<std::uint8_t>(i / 4), static_cast<std::uint8_t>(63 - i / 4), 7);
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) d.set_pixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) & 255));
+  }
+  for (const TermGeometry term : {TermGeometry{25, 80, 800, 500}, TermGeometry{25, 80, 1040, 675}}) {
+    TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Kitty);
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> rgba = KittyPayload(g.PixelImage(d, term), w, h);
+    ASSERT_GE(w, 640);
+    ASSERT_GE(h, 400);
+    ASSERT_EQ(rgba.size(), static_cast<std::size_t>(w * h * 4));
+    int wrong = 0;
+    for (int y = 0; y < 400; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        const std::uint8_t* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+        if (!Near(Rgb{p[0], p[1], p[2]}, d.DacColour(d.pixel(x / 2, y / 2)))) ++wrong;
+      }
+    }
+    EXPECT_EQ(wrong, 0) << "cells of " << term.width_px / term.cols << " x " << term.height_px / term.rows;
+  }
+}
+
 }  // namespace
 }  // namespace korvanda::platform
