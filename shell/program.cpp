@@ -6,8 +6,11 @@
 #include "data/drawings.h"
 #include "data/tally.h"
 #include "platform/failure.h"
+#include "reports/reports.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
+#include "shell/title.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -89,8 +92,13 @@ bool Program::MainMenu() {
 
   switch (state_.menu_choice) {
     case 1: break;  // winning-number grid
-    case 2: break;  // test-number match
-    case 3: break;  // document viewer at its file selection
+    case 2:
+      reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
+      break;
+    case 3:
+      viewer_.viewer_file.clear();
+      viewer::DocumentViewer(screen_, viewer_);
+      break;
     case 4:
       state_.analysis_mode = "GRAPH";
       AnalysisSelection();
@@ -153,30 +161,29 @@ void Program::RunSubset() {
   pc_.console.SetColors(14, 6);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
-  // The chart and the graph of drawing_.tally come with the reports; until
-  // then a tallied row returns to the main menu.
   if (state_.analysis_mode == "CHART") {
-    // FrequencyChart goes here.
-  } else if (state_.analysis_mode == "GRAPH") {
-    // BellCurveGraph goes here.
+    reports::FrequencyChart(screen_, drawing_.tally, ranking_);
+  } else {
+    reports::BellCurveGraph(screen_, drawing_.tally, ranking_, drawing_.winning, WinningListLoader());
   }
+}
+
+reports::WinningLoader Program::WinningListLoader() {
+  return [this](data::WinningData& winning) { data::LoadWinningList(pc_.files, winning); };
 }
 
 void Program::ShowHelp() {
   pc_.keyboard.set_help(HelpKey::Suspended);
   screen_.EnsureTextMode();
   pc_.console.ResetBand();
-  // The help viewer comes with the document viewer: until then an empty
-  // screen that any key leaves.
-  pc_.console.SetColors(7, 0);
-  pc_.console.Cls();
-  screen_.WaitForKey();
+  viewer_.viewer_file = std::string(viewer::kHelpFile);
+  viewer::DocumentViewer(screen_, viewer_);
 }
 
 void Program::Quit() {
   pc_.console.Cls();
   pc_.display.SetPaletteEntry(0, 0);
-  // The closing title window comes with the text windows.
+  TitleWindow(screen_);
   screen_.WaitForKey();
   pc_.display.SetMode(platform::VideoMode::Text80x25);
   pc_.console.Reset();

@@ -7,9 +7,11 @@
 
 #include "data/drawings.h"
 #include "platform/pc.h"
+#include "reports/reports.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -22,13 +24,15 @@ struct RunResult {
 
 class Program {
  public:
-  explicit Program(platform::Pc& pc) : pc_(pc) {}
+  explicit Program(platform::Pc& pc) : pc_(pc) { screen_.windows = &windows_; }
 
   // Runs to the end. InputExhausted (a replay's keys used up) passes through.
   RunResult Run();
 
   ShellState& state() { return state_; }
   Screen& screen() { return screen_; }
+  ScreenWindows& windows() { return windows_; }
+  viewer::ViewerState& viewer() { return viewer_; }
   data::DrawingData& drawing() { return drawing_; }
 
  private:
@@ -41,14 +45,19 @@ class Program {
   int SelectionMenu(MenuTable table, int n);
   void RunSubset();
   void ShowHelp();
+  // The reports refill the winning list from WINUMS.DTA through this.
+  reports::WinningLoader WinningListLoader();
   void Quit();
   void HandleFailure(int code);
 
   platform::Pc& pc_;
   ShellState state_{};
+  ScreenWindows windows_{};
+  viewer::ViewerState viewer_{};
   std::string fatal_report_;
   Screen screen_{pc_, state_};
   data::DrawingData drawing_{};
+  reports::Ranking ranking_{};
 };
 
 }  // namespace korvanda::shell
