@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "platform/pc.h"
+#include "platform/printer_cups.h"
 #include "platform/speaker.h"
 #include "platform/terminal.h"
 #include "platform/window.h"
@@ -41,7 +42,7 @@ shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sou
   shell::RunResult result;
   std::unique_ptr<platform::Pc> pc_owner;
   try {
-    platform::AbsentPrinter printer;
+    platform::CupsPrinter printer;
     platform::SystemClock clock;
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::current_path(ec);
