@@ -7,6 +7,7 @@
 #include "data/tally.h"
 #include "graphics/quick_pick.h"
 #include "platform/failure.h"
+#include "reports/reports.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
 #include "shell/title.h"
@@ -102,7 +103,9 @@ bool Program::MainMenu() {
 
   switch (state_.menu_choice) {
     case 1: break;  // winning-number grid
-    case 2: break;  // test-number match
+    case 2:
+      reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
+      break;
     case 3:
       viewer_.viewer_file.clear();
       viewer::DocumentViewer(screen_, viewer_);
@@ -173,13 +176,15 @@ void Program::RunSubset() {
   pc_.console.SetColors(14, 6);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
-  // The chart and the graph of drawing_.tally come with the reports; until
-  // then a tallied row returns to the main menu.
   if (state_.analysis_mode == "CHART") {
-    // FrequencyChart goes here.
-  } else if (state_.analysis_mode == "GRAPH") {
-    // BellCurveGraph goes here.
+    reports::FrequencyChart(screen_, drawing_.tally, ranking_);
+  } else {
+    reports::BellCurveGraph(screen_, drawing_.tally, ranking_, drawing_.winning, WinningListLoader());
   }
+}
+
+reports::WinningLoader Program::WinningListLoader() {
+  return [this](data::WinningData& winning) { data::LoadWinningList(pc_.files, winning); };
 }
 
 void Program::ShowHelp() {
