@@ -1,6 +1,7 @@
 // korvanda: the program in a terminal, or in a window where there is none.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -9,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/fonts.h"
 #include "platform/pc.h"
 #include "platform/printer_cups.h"
 #include "platform/speaker.h"
@@ -75,13 +77,12 @@ int Report(const shell::RunResult& result, const std::string& failure, const std
 
 int RunInTerminal() {
   platform::TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, platform::DetectTerminalOptions());
-  // Opened before the terminal is taken over: audio start-up may talk.
-  std::unique_ptr<platform::Sound> sound = platform::OpenSound(presenter);
+  platform::Speaker sound(presenter);
   std::string failure, last_screen;
   shell::RunResult result;
   try {
     presenter.Start();
-    result = RunProgram(presenter, *sound, failure, last_screen);
+    result = RunProgram(presenter, sound, failure, last_screen);
   } catch (const std::exception& e) {
     failure = e.what();
     result.status = 2;
@@ -91,16 +92,19 @@ int RunInTerminal() {
   return Report(result, failure, last_screen);
 }
 
+// The text screen's 8 x 16 glyphs.
+std::uint8_t TextGlyphRow(std::uint8_t ch, int row) { return platform::FontOfHeight(16).Row(ch, row); }
+
 int RunInWindow() {
-  platform::WindowPresenter presenter;
+  platform::WindowPresenter presenter(TextGlyphRow);
   std::string why;
   if (!presenter.Open(why)) {
     std::fprintf(stderr, "korvanda: cannot open a window: %s\n", why.c_str());
     return 2;
   }
-  std::unique_ptr<platform::Sound> sound = platform::OpenSound(presenter);
+  platform::Speaker sound(presenter);
   std::string failure, last_screen;
-  const shell::RunResult result = RunProgram(presenter, *sound, failure, last_screen);
+  const shell::RunResult result = RunProgram(presenter, sound, failure, last_screen);
   return Report(result, failure, last_screen);
 }
 

@@ -1,12 +1,12 @@
 #include "platform/speaker.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "platform/presenter.h"
+#include "platform/window_sdl.h"
 
 namespace korvanda::platform {
 namespace {
@@ -53,33 +53,41 @@ std::vector<std::int16_t> SquareWave(int freq_hz, int sound_ms, int rest_ms, int
   return out;
 }
 
+SdlSpeaker::SdlSpeaker(const char* sdl_library) : sdl_library_(sdl_library != nullptr ? sdl_library : kSdlLibrary) {}
+
 SdlSpeaker::~SdlSpeaker() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (sdl_audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (sdl_ == nullptr) return;
+  if (device_ != 0) sdl_->CloseAudioDevice(device_);
+  if (sdl_audio_) sdl_->QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlSpeaker::Open(std::string& why) {
+  if (device_ != 0) return true;
   QuietStderr quiet;
+  if (sdl_ == nullptr) sdl_ = LoadSdl(why, sdl_library_.c_str());
+  if (sdl_ == nullptr) return false;
   // The presenters own the signals.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    why = SDL_GetError();
-    return false;
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (!sdl_audio_) {
+    if (sdl_->InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      why = sdl_->GetError();
+      return false;
+    }
+    sdl_audio_ = true;
   }
-  sdl_audio_ = true;
   SDL_AudioSpec want{};
   want.freq = 48000;
   want.format = AUDIO_S16SYS;
   want.channels = 1;
   want.samples = 512;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  device_ = sdl_->OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (device_ == 0) {
-    why = SDL_GetError();
+    why = sdl_->GetError();
     return false;
   }
   rate_hz_ = have.freq;
-  SDL_PauseAudioDevice(device_, 0);
+  sdl_->PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -88,16 +96,24 @@ void SdlSpeaker::Beep() { Tone(kBeepHz, kBeepMs, 0); }
 void SdlSpeaker::Tone(int freq_hz, int sound_ms, int rest_ms) {
   if (device_ == 0) return;
   const std::vector<std::int16_t> samples = SquareWave(freq_hz, sound_ms, rest_ms, rate_hz_);
-  SDL_QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
+  sdl_->QueueAudio(device_, samples.data(), static_cast<Uint32>(samples.size() * sizeof(std::int16_t)));
   // Returns once it has sounded, as the speaker did.
-  while (SDL_GetQueuedAudioSize(device_) > 0) SDL_Delay(5);
+  while (sdl_->GetQueuedAudioSize(device_) > 0) sdl_->Delay(5);
 }
 
-std::unique_ptr<Sound> OpenSound(Presenter& presenter) {
-  auto speaker = std::make_unique<SdlSpeaker>();
-  std::string why;
-  if (speaker->Open(why)) return speaker;
-  return std::make_unique<BellSound>(presenter);
+Speaker::Speaker(Presenter& presenter, const char* sdl_library) : speaker_(sdl_library), bell_(presenter) {}
+
+Sound& Speaker::Device() {
+  if (!tried_) {
+    tried_ = true;
+    audio_ = speaker_.Open(why_not_);
+  }
+  if (audio_) return speaker_;
+  return bell_;
 }
+
+void Speaker::Beep() { Device().Beep(); }
+
+void Speaker::Tone(int freq_hz, int sound_ms, int rest_ms) { Device().Tone(freq_hz, sound_ms, rest_ms); }
 
 }  // namespace korvanda::platform

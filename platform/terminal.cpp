@@ -367,7 +367,7 @@ void TerminalPresenter::Present() {
   }
   notice_shown_ = false;
 
-  if (display_->graphics() && graphics_.protocol() != GraphicsProtocol::Symbols) {
+  if (display_->graphics() && graphics_.DrawsPixels()) {
     // A picture of another mode may not cover all of the last one.
     if (picture_shown_ && picture_mode_ != display_->mode()) {
       graphics_.Forget();

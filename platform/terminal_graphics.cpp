@@ -2,10 +2,13 @@
 // two colours per terminal cell from the screen's pixels; then the texts go
 // on top. Pixels: the screen is scaled by whole factors (each emulated pixel
 // an exact block of terminal pixels), padded to whole cells, and chafa
-// encodes it as sixels or kitty graphics at the same size.
+// encodes it as sixels or kitty graphics at the same size. libchafa (and
+// glib with it) is loaded at the first graphics screen; where it cannot be,
+// the screen's texts still show, on the screen's ground colour.
 #include "platform/terminal_graphics.h"
 
 #include <chafa.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -13,11 +16,60 @@
 #include "platform/cp437.h"
 
 namespace korvanda::platform {
+
+#define KORVANDA_CHAFA_FUNCTIONS(X)       \
+  X(chafa_canvas_config_new)              \
+  X(chafa_canvas_config_unref)            \
+  X(chafa_canvas_config_set_geometry)     \
+  X(chafa_canvas_config_set_cell_geometry) \
+  X(chafa_canvas_config_set_canvas_mode)  \
+  X(chafa_canvas_config_set_pixel_mode)   \
+  X(chafa_canvas_config_set_dither_mode)  \
+  X(chafa_canvas_config_set_preprocessing_enabled) \
+  X(chafa_canvas_config_set_color_extractor) \
+  X(chafa_canvas_config_set_work_factor)  \
+  X(chafa_canvas_config_set_symbol_map)   \
+  X(chafa_canvas_new)                     \
+  X(chafa_canvas_unref)                   \
+  X(chafa_canvas_draw_all_pixels)         \
+  X(chafa_canvas_get_colors_at)           \
+  X(chafa_canvas_get_char_at)             \
+  X(chafa_canvas_print)                   \
+  X(chafa_symbol_map_new)                 \
+  X(chafa_symbol_map_unref)               \
+  X(chafa_symbol_map_add_by_tags)         \
+  X(chafa_symbol_map_remove_by_tags)      \
+  X(chafa_term_db_get_default)            \
+  X(chafa_term_db_detect)                 \
+  X(chafa_term_info_unref)                \
+  X(g_string_free)
+
+// The chafa (and glib) functions in use, resolved at run time.
+struct ChafaApi {
+#define KORVANDA_CHAFA_MEMBER(name) decltype(&::name) name = nullptr;
+  KORVANDA_CHAFA_FUNCTIONS(KORVANDA_CHAFA_MEMBER)
+#undef KORVANDA_CHAFA_MEMBER
+};
+
 namespace {
 
 // A cell size to assume where the terminal does not tell its pixels.
 constexpr int kDefaultCellWidthPx = 8;
 constexpr int kDefaultCellHeightPx = 16;
+
+std::unique_ptr<ChafaApi> LoadChafa(const char* library) {
+  // Never unloaded: glib keeps process-wide state.
+  void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL);
+  if (lib == nullptr) return nullptr;
+  auto api = std::make_unique<ChafaApi>();
+  // Found in libchafa or in what it depends on (glib).
+#define KORVANDA_CHAFA_RESOLVE(name)                                       \
+  api->name = reinterpret_cast<decltype(api->name)>(dlsym(lib, #name)); \
+  if (api->name == nullptr) return nullptr;
+  KORVANDA_CHAFA_FUNCTIONS(KORVANDA_CHAFA_RESOLVE)
+#undef KORVANDA_CHAFA_RESOLVE
+  return api;
+}
 
 bool IsBlank(std::uint8_t ch) { return ch == ' ' || ch == 0 || ch == 255; }
 
@@ -38,17 +90,28 @@ ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
 
 // Owners of chafa's reference-counted objects.
 struct ConfigRef {
-  ChafaCanvasConfig* p = chafa_canvas_config_new();
-  ~ConfigRef() { chafa_canvas_config_unref(p); }
+  const ChafaApi& api;
+  ChafaCanvasConfig* p = api.chafa_canvas_config_new();
+  explicit ConfigRef(const ChafaApi& a) : api(a) {}
+  ~ConfigRef() { api.chafa_canvas_config_unref(p); }
+  ConfigRef(const ConfigRef&) = delete;
+  ConfigRef& operator=(const ConfigRef&) = delete;
 };
 struct CanvasRef {
+  const ChafaApi& api;
   ChafaCanvas* p;
-  explicit CanvasRef(const ChafaCanvasConfig* c) : p(chafa_canvas_new(c)) {}
-  ~CanvasRef() { chafa_canvas_unref(p); }
+  CanvasRef(const ChafaApi& a, const ChafaCanvasConfig* c) : api(a), p(a.chafa_canvas_new(c)) {}
+  ~CanvasRef() { api.chafa_canvas_unref(p); }
+  CanvasRef(const CanvasRef&) = delete;
+  CanvasRef& operator=(const CanvasRef&) = delete;
 };
 struct SymbolMapRef {
-  ChafaSymbolMap* p = chafa_symbol_map_new();
-  ~SymbolMapRef() { chafa_symbol_map_unref(p); }
+  const ChafaApi& api;
+  ChafaSymbolMap* p = api.chafa_symbol_map_new();
+  explicit SymbolMapRef(const ChafaApi& a) : api(a) {}
+  ~SymbolMapRef() { api.chafa_symbol_map_unref(p); }
+  SymbolMapRef(const SymbolMapRef&) = delete;
+  SymbolMapRef& operator=(const SymbolMapRef&) = delete;
 };
 
 // A banner's colours: the commonest colour of its box is the ground, the
@@ -91,10 +154,20 @@ int FitFactor(const Display& display, int width_px, int height_px) {
   return k;
 }
 
-TerminalGraphics::TerminalGraphics(ColourDepth depth, GraphicsProtocol protocol)
-    : depth_(depth), protocol_(protocol) {}
+TerminalGraphics::TerminalGraphics(ColourDepth depth, GraphicsProtocol protocol, const char* chafa_library)
+    : chafa_library_(chafa_library != nullptr ? chafa_library : kChafaLibrary), depth_(depth), protocol_(protocol) {}
 
 TerminalGraphics::~TerminalGraphics() = default;
+
+const ChafaApi* TerminalGraphics::Chafa() {
+  if (!chafa_tried_) {
+    chafa_tried_ = true;
+    chafa_ = LoadChafa(chafa_library_.c_str());
+  }
+  return chafa_.get();
+}
+
+bool TerminalGraphics::DrawsPixels() { return protocol_ != GraphicsProtocol::Symbols && Chafa() != nullptr; }
 
 std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx, int sy, int width,
                                                  int height) const {
@@ -123,38 +196,56 @@ std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx
   return out;
 }
 
+void TerminalGraphics::DrawSymbols(const ChafaApi& api, const Display& display, SymbolGrid grid, Frame& out) const {
+  ConfigRef config(api);
+  api.chafa_canvas_config_set_geometry(config.p, grid.cols, grid.rows);
+  api.chafa_canvas_config_set_canvas_mode(config.p, CanvasModeFor(depth_));
+  api.chafa_canvas_config_set_pixel_mode(config.p, CHAFA_PIXEL_MODE_SYMBOLS);
+  api.chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
+  api.chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
+  api.chafa_canvas_config_set_color_extractor(config.p, CHAFA_COLOR_EXTRACTOR_AVERAGE);
+  api.chafa_canvas_config_set_work_factor(config.p, 1.0f);
+  // Block elements only: every terminal font has them, all one cell wide.
+  SymbolMapRef symbols(api);
+  api.chafa_symbol_map_add_by_tags(symbols.p, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE |
+                                                                       CHAFA_SYMBOL_TAG_SOLID));
+  api.chafa_symbol_map_remove_by_tags(symbols.p, CHAFA_SYMBOL_TAG_BAD);
+  api.chafa_canvas_config_set_symbol_map(config.p, symbols.p);
+  CanvasRef canvas(api, config.p);
+  const ModeGeometry& g = display.geometry();
+  const std::vector<std::uint8_t> rgba = Rgba8(display, 1, 1, g.width_px, g.height_px);
+  api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), g.width_px, g.height_px,
+                               g.width_px * 4);
+  for (int r = 0; r < grid.rows; ++r) {
+    for (int c = 0; c < grid.cols; ++c) {
+      TermCell& t = out.at(r + 1, c + 1);
+      gint fg = 0, bg = 0;
+      api.chafa_canvas_get_colors_at(canvas.p, c, r, &fg, &bg);
+      t.ch = api.chafa_canvas_get_char_at(canvas.p, c, r);
+      t.bg = bg < 0 ? Rgb{} : Unpack(bg);
+      t.fg = fg < 0 ? t.bg : Unpack(fg);
+      if (t.ch == 0) t.ch = U' ';
+    }
+  }
+}
+
 Frame TerminalGraphics::SymbolFrame(const Display& display, SymbolGrid grid) {
   const ModeGeometry& g = display.geometry();
   Frame f(grid.rows, grid.cols);
   f.cursor.visible = false;
 
-  ConfigRef config;
-  chafa_canvas_config_set_geometry(config.p, grid.cols, grid.rows);
-  chafa_canvas_config_set_canvas_mode(config.p, CanvasModeFor(depth_));
-  chafa_canvas_config_set_pixel_mode(config.p, CHAFA_PIXEL_MODE_SYMBOLS);
-  chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
-  chafa_canvas_config_set_color_extractor(config.p, CHAFA_COLOR_EXTRACTOR_AVERAGE);
-  chafa_canvas_config_set_work_factor(config.p, 1.0f);
-  // Block elements only: every terminal font has them, all one cell wide.
-  SymbolMapRef symbols;
-  chafa_symbol_map_add_by_tags(symbols.p, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE |
-                                                                       CHAFA_SYMBOL_TAG_SOLID));
-  chafa_symbol_map_remove_by_tags(symbols.p, CHAFA_SYMBOL_TAG_BAD);
-  chafa_canvas_config_set_symbol_map(config.p, symbols.p);
-  CanvasRef canvas(config.p);
-  const std::vector<std::uint8_t> rgba = Rgba8(display, 1, 1, g.width_px, g.height_px);
-  chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), g.width_px, g.height_px,
-                               g.width_px * 4);
-  for (int r = 0; r < grid.rows; ++r) {
-    for (int c = 0; c < grid.cols; ++c) {
-      TermCell& t = f.at(r + 1, c + 1);
-      gint fg = 0, bg = 0;
-      chafa_canvas_get_colors_at(canvas.p, c, r, &fg, &bg);
-      t.ch = chafa_canvas_get_char_at(canvas.p, c, r);
-      t.bg = bg < 0 ? Rgb{} : Unpack(bg);
-      t.fg = fg < 0 ? t.bg : Unpack(fg);
-      if (t.ch == 0) t.ch = U' ';
+  if (const ChafaApi* chafa = Chafa()) {
+    DrawSymbols(*chafa, display, grid, f);
+  } else {
+    // No pictures: the screen's ground, with the texts on it.
+    const Rgb ground = display.DacColour(0);
+    for (int r = 1; r <= grid.rows; ++r) {
+      for (int c = 1; c <= grid.cols; ++c) {
+        TermCell& t = f.at(r, c);
+        t.ch = U' ';
+        t.fg = ground;
+        t.bg = ground;
+      }
     }
   }
 
@@ -217,6 +308,9 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
                     sent_palette_ == palette && sent_term_.rows == term.rows && sent_term_.cols == term.cols &&
                     sent_term_.width_px == term.width_px && sent_term_.height_px == term.height_px;
   if (same) return {};
+  const ChafaApi* chafa = Chafa();
+  if (chafa == nullptr) return {};
+  const ChafaApi& api = *chafa;
 
   const ModeGeometry& g = display.geometry();
   const bool known = term.width_px > 0 && term.height_px > 0 && term.cols > 0 && term.rows > 0;
@@ -256,30 +350,30 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
     rgb = Rgba8(display, 1, 1, g.width_px, g.height_px);
   }
 
-  ConfigRef config;
-  chafa_canvas_config_set_geometry(config.p, cols, rows);
-  chafa_canvas_config_set_cell_geometry(config.p, cell_w, cell_h);
-  chafa_canvas_config_set_canvas_mode(config.p, CHAFA_CANVAS_MODE_TRUECOLOR);
-  chafa_canvas_config_set_pixel_mode(config.p,
+  ConfigRef config(api);
+  api.chafa_canvas_config_set_geometry(config.p, cols, rows);
+  api.chafa_canvas_config_set_cell_geometry(config.p, cell_w, cell_h);
+  api.chafa_canvas_config_set_canvas_mode(config.p, CHAFA_CANVAS_MODE_TRUECOLOR);
+  api.chafa_canvas_config_set_pixel_mode(config.p,
                                      protocol_ == GraphicsProtocol::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
-  chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
-  chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
-  CanvasRef canvas(config.p);
+  api.chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
+  api.chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
+  CanvasRef canvas(api, config.p);
   if (k >= 1) {
-    chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), pad_w, pad_h, pad_w * 4);
+    api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), pad_w, pad_h, pad_w * 4);
   } else {
-    chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), g.width_px, g.height_px,
+    api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), g.width_px, g.height_px,
                                  g.width_px * 4);
   }
   // chafa's own table of sequences, for a terminal of the protocol's kind.
   gchar kitty_env[] = "TERM=xterm-kitty";
   gchar sixel_env[] = "TERM=mlterm";
   gchar* envp[] = {protocol_ == GraphicsProtocol::Kitty ? kitty_env : sixel_env, nullptr};
-  ChafaTermInfo* info = chafa_term_db_detect(chafa_term_db_get_default(), envp);
-  GString* printed = chafa_canvas_print(canvas.p, info);
+  ChafaTermInfo* info = api.chafa_term_db_detect(api.chafa_term_db_get_default(), envp);
+  GString* printed = api.chafa_canvas_print(canvas.p, info);
   std::string out(printed->str, printed->len);
-  g_string_free(printed, TRUE);
-  chafa_term_info_unref(info);
+  api.g_string_free(printed, TRUE);
+  api.chafa_term_info_unref(info);
 
   sent_ = true;
   sent_mode_ = display.mode();

@@ -1,7 +1,8 @@
 // Graphics screens in a terminal, through libchafa: pixel-exact as sixels or
 // kitty graphics where the terminal draws them, otherwise as block symbols
 // with every text of the screen (the text grid and the banners) on top as
-// real characters, so all of it stays readable.
+// real characters, so all of it stays readable. libchafa is loaded at the
+// first graphics screen; without it only the texts show.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@
 #include "platform/terminal_frame.h"
 
 namespace korvanda::platform {
+
+inline constexpr char kChafaLibrary[] = "libchafa.so.0";
+struct ChafaApi;
 
 // The terminal's size in cells and, where it tells, in pixels (0: unknown).
 struct TermGeometry {
@@ -43,7 +47,8 @@ int FitFactor(const Display& display, int width_px, int height_px);
 
 class TerminalGraphics {
  public:
-  TerminalGraphics(ColourDepth depth, GraphicsProtocol protocol);
+  // chafa_library: the libchafa to load (nullptr: the system's).
+  TerminalGraphics(ColourDepth depth, GraphicsProtocol protocol, const char* chafa_library = nullptr);
   ~TerminalGraphics();
   TerminalGraphics(const TerminalGraphics&) = delete;
   TerminalGraphics& operator=(const TerminalGraphics&) = delete;
@@ -54,11 +59,16 @@ class TerminalGraphics {
     Forget();
   }
 
+  // Whether graphics screens go out as pictures: the protocol draws pixels
+  // and libchafa can be loaded (tried here once, at the first asking).
+  bool DrawsPixels();
+
   // The screen as block symbols over grid, with its texts on top.
   Frame SymbolFrame(const Display& display, SymbolGrid grid);
 
   // The sequences drawing the screen's pixels at the terminal's top-left
-  // corner; empty when the picture is the one sent last.
+  // corner; empty when the picture is the one sent last or libchafa is
+  // missing.
   std::string PixelImage(const Display& display, const TermGeometry& term);
   // The terminal's screen was cleared: the next picture goes out in full.
   void Forget();
@@ -71,8 +81,15 @@ class TerminalGraphics {
   // width x height (black where the screen does not reach).
   std::vector<std::uint8_t> Rgba8(const Display& display, int sx, int sy, int width, int height) const;
 
-  ColourDepth depth_;
-  GraphicsProtocol protocol_;
+  // libchafa's functions, loaded at the first use; null where it is missing.
+  const ChafaApi* Chafa();
+  void DrawSymbols(const ChafaApi& api, const Display& display, SymbolGrid grid, Frame& out) const;
+
+  std::string chafa_library_;
+  std::unique_ptr<ChafaApi> chafa_;
+  bool chafa_tried_ = false;
+  ColourDepth depth_ = ColourDepth::TrueColour;
+  GraphicsProtocol protocol_ = GraphicsProtocol::Symbols;
   // What went out last as a picture: pixels, palette and the scale.
   std::vector<std::uint8_t> sent_pixels_;
   std::vector<Rgb> sent_palette_;

@@ -1,13 +1,12 @@
 #include "platform/window.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/window_sdl.h"
 
 namespace korvanda::platform {
 namespace {
@@ -22,11 +21,6 @@ std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c
 constexpr Key Scan(std::uint8_t s) { return Key{0, s}; }
 
 }  // namespace
-
-std::uint8_t PlaceholderGlyphRow(std::uint8_t ch, int row) {
-  if (ch == ' ' || ch == 0 || ch == 255) return 0;
-  return row >= 3 && row <= 12 ? 0x7E : 0;
-}
 
 void RenderDisplay(const Display& display, GlyphRowFn glyph_row, BlinkPhase phase, Image& out) {
   const ModeGeometry& g = display.geometry();
@@ -175,29 +169,39 @@ std::vector<Key> KeysFromText(const char* utf8) {
   return out;
 }
 
-WindowPresenter::WindowPresenter(GlyphRowFn glyph_row) : glyph_row_(glyph_row) {}
+WindowPresenter::WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library)
+    : glyph_row_(glyph_row), sdl_library_(sdl_library != nullptr ? sdl_library : kSdlLibrary) {}
 
 WindowPresenter::~WindowPresenter() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (sdl_video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (sdl_ == nullptr) return;
+  if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_->DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_->DestroyWindow(window_);
+  if (sdl_video_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 bool WindowPresenter::Open(std::string& why) {
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels, never smoothed
+  if (sdl_ == nullptr) {
+    std::string load_why;
+    sdl_ = LoadSdl(load_why, sdl_library_.c_str());
+    if (sdl_ == nullptr) {
+      why = "SDL2 is not available (" + load_why + ")";
+      return false;
+    }
+  }
+  sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels, never smoothed
   // Only a desktop's display will do: SDL would otherwise fall back to an
   // invisible one. A user's own SDL_VIDEODRIVER is honoured.
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != '\0' ? "wayland,x11" : "x11");
+    sdl_->SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != '\0' ? "wayland,x11" : "x11");
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = SDL_GetError();
+  if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = sdl_->GetError();
     return false;
   }
   sdl_video_ = true;
-  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver = sdl_->GetCurrentVideoDriver() != nullptr ? sdl_->GetCurrentVideoDriver() : "";
   if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
     why = "no graphical display can be reached";
     return false;
@@ -205,26 +209,26 @@ bool WindowPresenter::Open(std::string& why) {
   // Twice the text screen where the desktop has room, else once.
   int w = 1280, h = 800;
   SDL_Rect bounds{};
-  if (SDL_GetDisplayUsableBounds(0, &bounds) == 0 && (bounds.w < w || bounds.h < h)) w = 640, h = 400;
-  window_ = SDL_CreateWindow("Korvanda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  if (sdl_->GetDisplayUsableBounds(0, &bounds) == 0 && (bounds.w < w || bounds.h < h)) w = 640, h = 400;
+  window_ = sdl_->CreateWindow("Korvanda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
-    why = SDL_GetError();
+    why = sdl_->GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 320, 200);
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  sdl_->SetWindowMinimumSize(window_, 320, 200);
+  renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
-    why = SDL_GetError();
+    why = sdl_->GetError();
     return false;
   }
-  SDL_StartTextInput();
+  sdl_->StartTextInput();
   dirty_ = true;
   return true;
 }
 
 BlinkPhase WindowPresenter::Phase() const {
-  const bool on = (SDL_GetTicks() / kBlinkHalfPeriodMs) % 2 == 0;
+  const bool on = (sdl_->GetTicks() / kBlinkHalfPeriodMs) % 2 == 0;
   return BlinkPhase{on, on};
 }
 
@@ -239,29 +243,30 @@ void WindowPresenter::Present() {
 
   RenderDisplay(*display_, glyph_row_, phase, image_);
   if (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height) {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
+    if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+    texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
                                  image_.height);
     texture_w_ = image_.width;
     texture_h_ = image_.height;
   }
   if (texture_ == nullptr) return;
-  SDL_UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
+  sdl_->UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
   int win_w = 0, win_h = 0;
-  SDL_GetRendererOutputSize(renderer_, &win_w, &win_h);
+  sdl_->GetRendererOutputSize(renderer_, &win_w, &win_h);
   const WindowScale s = ScaleToFit(*display_, win_w, win_h);
   SDL_Rect dest{0, 0, image_.width * s.x, image_.height * s.y};
   dest.x = (win_w - dest.w) / 2;
   dest.y = (win_h - dest.h) / 2;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &dest);
-  SDL_RenderPresent(renderer_);
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderCopy(renderer_, texture_, nullptr, &dest);
+  sdl_->RenderPresent(renderer_);
 }
 
 void WindowPresenter::Pump(int wait_ms) {
+  if (renderer_ == nullptr) return;  // not open: no events to take
   SDL_Event e;
-  bool got = wait_ms > 0 ? SDL_WaitEventTimeout(&e, wait_ms) != 0 : SDL_PollEvent(&e) != 0;
+  bool got = wait_ms > 0 ? sdl_->WaitEventTimeout(&e, wait_ms) != 0 : sdl_->PollEvent(&e) != 0;
   while (got) {
     switch (e.type) {
       case SDL_QUIT: throw ProgramExit{0};
@@ -278,7 +283,7 @@ void WindowPresenter::Pump(int wait_ms) {
         break;
       default: break;
     }
-    got = SDL_PollEvent(&e) != 0;
+    got = sdl_->PollEvent(&e) != 0;
   }
   Present();
 }
@@ -322,7 +327,7 @@ void WindowPresenter::Delay(int delay_ms) {
 
 void WindowPresenter::Bell() {
   Present();
-  if (window_ != nullptr) SDL_FlashWindow(window_, SDL_FLASH_BRIEFLY);
+  if (window_ != nullptr) sdl_->FlashWindow(window_, SDL_FLASH_BRIEFLY);
 }
 
 }  // namespace korvanda::platform

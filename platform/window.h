@@ -2,11 +2,13 @@
 // display. The text screen is drawn with an 8 x 16 font (640 x 400), the
 // graphics modes at their own size; the picture is scaled by whole factors
 // (200 lines and 320 columns doubled first, for the screen's 4:3 shape) and
-// centred in the window. Keys come from SDL's key and text events.
+// centred in the window. Keys come from SDL's key and text events. SDL2 is
+// loaded when the window opens.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,12 +22,11 @@ struct SDL_Texture;
 
 namespace korvanda::platform {
 
+struct SdlApi;
+
 // Row `row` (0-15) of the 8 x 16 glyph of a code page 437 character: one
 // byte, the most significant bit the leftmost pixel.
 using GlyphRowFn = std::uint8_t (*)(std::uint8_t ch, int row);
-// Stands in until the built-in fonts are wired in: a solid block for every
-// character that is not blank.
-std::uint8_t PlaceholderGlyphRow(std::uint8_t ch, int row);
 
 // An image of 0xRRGGBB pixels.
 struct Image {
@@ -59,12 +60,14 @@ std::vector<Key> KeysFromText(const char* utf8);
 
 class WindowPresenter : public Presenter {
  public:
-  explicit WindowPresenter(GlyphRowFn glyph_row = PlaceholderGlyphRow);
+  // sdl_library: the SDL2 to load (nullptr: the system's).
+  explicit WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library = nullptr);
   ~WindowPresenter() override;
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
 
-  // Opens the window; false with the reason when no display can be reached.
+  // Opens the window; false with the reason when SDL2 cannot be loaded or no
+  // display can be reached.
   bool Open(std::string& why);
 
   std::optional<Key> ReadKey(int timeout_ms) override;
@@ -83,6 +86,8 @@ class WindowPresenter : public Presenter {
   BlinkPhase Phase() const;
 
   GlyphRowFn glyph_row_;
+  std::string sdl_library_;
+  std::unique_ptr<SdlApi> sdl_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -66,13 +66,13 @@ TEST(WindowRender, GraphicsAtTheirOwnSizeThroughTheDac) {
   d.SetDac(200, 63, 0, 63);
   d.set_pixel(319, 199, 200);
   Image img;
-  RenderDisplay(d, PlaceholderGlyphRow, BlinkPhase{}, img);
+  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
   ASSERT_EQ(img.width, 320);
   ASSERT_EQ(img.height, 200);
   EXPECT_EQ(At(img, 319, 199), 0xFF00FFu);
   d.SetMode(VideoMode::Graphics640x200x16);
   d.set_pixel(0, 0, 12);
-  RenderDisplay(d, PlaceholderGlyphRow, BlinkPhase{}, img);
+  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
   EXPECT_EQ(img.height, 200);
   EXPECT_EQ(At(img, 0, 0), Pack(d.DacColour(12)));
 }
@@ -116,7 +116,7 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
       {SDLK_c, KMOD_LCTRL, Key{3, 0}},      {SDLK_5, 0, std::nullopt},
       {SDLK_a, 0, std::nullopt},            {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sym, c.mods), c.want) << SDL_GetKeyName(c.sym);
+  for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sym, c.mods), c.want) << "key code " << c.sym << " mods " << c.mods;
 }
 
 TEST(WindowKeys, TextToCodePage437) {
