@@ -201,7 +201,7 @@ TerminalPresenter::TerminalPresenter(int in_fd, int out_fd, TerminalOptions opti
       out_fd_(out_fd),
       options_(std::move(options)),
       writer_(options_.depth),
-      graphics_(options_.depth, options_.graphics.value_or(GraphicsProtocol::Symbols)) {}
+      graphics_(options_.depth, options_.graphics.value_or(GraphicsProtocol::Symbols), options_.chafa_library) {}
 
 TerminalPresenter::~TerminalPresenter() { Stop(); }
 

@@ -36,6 +36,8 @@ struct TerminalOptions {
   EnvLookup env;  // consulted with the terminal's answer
   // How long start-up waits for the answer to the device-attributes query.
   int query_wait_ms = 250;
+  // The libchafa to load at the first graphics screen (nullptr: the system's).
+  const char* chafa_library = nullptr;
 };
 
 // Options from the process environment and terminfo.

@@ -90,6 +90,29 @@ TEST(TerminalGraphics, TallModeUsesTheRowsTheTerminalHas) {
   EXPECT_EQ(RowText(g.SymbolFrame(d, small), 25, 1, 4), "LAST");
 }
 
+// Without libchafa there are no pictures, but every text of the screen
+// still shows, on the screen's ground colour.
+TEST(TerminalGraphics, WithoutChafaTheTextsStillShow) {
+  Display d;
+  d.SetMode(VideoMode::Graphics640x200x16);
+  Fill(d, 1);
+  PutText(d, 3, 10, "HELLO", 0x1E);
+  d.AddBanner(BannerText{96, 80, 2, 2, "BIG"}, {96, 80, 143, 95});
+  for (const GraphicsProtocol p : {GraphicsProtocol::Symbols, GraphicsProtocol::Sixel, GraphicsProtocol::Kitty}) {
+    TerminalGraphics g(ColourDepth::TrueColour, p, "libchafa-absent.so.0");
+    EXPECT_FALSE(g.DrawsPixels()) << Name(p);
+    EXPECT_EQ(g.PixelImage(d, TermGeometry{25, 80, 800, 500}), "") << Name(p);
+    const Frame f = g.SymbolFrame(d, SymbolGrid{25, 80});
+    EXPECT_EQ(RowText(f, 3, 10, 5), "HELLO");
+    EXPECT_EQ(f.at(3, 10).fg, d.DacColour(14));
+    EXPECT_EQ(RowText(f, 11, 13, 3), "BIG");
+    EXPECT_EQ(f.at(20, 40).ch, U' ');
+    EXPECT_EQ(f.at(20, 40).bg, d.DacColour(0));
+  }
+  TerminalGraphics with_chafa(ColourDepth::TrueColour, GraphicsProtocol::Sixel);
+  EXPECT_TRUE(with_chafa.DrawsPixels());
+}
+
 TEST(TerminalGraphics, WholeFactorsWithTheScreensShape) {
   Display d;
   d.SetMode(VideoMode::Graphics640x200x16);

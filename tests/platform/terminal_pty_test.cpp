@@ -24,8 +24,8 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
 
 // The child: a text screen with HELLO, shown until 'q'; 'a' changes one
 // cell, 'g' switches to a graphics mode. With ask_graphics the terminal is
-// asked how it draws pixels.
-[[noreturn]] void RunChild(bool ask_graphics) {
+// asked how it draws pixels; chafa_library replaces the system's libchafa.
+[[noreturn]] void RunChild(bool ask_graphics, const char* chafa_library) {
   Display display;
   const std::string hello = "HELLO";
   for (std::size_t i = 0; i < hello.size(); ++i) {
@@ -35,6 +35,7 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
   options.depth = ColourDepth::TrueColour;
   if (!ask_graphics) options.graphics = GraphicsProtocol::Symbols;
   options.query_wait_ms = 1500;  // the test answers in its own time
+  options.chafa_library = chafa_library;
   options.env = [](std::string_view name) -> std::optional<std::string> {
     if (name == "TERM") return std::string("xterm");
     return std::nullopt;
@@ -67,14 +68,14 @@ bool Has(const std::string& s, const std::string& part) { return s.find(part) !=
 
 class PtyChild {
  public:
-  explicit PtyChild(bool ask_graphics = false) {
+  explicit PtyChild(bool ask_graphics = false, const char* chafa_library = nullptr) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
     ws.ws_xpixel = 800;
     ws.ws_ypixel = 500;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) RunChild(ask_graphics);
+    if (pid_ == 0) RunChild(ask_graphics, chafa_library);
   }
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {
@@ -245,6 +246,26 @@ TEST(TerminalOnPty, GraphicsFollowTheTerminalsAnswer) {
     const int status = child.Wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+}
+
+// A terminal that draws sixels, but no libchafa: graphics screens show their
+// texts as characters, and nothing else goes wrong.
+TEST(TerminalOnPty, WithoutChafaGraphicsShowTheirText) {
+  PtyChild child(true, "libchafa-absent.so.0");
+  if (!child.ok()) GTEST_SKIP() << "no pseudo-terminal here";
+  child.ReadQuiet(50);
+  child.Send("\x1b[?62;4;22c");
+  child.ReadQuiet();
+  child.Send("g");
+  child.ReadQuiet();
+  child.Send("a");
+  const std::string text = child.ReadQuiet();
+  EXPECT_FALSE(Has(text, "\x1bP")) << "no sixels without chafa";
+  EXPECT_TRUE(Has(text, "X")) << text;
+  child.Send("q");
+  child.ReadQuiet();
+  const int status = child.Wait();
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/display.h"
+#include "platform/headless.h"
 #include "platform/speaker.h"
 
 namespace korvanda::platform {
@@ -168,6 +169,58 @@ TEST(Speaker, TonesReachTheAudioDevice) {
   int loud = 0;
   for (std::size_t i = 0; i < n; ++i) loud += got[i] != 0;
   EXPECT_GT(loud, 2000);
+}
+
+// The run's speaker opens the device at its first sound, not before, and
+// sounds there without ringing the bell.
+TEST(Speaker, OpensTheDeviceAtTheFirstSound) {
+  const std::string file = ::testing::TempDir() + "korvanda_speaker_lazy.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  HeadlessPresenter presenter;
+  {
+    Speaker speaker(presenter);
+    EXPECT_FALSE(speaker.tried());
+    speaker.Tone(440, 20, 0);
+    EXPECT_TRUE(speaker.tried());
+    if (!speaker.audio()) GTEST_SKIP() << "SDL has no disk audio here: " << speaker.why_not();
+    speaker.Beep();
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::remove(file.c_str());
+  EXPECT_EQ(presenter.bells(), 0);
+}
+
+// Where SDL2 is missing or no audio device opens, every sound is the bell.
+TEST(Speaker, WithoutAnAudioDeviceEverySoundRingsTheBell) {
+  struct Case {
+    const char* library;
+    const char* driver;
+  };
+  const Case cases[] = {{"libSDL2-absent.so.0", nullptr}, {nullptr, "no-such-driver"}};
+  for (const Case& c : cases) {
+    if (c.driver != nullptr) setenv("SDL_AUDIODRIVER", c.driver, 1);
+    HeadlessPresenter presenter;
+    Speaker speaker(presenter, c.library);
+    speaker.Beep();
+    speaker.Tone(440, 100, 50);
+    speaker.Beep();
+    EXPECT_FALSE(speaker.audio());
+    EXPECT_FALSE(speaker.why_not().empty());
+    EXPECT_EQ(presenter.bells(), 3) << speaker.why_not();
+    EXPECT_EQ(presenter.elapsed_ms(), 150) << "a tone's bell takes the tone's time";
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
+TEST(WindowOpen, WithoutSdlSaysSo) {
+  WindowPresenter window(DotGlyph, "libSDL2-absent.so.0");
+  std::string why;
+  EXPECT_FALSE(window.Open(why));
+  EXPECT_NE(why.find("SDL2"), std::string::npos) << why;
+  window.Present();  // nothing to draw on, nothing breaks
+  window.Bell();
 }
 
 }  // namespace
