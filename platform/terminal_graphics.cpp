@@ -17,31 +17,31 @@
 
 namespace korvanda::platform {
 
-#define KORVANDA_CHAFA_FUNCTIONS(X)       \
-  X(chafa_canvas_config_new)              \
-  X(chafa_canvas_config_unref)            \
-  X(chafa_canvas_config_set_geometry)     \
-  X(chafa_canvas_config_set_cell_geometry) \
-  X(chafa_canvas_config_set_canvas_mode)  \
-  X(chafa_canvas_config_set_pixel_mode)   \
-  X(chafa_canvas_config_set_dither_mode)  \
+#define KORVANDA_CHAFA_FUNCTIONS(X)                \
+  X(chafa_canvas_config_new)                       \
+  X(chafa_canvas_config_unref)                     \
+  X(chafa_canvas_config_set_geometry)              \
+  X(chafa_canvas_config_set_cell_geometry)         \
+  X(chafa_canvas_config_set_canvas_mode)           \
+  X(chafa_canvas_config_set_pixel_mode)            \
+  X(chafa_canvas_config_set_dither_mode)           \
   X(chafa_canvas_config_set_preprocessing_enabled) \
-  X(chafa_canvas_config_set_color_extractor) \
-  X(chafa_canvas_config_set_work_factor)  \
-  X(chafa_canvas_config_set_symbol_map)   \
-  X(chafa_canvas_new)                     \
-  X(chafa_canvas_unref)                   \
-  X(chafa_canvas_draw_all_pixels)         \
-  X(chafa_canvas_get_colors_at)           \
-  X(chafa_canvas_get_char_at)             \
-  X(chafa_canvas_print)                   \
-  X(chafa_symbol_map_new)                 \
-  X(chafa_symbol_map_unref)               \
-  X(chafa_symbol_map_add_by_tags)         \
-  X(chafa_symbol_map_remove_by_tags)      \
-  X(chafa_term_db_get_default)            \
-  X(chafa_term_db_detect)                 \
-  X(chafa_term_info_unref)                \
+  X(chafa_canvas_config_set_color_extractor)       \
+  X(chafa_canvas_config_set_work_factor)           \
+  X(chafa_canvas_config_set_symbol_map)            \
+  X(chafa_canvas_new)                              \
+  X(chafa_canvas_unref)                            \
+  X(chafa_canvas_draw_all_pixels)                  \
+  X(chafa_canvas_get_colors_at)                    \
+  X(chafa_canvas_get_char_at)                      \
+  X(chafa_canvas_print)                            \
+  X(chafa_symbol_map_new)                          \
+  X(chafa_symbol_map_unref)                        \
+  X(chafa_symbol_map_add_by_tags)                  \
+  X(chafa_symbol_map_remove_by_tags)               \
+  X(chafa_term_db_get_default)                     \
+  X(chafa_term_db_detect)                          \
+  X(chafa_term_info_unref)                         \
   X(g_string_free)
 
 // The chafa (and glib) functions in use, resolved at run time.
@@ -63,7 +63,7 @@ std::unique_ptr<ChafaApi> LoadChafa(const char* library) {
   if (lib == nullptr) return nullptr;
   auto api = std::make_unique<ChafaApi>();
   // Found in libchafa or in what it depends on (glib).
-#define KORVANDA_CHAFA_RESOLVE(name)                                       \
+#define KORVANDA_CHAFA_RESOLVE(name)                                    \
   api->name = reinterpret_cast<decltype(api->name)>(dlsym(lib, #name)); \
   if (api->name == nullptr) return nullptr;
   KORVANDA_CHAFA_FUNCTIONS(KORVANDA_CHAFA_RESOLVE)
@@ -207,15 +207,15 @@ void TerminalGraphics::DrawSymbols(const ChafaApi& api, const Display& display, 
   api.chafa_canvas_config_set_work_factor(config.p, 1.0f);
   // Block elements only: every terminal font has them, all one cell wide.
   SymbolMapRef symbols(api);
-  api.chafa_symbol_map_add_by_tags(symbols.p, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE |
-                                                                       CHAFA_SYMBOL_TAG_SOLID));
+  api.chafa_symbol_map_add_by_tags(
+      symbols.p, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
   api.chafa_symbol_map_remove_by_tags(symbols.p, CHAFA_SYMBOL_TAG_BAD);
   api.chafa_canvas_config_set_symbol_map(config.p, symbols.p);
   CanvasRef canvas(api, config.p);
   const ModeGeometry& g = display.geometry();
   const std::vector<std::uint8_t> rgba = Rgba8(display, 1, 1, g.width_px, g.height_px);
   api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), g.width_px, g.height_px,
-                               g.width_px * 4);
+                                   g.width_px * 4);
   for (int r = 0; r < grid.rows; ++r) {
     for (int c = 0; c < grid.cols; ++c) {
       TermCell& t = out.at(r + 1, c + 1);
@@ -354,8 +354,8 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
   api.chafa_canvas_config_set_geometry(config.p, cols, rows);
   api.chafa_canvas_config_set_cell_geometry(config.p, cell_w, cell_h);
   api.chafa_canvas_config_set_canvas_mode(config.p, CHAFA_CANVAS_MODE_TRUECOLOR);
-  api.chafa_canvas_config_set_pixel_mode(config.p,
-                                     protocol_ == GraphicsProtocol::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
+  api.chafa_canvas_config_set_pixel_mode(
+      config.p, protocol_ == GraphicsProtocol::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
   api.chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
   api.chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
   CanvasRef canvas(api, config.p);
@@ -363,7 +363,7 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
     api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), pad_w, pad_h, pad_w * 4);
   } else {
     api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), g.width_px, g.height_px,
-                                 g.width_px * 4);
+                                     g.width_px * 4);
   }
   // chafa's own table of sequences, for a terminal of the protocol's kind.
   gchar kitty_env[] = "TERM=xterm-kitty";

@@ -13,11 +13,11 @@ std::unique_ptr<SdlApi> LoadSdl(std::string& why, const char* library) {
     return nullptr;
   }
   auto api = std::make_unique<SdlApi>();
-#define KORVANDA_SDL_RESOLVE(name)                                              \
+#define KORVANDA_SDL_RESOLVE(name)                                             \
   api->name = reinterpret_cast<decltype(api->name)>(dlsym(lib, "SDL_" #name)); \
-  if (api->name == nullptr) {                                                   \
-    why = std::string(library) + " lacks SDL_" #name;                           \
-    return nullptr;                                                             \
+  if (api->name == nullptr) {                                                  \
+    why = std::string(library) + " lacks SDL_" #name;                          \
+    return nullptr;                                                            \
   }
   KORVANDA_SDL_FUNCTIONS(KORVANDA_SDL_RESOLVE)
 #undef KORVANDA_SDL_RESOLVE
