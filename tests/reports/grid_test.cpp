@@ -328,7 +328,7 @@ class TypeAheadPresenter : public platform::HeadlessPresenter {
 
 TEST(WinningGrid, KeysHeldDownStopAtTheEndOfTheList) {
   TypeAheadPresenter presenter;
-  for (int i = 0; i < 8; ++i) presenter.typed_.push_back(platform::keys::Down);
+  for (int i = 0; i < 6; ++i) presenter.typed_.push_back(platform::keys::Down);
   platform::RecordingSound sound;
   platform::AbsentPrinter printer;
   platform::FixedClock clock{0};

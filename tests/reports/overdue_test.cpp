@@ -100,6 +100,7 @@ void ExpectBars(const Harness& h, const std::vector<Drawing>& drawings) {
     SCOPED_TRACE("number " + std::to_string(n));
     const int col = n + 19;
     const int top = since[n] ? std::max(5, 22 - *since[n]) : 23;
+    EXPECT_NE(h.At(4, col).ch, 219) << "above the scale";
     for (int row = 5; row <= 22; ++row) {
       const Cell c = h.At(row, col);
       if (row >= top) {
