@@ -1,9 +1,16 @@
 // Drawing data: the winning-numbers file and list, the pre-test reader and
 // count table, the one-time load, the subset table and the tally.
+//
+// Drova.TXT --ConvertWinningFile--> WINUMS.DTA --LoadWinningList--> WinningData
+// PreDrova.TXT --BuildBallSetFile--> BALL_SET.DTA
+// PreDrova.TXT + WINUMS.DTA --LoadPretestCounts--> DrawingCountTable
+// DrawingCountTable + a subset row --Tally--> NumberTally
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,8 +32,83 @@ struct WinningData {
 
 // Rewrites WINUMS.DTA from Drova.TXT.
 void ConvertWinningFile(const platform::FileSystem& files);
+// The WINUMS.DTA bytes for a Drova.TXT text (the conversion without files).
+std::string ConvertWinningText(std::string_view drova_text);
 // Fills the list from WINUMS.DTA.
 void LoadWinningList(const platform::FileSystem& files, WinningData& winning);
 std::string NormaliseNumbers(std::string_view text);
+
+// Every digit and point kept, every dash and blank turned into one blank,
+// everything else dropped.
+std::string KeepNumberChars(std::string_view text);
+
+// 16-bit counts by machine 1-3, ball set 1-9 (A-I), kind 0-5 (0 the winning
+// drawing, 1-5 the first to fifth pre-test), ball position 1-5 and number
+// 1-39. The numbers of one (machine, set, kind, position) lie side by side,
+// so a tally adds whole rows of 40 counts.
+class DrawingCountTable {
+ public:
+  static constexpr int kMachines = 3;
+  static constexpr int kBallSets = 9;
+  static constexpr int kKinds = 6;
+  static constexpr int kPositions = 5;
+  static constexpr int kNumbers = 39;
+  static constexpr std::size_t kRow = 40;  // numbers 0-39, 0 unused
+
+  using Row = std::array<std::int16_t, kRow>;
+
+  void Clear() { cells_.fill(Row{}); }
+  // A count past 32767 is an overflow: Failure of the last class.
+  void Add(int machine, int set, int kind, int position, int number);
+  std::int16_t Count(int machine, int set, int kind, int position, int number) const {
+    return RowOf(machine, set, kind, position)[static_cast<std::size_t>(number)];
+  }
+  const Row& RowOf(int machine, int set, int kind, int position) const {
+    return cells_[Index(machine, set, kind, position)];
+  }
+  bool operator==(const DrawingCountTable&) const = default;
+
+ private:
+  static std::size_t Index(int machine, int set, int kind, int position) {
+    return static_cast<std::size_t>((((machine - 1) * kBallSets + (set - 1)) * kKinds + kind) * kPositions +
+                                    (position - 1));
+  }
+
+  std::array<Row, kMachines * kBallSets * kKinds * kPositions> cells_{};
+};
+
+// The drawing data's program-wide state: created by the program (or a test)
+// and passed to everything that reads or fills it.
+struct DrawingData {
+  WinningData winning;
+  DrawingCountTable counts;
+  NumberTally tally{};
+  bool loaded = false;  // the one-time load has begun in this run
+};
+
+// The load's progress: called every 590 items and every 60 passes.
+using ProgressStep = std::function<void()>;
+
+// Writes BALL_SET.DTA from PreDrova.TXT.
+void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step = {});
+// Fills the table from PreDrova.TXT, looking the ball-set days up in WINUMS.DTA.
+void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts,
+                       const ProgressStep& step = {});
+// Both, reading PreDrova.TXT once.
+void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
+                               const ProgressStep& step = {});
+
+// The text-level passes: pretest_text in capitals, as the readers see it.
+std::string BallSetText(std::string_view pretest_text, const ProgressStep& step = {});
+// winums reads WINUMS.DTA's text, on the first ball-set day that needs it.
+void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
+                      DrawingCountTable& counts, const ProgressStep& step = {});
+// a-z to A-Z, in place.
+void ToCapitals(std::string& text);
+
+// Counting a text: pieces cut at blanks, one character or two when the second
+// is a digit; each piece of value 1-39 goes to the next ball position. A text
+// with more than five such numbers counts its first five.
+void CountNumbers(std::string_view text, int machine, int set, int kind, DrawingCountTable& counts);
 
 }  // namespace korvanda::data

@@ -1,7 +1,10 @@
 #include "shell/program.h"
 
 #include <new>
+#include <string>
 
+#include "data/drawings.h"
+#include "data/tally.h"
 #include "platform/failure.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
@@ -53,10 +56,8 @@ void Program::StartUp() {
     pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
     throw platform::ProgramExit{1};
   }
-  // The quick-pick picture comes with the graphics; the conversion of the
-  // winning-numbers file with the drawing data. Until then the file is only
-  // opened, so a missing one still ends the run as it must.
-  (void)pc_.files.ReadAll("Drova.TXT");
+  // The quick-pick picture comes with the graphics.
+  data::ConvertWinningFile(pc_.files);
 }
 
 void Program::MainLoop() {
@@ -148,8 +149,17 @@ void Program::AnalysisSelection() {
 }
 
 void Program::RunSubset() {
-  // The tally and the chart or graph come with the drawing data and the
-  // reports; a chosen row returns to the main menu until then.
+  data::TallySubset(screen_, drawing_);
+  pc_.console.SetColors(14, 6);
+  pc_.console.Locate(10, 1);
+  pc_.console.Print(std::string(60, ' '));
+  // The chart and the graph of drawing_.tally come with the reports; until
+  // then a tallied row returns to the main menu.
+  if (state_.analysis_mode == "CHART") {
+    // FrequencyChart goes here.
+  } else if (state_.analysis_mode == "GRAPH") {
+    // BellCurveGraph goes here.
+  }
 }
 
 void Program::ShowHelp() {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "data/drawings.h"
 #include "platform/pc.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
@@ -28,6 +29,7 @@ class Program {
 
   ShellState& state() { return state_; }
   Screen& screen() { return screen_; }
+  data::DrawingData& drawing() { return drawing_; }
 
  private:
   void StartUp();
@@ -46,6 +48,7 @@ class Program {
   ShellState state_{};
   std::string fatal_report_;
   Screen screen_{pc_, state_};
+  data::DrawingData drawing_{};
 };
 
 }  // namespace korvanda::shell

@@ -52,6 +52,12 @@ std::string Harness::Text(int row, int col, int count) const {
 
 void WriteSampleFiles(const TempDir& dir) {
   dir.Write("Drova.TXT", "01/07/98  5-12-19-25-33\r\n01/03/98  1-2-3-4-5\r\n");
+  dir.Write("PreDrova.TXT",
+            "WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n"
+            "FIRST PRE-TEST: 05-12-19-25-33\r\nSECOND PRE-TEST: 01-02-03-04-05\r\n"
+            "SATURDAY, JANUARY 3, 1998\r\nDRAWING MACHINE 1\r\nBALL SET: A\r\n"
+            "FIRST PRE-TEST: 10-20-30-39-38\r\n");
+  dir.Write("Korvanda.asp", "Korvanda\r\nThe data load.\r\n");
 }
 
 }  // namespace korvanda::testing

@@ -1,0 +1,114 @@
+// The drawing data on the shipped 31-year history: the start-up conversion,
+// the list load, the one-time load and a tally.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "data/drawings.h"
+#include "data/tally.h"
+#include "platform/textfile.h"
+#include "shell/menus.h"
+#include "tests/support/harness.h"
+
+namespace korvanda {
+namespace {
+
+void CopyShippedFiles(const testing::TempDir& dir) {
+  for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
+    std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, dir.path() / name);
+  }
+}
+
+// A new WINUMS.DTA written to disk (range 1), or one that already holds the
+// same lines (range 0: the usual start).
+void BM_ConvertWinningFile(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  data::ConvertWinningFile(h.pc.files);
+  for (auto _ : state) {
+    if (state.range(0) != 0) {
+      state.PauseTiming();
+      std::filesystem::remove(h.dir.path() / "WINUMS.DTA");
+      state.ResumeTiming();
+    }
+    data::ConvertWinningFile(h.pc.files);
+  }
+}
+BENCHMARK(BM_ConvertWinningFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ConvertWinningText(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  const std::string text = platform::ReadText(h.pc.files, "Drova.TXT");
+  for (auto _ : state) benchmark::DoNotOptimize(data::ConvertWinningText(text));
+}
+BENCHMARK(BM_ConvertWinningText)->Unit(benchmark::kMillisecond);
+
+void BM_LoadWinningList(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  data::ConvertWinningFile(h.pc.files);
+  data::WinningData winning;
+  for (auto _ : state) data::LoadWinningList(h.pc.files, winning);
+}
+BENCHMARK(BM_LoadWinningList)->Unit(benchmark::kMillisecond);
+
+// Notice screen, BALL_SET.DTA and the count table.
+void BM_OneTimeLoad(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  data::ConvertWinningFile(h.pc.files);
+  auto drawing = std::make_unique<data::DrawingData>();
+  data::RunDataLoad(h.pc, *drawing);
+  for (auto _ : state) {
+    if (state.range(0) != 0) {
+      state.PauseTiming();
+      std::filesystem::remove(h.dir.path() / "BALL_SET.DTA");
+      state.ResumeTiming();
+    }
+    data::RunDataLoad(h.pc, *drawing);
+  }
+}
+// Range 1: BALL_SET.DTA written to disk anew; 0: it already holds the same lines.
+BENCHMARK(BM_OneTimeLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The two passes over the pre-test text, without files or screen.
+void BM_BallSetText(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
+  data::ToCapitals(text);
+  for (auto _ : state) benchmark::DoNotOptimize(data::BallSetText(text));
+}
+BENCHMARK(BM_BallSetText)->Unit(benchmark::kMillisecond);
+
+void BM_CountPretestText(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
+  data::ToCapitals(text);
+  const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
+  auto counts = std::make_unique<data::DrawingCountTable>();
+  for (auto _ : state) data::CountPretestText(text, [&] { return winums; }, *counts);
+}
+BENCHMARK(BM_CountPretestText)->Unit(benchmark::kMillisecond);
+
+// A tally after the load: the heading, the loading message and the sums.
+void BM_TallySubset(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  data::ConvertWinningFile(h.pc.files);
+  auto drawing = std::make_unique<data::DrawingData>();
+  shell::ShellState shell_state;
+  shell::Screen screen(h.pc, shell_state);
+  shell::ShowMenu(screen, shell::AnalysisMenuTable(), 9);
+  shell_state.menu_choice = 3;
+  data::TallySubset(screen, *drawing);
+  for (auto _ : state) data::TallySubset(screen, *drawing);
+}
+BENCHMARK(BM_TallySubset)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace korvanda
+
+BENCHMARK_MAIN();

@@ -1,0 +1,261 @@
+#include "tests/data/random_inputs.h"
+
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <vector>
+
+#include "data/drawings.h"
+#include "platform/failure.h"
+#include "platform/textfile.h"
+#include "tests/data/reference.h"
+
+namespace korvanda::testing {
+
+namespace {
+
+std::string Escaped(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 32 && u < 127 && c != '\\') {
+      out += c;
+    } else {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02x", u);
+      out += buf;
+    }
+  }
+  return out;
+}
+
+template <typename F>
+int Code(F&& f) {
+  try {
+    f();
+  } catch (const platform::Failure& e) {
+    return e.code();
+  }
+  return 0;
+}
+
+class Maker {
+ public:
+  explicit Maker(std::uint64_t seed) : rng_(seed) {}
+
+  int Int(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool Chance(int percent) { return Int(1, 100) <= percent; }
+  template <typename T, std::size_t N>
+  const T& Pick(const T (&a)[N]) {
+    return a[static_cast<std::size_t>(Int(0, static_cast<int>(N) - 1))];
+  }
+
+  std::string Two(int v) { return (v < 10 ? "0" : "") + std::to_string(v); }
+  std::string Date() { return Two(Int(1, 12)) + "/" + Two(Int(1, 5)) + "/" + Two(Int(96, 99)); }
+
+  std::string Numbers() {
+    static const char* const kOdd[] = {"0", "40", "123", "x3", "05", "", " ", ".5", "+7", "39", "1"};
+    static const char* const kSep[] = {"-", " ", ",", "--", " - "};
+    std::string s;
+    const int n = Int(0, 7);
+    for (int i = 0; i < n; ++i) {
+      if (i) s += Pick(kSep);
+      s += Chance(80) ? std::to_string(Int(1, 39)) : Pick(kOdd);
+    }
+    return s;
+  }
+
+  std::string LineEnd() {
+    static const char* const kEnds[] = {"\r\n", "\r\n", "\r\n", "\n", "\r", ",", "\r\n\r\n"};
+    return Pick(kEnds);
+  }
+
+  std::string Drova(std::vector<std::string>* dates = nullptr) {
+    std::string s;
+    const int lines = Int(0, 25);
+    for (int i = 0; i < lines; ++i) {
+      const int kind = Int(0, 19);
+      if (kind < 12) {
+        const std::string d = Date();
+        if (dates) dates->push_back(d);
+        s += d + (Chance(90) ? "  " : "") + Numbers();
+      } else if (kind == 12) {
+        s += Chance(50) ? "VELOR DROVA payoff history" : "PAYOFF HISTORY";
+      } else if (kind == 13) {
+        s += "\"" + Date() + " " + Numbers() + (Chance(50) ? "\"" : "");
+      } else if (kind == 14) {
+        s += "1/07/98 1-2-3";
+      } else if (kind == 15) {
+        s += Date().substr(0, static_cast<std::size_t>(Int(3, 8)));
+      } else {
+        s += "DATE  NUMBERS $1,000";
+      }
+      s += LineEnd();
+    }
+    return s;
+  }
+
+  std::string Pretest(const std::vector<std::string>& dates) {
+    static const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                          "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+    static const char* const kOrd[] = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "SIXTH", "fir", "Sec"};
+    std::string s;
+    const int lines = Int(0, 40);
+    for (int i = 0; i < lines; ++i) {
+      const int kind = Int(0, 12);
+      if (kind < 3) {
+        int month = Int(1, 12), day = Int(1, 31), year = 1990 + Int(6, 9);
+        if (!dates.empty() && Chance(70)) {
+          const std::string& d = dates[static_cast<std::size_t>(Int(0, static_cast<int>(dates.size()) - 1))];
+          month = std::stoi(d.substr(0, 2));
+          day = std::stoi(d.substr(3, 2));
+          year = 1900 + std::stoi(d.substr(6, 2));
+        }
+        const std::string dd = Chance(80) ? std::to_string(day) : Two(day);
+        s += std::string(Chance(50) ? "WEDNESDAY, " : "") + kMonths[month - 1] + " " + dd;
+        if (Chance(90)) s += (Chance(80) ? ", " : "\r\n") + (Chance(85) ? std::to_string(year) : std::to_string(year % 100));
+      } else if (kind < 5) {
+        s += "DRAWING MACHINE " + std::to_string(Int(0, 4)) + (Chance(20) ? " AND 1" : "");
+      } else if (kind < 7) {
+        s += std::string(Chance(80) ? "BALL " : "") + "SET: " + std::string(1, static_cast<char>('A' + Int(0, 10)));
+      } else if (kind < 11) {
+        s += std::string(Pick(kOrd)) + (Chance(90) ? " PRE-TEST" : " TEST") + (Chance(85) ? ": " : " ") + Numbers();
+      } else if (kind == 11) {
+        s += Chance(50) ? "Machines, ball sets and tests here are invented" : "\"quoted, SET: B\"";
+      } else {
+        s += Phrase();
+      }
+      s += LineEnd();
+    }
+    return s;
+  }
+
+  // Words the readers look for, anywhere in a longer item.
+  std::string Phrase() {
+    static const char* const kTokens[] = {"SET:", "PRE-TEST", "DRAWING MACHINE", "JANUARY", "MAY", "DECEMBER",
+                                          "SEPTEMBER", "JUNE", "JULY", "MARCH", "BALL", "FIRST", "FIF", "3", "12",
+                                          "X", "SE", "PRE", "DRAWING", "MACHIN", "T:", "-TEST", "A", "I"};
+    static const char* const kGlue[] = {" ", "", "-", ":", "  "};
+    std::string s;
+    const int n = Int(1, 7);
+    for (int i = 0; i < n; ++i) {
+      if (i) s += Pick(kGlue);
+      s += Pick(kTokens);
+    }
+    return s;
+  }
+
+  std::string Mutate(std::string s) {
+    static const char kAlphabet[] = ",\"\r\n \x1a/-:0123456789ABCDEFGHIJMNORSTYaey\x00\xff";
+    const int edits = Int(0, 4);
+    for (int e = 0; e < edits; ++e) {
+      const std::size_t at = s.empty() ? 0 : static_cast<std::size_t>(Int(0, static_cast<int>(s.size()) - 1));
+      const char c = kAlphabet[static_cast<std::size_t>(Int(0, static_cast<int>(sizeof kAlphabet) - 2))];
+      switch (Int(0, 4)) {
+        case 0:
+          if (!s.empty()) s[at] = c;
+          break;
+        case 1: s.insert(at, 1, c); break;
+        case 2:
+          if (!s.empty()) s.erase(at, static_cast<std::size_t>(Int(1, 8)));
+          break;
+        case 3:
+          if (!s.empty()) s.insert(at, s.substr(at, static_cast<std::size_t>(Int(1, 40))));
+          break;
+        default: s.resize(at); break;
+      }
+    }
+    return s;
+  }
+
+ private:
+  std::mt19937_64 rng_;
+};
+
+}  // namespace
+
+std::string CheckInput(std::string_view text, std::string_view winums) {
+  // The item reader.
+  {
+    std::vector<std::string> items;
+    platform::ItemReader in(text);
+    while (!in.AtEnd()) items.emplace_back(in.Next());
+    if (items != reference::Items(text)) return "items differ for " + Escaped(text);
+  }
+  // As a winning-numbers file.
+  {
+    std::string bytes;
+    const int code = Code([&] { bytes = data::ConvertWinningText(text); });
+    const reference::Outcome ref = reference::Convert(text);
+    if (code != ref.failure || (code == 0 && bytes != ref.bytes)) return "conversion differs for " + Escaped(text);
+  }
+  // As a pre-test file.
+  std::string capitals(text);
+  data::ToCapitals(capitals);
+  {
+    const std::string bytes = data::BallSetText(capitals);
+    if (bytes != reference::BallSet(text).bytes) return "BALL_SET.DTA differs for " + Escaped(text);
+  }
+  auto counts = std::make_unique<data::DrawingCountTable>();
+  const int code = Code([&] { data::CountPretestText(capitals, [&] { return std::string(winums); }, *counts); });
+  const auto ref = reference::PretestCounts(text, winums);
+  if (code != ref->failure) return "count failure differs for " + Escaped(text) + " with " + Escaped(winums);
+  if (code != 0) return {};
+  for (int m = 1; m <= 3; ++m)
+    for (int s = 1; s <= 9; ++s)
+      for (int k = 0; k <= 5; ++k)
+        for (int p = 1; p <= 5; ++p)
+          for (int n = 1; n <= 39; ++n) {
+            if (counts->Count(m, s, k, p, n) !=
+                ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
+                           [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]) {
+              return "counts differ for " + Escaped(text) + " with " + Escaped(winums);
+            }
+          }
+  return {};
+}
+
+RandomRun RunRandomInputs(const std::filesystem::path& corpus, std::uint64_t seed, long runs, double seconds) {
+  RandomRun r;
+  const auto start = std::chrono::steady_clock::now();
+  const auto out_of_time = [&] {
+    return seconds > 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds;
+  };
+  std::vector<std::string> saved;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(corpus, ec)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    saved.push_back(s.str());
+  }
+  Maker make(seed);
+  // Each saved file against each as the winning numbers.
+  for (const std::string& text : saved) {
+    for (const std::string& other : saved) {
+      r.failure = CheckInput(text, other);
+      ++r.runs;
+      if (!r.failure.empty()) return r;
+    }
+  }
+  while ((runs == 0 || r.runs < runs) && !out_of_time()) {
+    std::vector<std::string> dates;
+    std::string drova = make.Drova(&dates);
+    std::string winums;
+    try {
+      winums = data::ConvertWinningText(drova);
+    } catch (const platform::Failure&) {
+      winums = make.Mutate(drova);
+    }
+    std::string text = make.Chance(50) ? make.Pretest(dates) : drova;
+    if (make.Chance(60)) text = make.Mutate(text);
+    r.failure = CheckInput(text, winums);
+    ++r.runs;
+    if (!r.failure.empty()) return r;
+  }
+  return r;
+}
+
+}  // namespace korvanda::testing

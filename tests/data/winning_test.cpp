@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "data/drawings.h"
+#include "platform/textfile.h"
+#include "tests/data/reference.h"
+#include "tests/support/harness.h"
+
+namespace korvanda {
+namespace {
+
+int ClassOf(auto&& fn) {
+  try {
+    fn();
+  } catch (const platform::Failure& f) {
+    return f.code();
+  }
+  return 0;
+}
+
+std::filesystem::path ShippedFiles() {
+  const char* dir = std::getenv("KORVANDA_FILES");
+  return dir ? dir : KORVANDA_FILES_DIR;
+}
+
+TEST(NormaliseNumbers, PiecesOfOneOrTwoCharactersEachFollowedByABlank) {
+  struct Case {
+    std::string_view in, out;
+  };
+  for (const Case& c : {Case{" 5-12-19-25-33", "5 12 19 25 33 "}, Case{"05-12-19-25-33", "05 12 19 25 33 "},
+                        Case{"12-x3", "12 x3 "}, Case{"123", "12 3 "}, Case{"5,12 19", "5 12 19 "},
+                        Case{"", ""}, Case{" - , ", ""}, Case{"ab", "a b "}, Case{"7", "7 "},
+                        Case{"1.5", "1 .5 "}, Case{"0-40", "0 40 "}}) {
+    EXPECT_EQ(data::NormaliseNumbers(c.in), c.out) << c.in;
+    EXPECT_EQ(reference::Normalise(c.in), c.out) << c.in;
+  }
+}
+
+TEST(ConvertWinningText, DrawingItemsBecomeDateAndNormalisedNumbers) {
+  struct Case {
+    std::string_view drova, winums;
+  };
+  const Case cases[] = {
+      {"01/07/98  5-12-19-25-33\r\n", "01/07/98 5 12 19 25 33 \r\n"},
+      {"01/07/98 05-12-19-25-33", "01/07/98 05 12 19 25 33 \r\n"},
+      // Commas split the line: only its first item is a drawing.
+      {"01/07/98 5,12,19,25,33\r\n", "01/07/98 5 \r\n"},
+      // Headings, one-digit months and payout lines are skipped.
+      {"VELOR DROVA\r\nDATE  NUMBERS\r\n1/07/98 1-2-3-4-5\r\n$1,000\r\n01/07/98 1-2-3-4-5\r\n",
+       "01/07/98 1 2 3 4 5 \r\n"},
+      // The marker anywhere in an item ends the conversion; in capitals it does not.
+      {"01/07/98 1-2-3-4-5\r\nsee the payoff history below\r\n01/03/98 6-7-8-9-10\r\n", "01/07/98 1 2 3 4 5 \r\n"},
+      {"01/07/98 1-2-3-4-5\r\nPAYOFF HISTORY\r\n01/03/98 6-7-8-9-10\r\n",
+       "01/07/98 1 2 3 4 5 \r\n01/03/98 6 7 8 9 10 \r\n"},
+      // Exactly eight characters: the date alone.
+      {"01/07/98\r\n", "01/07/98\r\n"},
+      // A quoted item keeps its trailing blanks until the drawing is trimmed.
+      {"\"01/07/98 1-2  \"\r\n", "01/07/98 1 2 \r\n"},
+      // Another separator than a blank stays in character 9 and is a piece.
+      {"01/07/98x3-4", "01/07/98xx3 4 \r\n"},
+      {"01/07/98  12-x3-123-0-40", "01/07/98 12 x3 12 3 0 40 \r\n"},
+      {"\r\n\r\n", ""},
+      {"no drawings here", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(data::ConvertWinningText(c.drova), c.winums) << c.drova;
+    EXPECT_EQ(reference::Convert(c.drova).bytes, c.winums) << c.drova;
+  }
+}
+
+TEST(ConvertWinningFile, FailuresLeaveThePreviousWinumsIntact) {
+  struct Case {
+    const char* drova;  // nullptr: no Drova.TXT
+    int code;
+  };
+  for (const Case& c : {Case{nullptr, 53}, Case{"", 5}, Case{"\x1a" "01/07/98 1-2-3-4-5", 5},
+                        Case{"01/07/9 1\r\n01/07/98 1-2-3-4-5", 0}, Case{"01/07/9\r\n", 5}, Case{"01/07", 5}}) {
+    testing::Harness h;
+    h.dir.Write("WINUMS.DTA", "previous\r\n");
+    if (c.drova) h.dir.Write("drova.txt", c.drova);
+    EXPECT_EQ(ClassOf([&] { data::ConvertWinningFile(h.pc.files); }), c.code) << (c.drova ? c.drova : "missing");
+    if (c.code != 0) {
+      EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "previous\r\n");
+    }
+  }
+}
+
+TEST(LoadWinningList, EntriesCountEmptyEntryAfterAndUpdateLine) {
+  testing::Harness h;
+  h.dir.Write("Drova.TXT", "01/07/98  5-12-19-25-33\r\n01/03/98 05-1-2-3-4\r\n12/30/97 1-2-3-4-5\r\n");
+  data::ConvertWinningFile(h.pc.files);
+  EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "01/07/98 5 12 19 25 33 \r\n01/03/98 05 1 2 3 4 \r\n12/30/97 1 2 3 4 5 \r\n");
+  data::WinningData w;
+  w.list = {"stale", "entries", "here", "and", "more"};
+  data::LoadWinningList(h.pc.files, w);
+  EXPECT_EQ(w.count, 3);
+  EXPECT_EQ(w.list, (std::vector<std::string>{"01/07/98 5 12 19 25 33", "01/03/98 05 1 2 3 4", "12/30/97 1 2 3 4 5", ""}));
+  EXPECT_EQ(w.update_line, "Last UpDate of Data Files was 01/07/98");
+
+  h.dir.Write("WINUMS.DTA", "");
+  EXPECT_EQ(ClassOf([&] { data::LoadWinningList(h.pc.files, w); }), 5);
+  std::filesystem::remove(h.dir.path() / "WINUMS.DTA");
+  EXPECT_EQ(ClassOf([&] { data::LoadWinningList(h.pc.files, w); }), 53);
+}
+
+TEST(ConvertWinningFile, ShippedHistoryConvertsEveryDrawingNewestFirst) {
+  testing::Harness h;
+  std::filesystem::copy_file(ShippedFiles() / "Drova.TXT", h.dir.path() / "Drova.TXT");
+  data::ConvertWinningFile(h.pc.files);
+  const std::string winums = h.dir.Read("WINUMS.DTA");
+  EXPECT_EQ(winums, reference::Convert(h.dir.Read("Drova.TXT")).bytes);
+  data::WinningData w;
+  data::LoadWinningList(h.pc.files, w);
+  EXPECT_EQ(w.count, 10723);
+  EXPECT_EQ(w.list[0], "06/15/23 7 21 29 36 39");
+  EXPECT_EQ(w.list[10722], "02/04/92 5 8 10 30 38");
+  EXPECT_EQ(w.list[10723], "");
+  EXPECT_EQ(w.update_line, "Last UpDate of Data Files was 06/15/23");
+}
+
+}  // namespace
+}  // namespace korvanda

@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""Makes the shipped sample files in files/ from a history of real drawings.
+
+    tools/make_sample_files.py [HISTORY.csv] [OUTDIR]
+
+HISTORY.csv has one drawing a line, date,n1,n2,n3,n4,n5, oldest first, dates
+as YYYY-MM-DD (default: ../shared/data/draws-5of39-long.csv). Writes
+Drova.TXT (the published winning numbers, newest first), PreDrova.TXT (every
+drawing day with its machine, ball set and pre-test drawings) and
+Korvanda.asp (the notice shown during the data load), all with CR LF.
+
+No public record of machines, ball sets or pre-test drawings exists, so those
+are invented by a generator with a fixed seed: the same history always gives
+the same files. The heading lines of PreDrova.TXT say so.
+"""
+
+import csv
+import datetime
+import os
+import random
+import sys
+
+SEED = 5391
+MONTHS = ["JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST",
+          "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"]
+WEEKDAYS = ["MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"]
+ORDINALS = ["FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"]
+
+DROVA_HEAD = [
+    "VELOR DROVA - WINNING NUMBERS",
+    "",
+    "Every drawing of the game, the newest first. The five numbers of each",
+    "drawing are listed in ascending order, not in the order they were drawn.",
+    "",
+    "DATE      WINNING NUMBERS",
+    "--------  ---------------",
+]
+DROVA_TAIL = [
+    "",
+    "VELOR DROVA payoff history",
+    "The prize amounts of each drawing are not part of this sample file.",
+]
+PREDROVA_HEAD = [
+    "VELOR DROVA - DRAWING DAYS",
+    "",
+    "For every drawing day: the machine used, the ball set and the test",
+    "drawings made before the real one. The dates are the real drawing dates.",
+    "THE MACHINES, BALL SETS AND TEST NUMBERS HERE ARE INVENTED: no public record",
+    "of them exists, so a seeded random generator (tools/make_sample_files.py)",
+    "made them up. Newest first.",
+    "",
+]
+NOTICE = [
+    "                              K O R V A N D A",
+    "                                1.0 for DOS",
+    "",
+    " Korvanda counts how often each number from 1 to 39 came up in the",
+    " drawings of the Velor Drova game: the winning drawings, the pre-test",
+    " drawings made before them, or both, for every drawing machine and every",
+    " ball set, at every ball position or for the first ball only.",
+    "",
+    " It is reading PreDrova.TXT now: every drawing day with its machine, its",
+    " ball set and its pre-test drawings. The counts stay in memory until you",
+    " quit, so every chart and graph after this one comes up at once.",
+    "",
+    " Keep Drova.TXT and PreDrova.TXT up to date with the latest drawings,",
+    " newest first, in the layout of the lines already there.",
+]
+
+
+def ignored_by_pretest_reader(line):
+    """True when no item of the line is one the pre-test reader acts on."""
+    for item in line.upper().split(","):
+        item = item.strip()
+        if any(m in item for m in MONTHS) or "SET:" in item or "PRE-TEST" in item:
+            return False
+        if "DRAWING MACHINE" in item:
+            return False
+    return True
+
+
+def read_history(path):
+    drawings = []
+    with open(path, newline="") as f:
+        for row in csv.reader(f):
+            if not row or not row[0][:1].isdigit():
+                continue
+            drawings.append((datetime.date.fromisoformat(row[0]), [int(n) for n in row[1:6]]))
+    drawings.sort(key=lambda d: d[0], reverse=True)
+    return drawings
+
+
+def drova_lines(drawings):
+    lines = list(DROVA_HEAD)
+    for day, numbers in drawings:
+        lines.append(day.strftime("%m/%d/%y") + "  " + "-".join(str(n) for n in numbers))
+    return lines + DROVA_TAIL
+
+
+def predrova_lines(drawings, rng):
+    lines = list(PREDROVA_HEAD)
+    for day, _ in drawings:
+        lines.append(f"{WEEKDAYS[day.weekday()]}, {MONTHS[day.month - 1]} {day.day}, {day.year}")
+        lines.append(f"DRAWING MACHINE {rng.randint(1, 3)}")
+        lines.append(f"BALL SET: {'ABCDEF'[rng.randrange(6)]}")
+        tests = 5 if rng.random() < 0.9 else rng.randint(2, 4)
+        for t in range(tests):
+            numbers = rng.sample(range(1, 40), 5)
+            lines.append(f"{ORDINALS[t]} PRE-TEST: " + "-".join(f"{n:02d}" for n in numbers))
+        lines.append("")
+    return lines
+
+
+def write_dos(path, lines):
+    with open(path, "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    history = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "shared", "data",
+                                                                  "draws-5of39-long.csv")
+    outdir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "files")
+    for line in PREDROVA_HEAD:
+        assert ignored_by_pretest_reader(line), line
+    for line in DROVA_HEAD:
+        assert line[2:3] != "/" and "payoff history" not in line, line
+    drawings = read_history(history)
+    write_dos(os.path.join(outdir, "Drova.TXT"), drova_lines(drawings))
+    write_dos(os.path.join(outdir, "PreDrova.TXT"), predrova_lines(drawings, random.Random(SEED)))
+    write_dos(os.path.join(outdir, "Korvanda.asp"), NOTICE)
+    print(f"{len(drawings)} drawings, {drawings[-1][0]} to {drawings[0][0]}")
+
+
+if __name__ == "__main__":
+    main()
