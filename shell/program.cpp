@@ -6,6 +6,8 @@
 #include "data/drawings.h"
 #include "data/tally.h"
 #include "platform/failure.h"
+#include "reports/grid.h"
+#include "reports/overdue.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
 
@@ -87,8 +89,12 @@ bool Program::MainMenu() {
   screen_.RestoreCursor();
   ReadMenuChoice(screen_, 8);
 
+  // The graphic reports reload the winning list from WINUMS.DTA as they start.
+  const reports::WinningLoader load_winning = [this](data::WinningData& w) { data::LoadWinningList(pc_.files, w); };
   switch (state_.menu_choice) {
-    case 1: break;  // winning-number grid
+    case 1:
+      reports::WinningGrid(screen_, drawing_.winning, load_winning);
+      break;
     case 2: break;  // test-number match
     case 3: break;  // document viewer at its file selection
     case 4:
@@ -100,7 +106,9 @@ bool Program::MainMenu() {
       AnalysisSelection();
       break;
     case 6: break;  // quick pick
-    case 7: break;  // overdue numbers
+    case 7:
+      reports::OverdueNumbers(screen_, drawing_.winning, load_winning);
+      break;
     case 8:
       Quit();
       return false;

@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/headless.h"
 #include "shell/screen.h"
+#include "tests/shell/program_support.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -358,6 +359,29 @@ TEST(WinningGrid, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
   }
   EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+}
+
+TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    bool grid;
+  };
+  for (const Case& c : std::vector<Case>{{{"1"}, true}, {{"1", "x"}, true}, {{"1", "Esc"}, false},
+                                         {{"1", "Down", "Esc"}, false}}) {
+    SCOPED_TRACE(c.keys.size());
+    Harness h;
+    testing::WriteSampleFiles(h.dir);
+    shell::Program program(h.pc);
+    for (std::string_view k : c.keys) h.Keys({k});
+    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+    if (c.grid) {
+      ExpectPage(h, {{"", "01/07/98", {5, 12, 19, 25, 33}}, {"", "01/03/98", {1, 2, 3, 4, 5}}}, 0, 2);
+    } else {
+      EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);
+      EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
+      EXPECT_TRUE(program.drawing().winning.list.empty());
+    }
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "platform/failure.h"
 #include "shell/screen.h"
+#include "tests/shell/program_support.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -239,6 +240,24 @@ TEST(OverdueNumbers, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
   }
   EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+}
+
+TEST(OverdueNumbers, MainMenuChoiceSevenShowsTheFilesDrawingsAndAKeyReturns) {
+  Harness h;
+  testing::WriteSampleFiles(h.dir);
+  shell::Program program(h.pc);
+  h.Keys({"7"});
+  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+  ExpectBars(h, {{"", {5, 12, 19, 25, 33}}, {"", {1, 2, 3, 4, 5}}});
+  EXPECT_EQ(h.Text(4, 21, 38), "Last UpDate of Data Files was 01/07/98");
+
+  Harness again;
+  testing::WriteSampleFiles(again.dir);
+  shell::Program program_again(again.pc);
+  again.Keys({"7", "x"});
+  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program_again));
+  EXPECT_EQ(again.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(again.Text(7, 35, 9), "MAIN MENU");
 }
 
 }  // namespace
