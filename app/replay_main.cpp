@@ -4,11 +4,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "platform/printer_cups.h"
 #include "platform/replay.h"
 #include "shell/program.h"
 
@@ -21,6 +24,25 @@ int Usage(const std::string& why) {
   return 2;
 }
 
+// "LINE:CODE" with LINE from 1 and CODE 25 or 27.
+bool ParseFault(const std::string& text, int& line, korvanda::platform::ErrorClass& fault) {
+  const std::size_t colon = text.find(':');
+  if (colon == std::string::npos) return false;
+  char* end = nullptr;
+  const long l = std::strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() + colon || l < 1 || l > 1000000000L) return false;
+  const std::string code = text.substr(colon + 1);
+  if (code == "25") {
+    fault = korvanda::platform::ErrorClass::PrinterNotReady;
+  } else if (code == "27") {
+    fault = korvanda::platform::ErrorClass::OutOfPaper;
+  } else {
+    return false;
+  }
+  line = static_cast<int>(l);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -28,6 +50,8 @@ int main(int argc, char** argv) {
   std::vector<platform::Key> script;
   bool seeded = false;
   unsigned long long seed = 0;
+  std::string printer_file;
+  std::vector<std::pair<int, platform::ErrorClass>> faults;
   int i = 1;
   for (; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -41,7 +65,18 @@ int main(int argc, char** argv) {
       seed = std::strtoull(argv[++i], &end, 10);
       if (end == nullptr || *end != '\0') return Usage("--seed needs a number");
       seeded = true;
-    } else if (arg == "--png" || arg == "--printer" || arg == "--printer-fault") {
+    } else if (arg == "--printer") {
+      if (i + 1 >= argc) return Usage("--printer needs a file name");
+      printer_file = argv[++i];
+    } else if (arg == "--printer-fault") {
+      int line = 0;
+      platform::ErrorClass fault = platform::ErrorClass::PrinterNotReady;
+      if (i + 1 >= argc || !ParseFault(argv[i + 1], line, fault)) {
+        return Usage("--printer-fault needs LINE:CODE, LINE from 1 and CODE 25 or 27");
+      }
+      ++i;
+      faults.emplace_back(line, fault);
+    } else if (arg == "--png") {
       return Usage(arg + " is not available in this build yet");
     } else {
       break;
@@ -54,7 +89,15 @@ int main(int argc, char** argv) {
   platform::HeadlessPresenter presenter(script);
   platform::RecordingSound sound;
   sound.echo_to_stderr = true;
-  platform::AbsentPrinter printer;
+  // The spooler unless a file stands in for the paper; faults on top of either.
+  std::unique_ptr<platform::Printer> paper;
+  if (printer_file.empty()) {
+    paper = std::make_unique<platform::CupsPrinter>();
+  } else {
+    paper = std::make_unique<platform::FilePrinter>(printer_file);
+  }
+  platform::FaultyPrinter printer(*paper);
+  for (const auto& [line, fault] : faults) printer.AddFault(line, fault);
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(static_cast<double>(seed));
   platform::Devices devices{&presenter, &sound, &printer,

@@ -10,6 +10,8 @@
 #include "reports/overdue.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
+#include "shell/title.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -96,7 +98,10 @@ bool Program::MainMenu() {
       reports::WinningGrid(screen_, drawing_.winning, load_winning);
       break;
     case 2: break;  // test-number match
-    case 3: break;  // document viewer at its file selection
+    case 3:
+      viewer_.viewer_file.clear();
+      viewer::DocumentViewer(screen_, viewer_);
+      break;
     case 4:
       state_.analysis_mode = "GRAPH";
       AnalysisSelection();
@@ -174,17 +179,14 @@ void Program::ShowHelp() {
   pc_.keyboard.set_help(HelpKey::Suspended);
   screen_.EnsureTextMode();
   pc_.console.ResetBand();
-  // The help viewer comes with the document viewer: until then an empty
-  // screen that any key leaves.
-  pc_.console.SetColors(7, 0);
-  pc_.console.Cls();
-  screen_.WaitForKey();
+  viewer_.viewer_file = std::string(viewer::kHelpFile);
+  viewer::DocumentViewer(screen_, viewer_);
 }
 
 void Program::Quit() {
   pc_.console.Cls();
   pc_.display.SetPaletteEntry(0, 0);
-  // The closing title window comes with the text windows.
+  TitleWindow(screen_);
   screen_.WaitForKey();
   pc_.display.SetMode(platform::VideoMode::Text80x25);
   pc_.console.Reset();

@@ -10,6 +10,7 @@
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "viewer/viewer.h"
 
 namespace korvanda::shell {
 
@@ -22,13 +23,15 @@ struct RunResult {
 
 class Program {
  public:
-  explicit Program(platform::Pc& pc) : pc_(pc) {}
+  explicit Program(platform::Pc& pc) : pc_(pc) { screen_.windows = &windows_; }
 
   // Runs to the end. InputExhausted (a replay's keys used up) passes through.
   RunResult Run();
 
   ShellState& state() { return state_; }
   Screen& screen() { return screen_; }
+  ScreenWindows& windows() { return windows_; }
+  viewer::ViewerState& viewer() { return viewer_; }
   data::DrawingData& drawing() { return drawing_; }
 
  private:
@@ -46,6 +49,8 @@ class Program {
 
   platform::Pc& pc_;
   ShellState state_{};
+  ScreenWindows windows_{};
+  viewer::ViewerState viewer_{};
   std::string fatal_report_;
   Screen screen_{pc_, state_};
   data::DrawingData drawing_{};

@@ -1,6 +1,7 @@
 #include "shell/screen.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace korvanda::shell {
 
@@ -49,8 +50,15 @@ void Screen::ScreenSetup() {
   pc.display.SetMode(VideoMode::Text80x25);
   pc.console.Reset();
   pc.console.Locate(1, 1);
+  if (windows) Win().GetAdapterType(windows->adapter_type);
   pc.console.ShowCursor(true);
   pc.console.SetCursorShape(5, 7);
+  if (windows) Win().InitW(windows->cursor_row, windows->cursor_col);
+}
+
+textwin::Windows Screen::Win() {
+  if (!windows) throw std::logic_error("the window services were not given to the screen");
+  return textwin::Windows(pc, windows->services);
 }
 
 void Screen::ScreenHead() {

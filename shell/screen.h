@@ -6,12 +6,22 @@
 
 #include "platform/pc.h"
 #include "shell/state.h"
+#include "textwin/windows.h"
 
 namespace korvanda::shell {
 
 // First column of a centred text: (80 - length) / 2, an exact half going to
 // the even neighbour; never left of column 1.
 int CenteredColumn(int length, int width = 80);
+
+// The window services and the two program-wide variables ScreenSetup hands
+// them: the window cursor and the adapter type. Owned by the program.
+struct ScreenWindows {
+  textwin::WindowServices services{};
+  int cursor_row = 1;
+  int cursor_col = 1;
+  int adapter_type = -1;  // filled once at set-up; nothing reads it later
+};
 
 class Screen {
  public:
@@ -31,8 +41,13 @@ class Screen {
   // Back to the 80 x 25 text mode when a graphics mode is up.
   void EnsureTextMode();
 
+  // The window services bound to this PC (windows must be set).
+  textwin::Windows Win();
+
   platform::Pc& pc;
   ShellState& state;
+  // Set by the program; without it ScreenSetup leaves the window services alone.
+  ScreenWindows* windows = nullptr;
 };
 
 bool KeyIsEsc(std::string_view key_text);

@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libchafa-dev libsdl2-dev libcups2-dev libpng-dev
   console-setup-linux
-  cups cups-client
+  cups cups-client tmux
 )
 
 missing=()

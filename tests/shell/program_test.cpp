@@ -34,28 +34,30 @@ TEST(Program, QuitEndsBrightWhiteOnBlueAtTheTopLeft) {
   EXPECT_EQ(c.end_line, 8);
 }
 
-TEST(Program, F1AtAnySelectionMenuOpensHelpAndLeavingShowsTheMainMenu) {
+// Each run starts the program afresh with all of its keys.
+bool MainMenuAfter(std::initializer_list<std::string_view> keys) {
   ProgramRun r;
-  ASSERT_TRUE(r.Go({"5", "8", "F1"}));
-  EXPECT_FALSE(ShowsMainMenu(r.h));
-  ASSERT_TRUE(r.Go({"Esc"}));
-  EXPECT_TRUE(ShowsMainMenu(r.h));
-  EXPECT_EQ(r.program.state().analysis_mode, "");
+  EXPECT_TRUE(r.Go(keys));
+  return ShowsMainMenu(r.h);
+}
+
+TEST(Program, F1AtAnySelectionMenuOpensHelpAndLeavingShowsTheMainMenu) {
+  EXPECT_FALSE(MainMenuAfter({"5", "8", "F1"}));
+  EXPECT_TRUE(MainMenuAfter({"5", "8", "F1", "Esc"}));
+  EXPECT_FALSE(MainMenuAfter({"4", "7", "3", "F1"}));
+  EXPECT_TRUE(MainMenuAfter({"4", "7", "3", "F1", "Esc"}));
 }
 
 TEST(Program, F1InsideTheHelpOpensItAgainOnceTheMainMenuIsReached) {
-  ProgramRun r;
-  ASSERT_TRUE(r.Go({"4", "F1", "F1", "Esc"}));
   // Left once: the main menu turned the help key on and the remembered press opened it again.
-  EXPECT_FALSE(ShowsMainMenu(r.h));
-  ASSERT_TRUE(r.Go({"Esc"}));
-  EXPECT_TRUE(ShowsMainMenu(r.h));
+  EXPECT_FALSE(MainMenuAfter({"4", "F1", "F1", "Esc"}));
+  EXPECT_TRUE(MainMenuAfter({"4", "F1", "F1", "Esc", "Esc"}));
+  EXPECT_TRUE(MainMenuAfter({"4", "F1", "Esc"}));
 }
 
 TEST(Program, F1AtTheClosingWindowOpensHelpAndTheProgramGoesOn) {
-  ProgramRun r;
-  ASSERT_TRUE(r.Go({"8", "F1", "Esc"}));
-  EXPECT_TRUE(ShowsMainMenu(r.h));
+  EXPECT_FALSE(MainMenuAfter({"8", "F1"}));
+  EXPECT_TRUE(MainMenuAfter({"8", "F1", "Esc"}));
 }
 
 TEST(Program, MonochromeDisplayIsRefused) {

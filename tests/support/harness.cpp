@@ -58,6 +58,7 @@ void WriteSampleFiles(const TempDir& dir) {
             "SATURDAY, JANUARY 3, 1998\r\nDRAWING MACHINE 1\r\nBALL SET: A\r\n"
             "FIRST PRE-TEST: 10-20-30-39-38\r\n");
   dir.Write("Korvanda.asp", "Korvanda\r\nThe data load.\r\n");
+  dir.Write("Korvanda.hlp", "Help for the tests\r\nEsc leaves the help.\r\n");
 }
 
 }  // namespace korvanda::testing

@@ -42,7 +42,8 @@ struct Harness {
   TempDir dir;
   platform::HeadlessPresenter presenter;
   platform::RecordingSound sound;
-  platform::AbsentPrinter printer;
+  platform::RecordingPrinter paper;  // what reached the paper
+  platform::FaultyPrinter printer{paper};  // faults at chosen lines
   platform::FixedClock clock{12345};
   platform::Pc pc;
 };
