@@ -103,6 +103,11 @@ std::string BallSetText(std::string_view pretest_text, const ProgressStep& step 
 // winums reads WINUMS.DTA's text, on the first ball-set day that needs it.
 void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                       DrawingCountTable& counts, const ProgressStep& step = {});
+// Both in one pass: write_ball_set gets BALL_SET.DTA's bytes before a
+// failure of the counting is raised.
+void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
+                     DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
+                     const ProgressStep& step = {});
 // a-z to A-Z, in place.
 void ToCapitals(std::string& text);
 

@@ -483,18 +483,16 @@ void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& cou
   CountPretestText(text, [&] { return platform::ReadText(files, "WINUMS.DTA"); }, counts, step);
 }
 
-void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
-                               const ProgressStep& step) {
+void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
+                     DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
+                     const ProgressStep& step) {
   // One pass does the work of both: each item read and scanned once. The
   // file is written before a failure of the counting is raised, as when the
   // two run one after the other; the bar gets the same number of steps.
-  std::string text = platform::ReadText(files, "PreDrova.TXT");
-  ToCapitals(text);
-  const std::function<std::string()> winums = [&] { return platform::ReadText(files, "WINUMS.DTA"); };
-  BallSetBuilder b(text.size());
+  BallSetBuilder b(pretest_text.size());
   PretestCounter c(winums, counts);
   std::exception_ptr failed;
-  platform::ItemReader in(text);
+  platform::ItemReader in(pretest_text);
   long passes = 0;
   for (long n = 1; !in.AtEnd(); ++n) {
     const std::string_view item = in.Next();
@@ -515,8 +513,17 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
       failed = std::current_exception();
     }
   }
-  platform::WriteDerived(files, "BALL_SET.DTA", b.bytes());
+  write_ball_set(b.bytes());
   if (failed) std::rethrow_exception(failed);
+}
+
+void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
+                               const ProgressStep& step) {
+  std::string text = platform::ReadText(files, "PreDrova.TXT");
+  ToCapitals(text);
+  LoadPretestText(
+      text, [&] { return platform::ReadText(files, "WINUMS.DTA"); }, counts,
+      [&](const std::string& bytes) { platform::WriteDerived(files, "BALL_SET.DTA", bytes); }, step);
 }
 
 }  // namespace korvanda::data

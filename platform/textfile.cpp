@@ -38,9 +38,11 @@ std::string_view TextBeforeCtrlZ(std::string_view bytes) {
   return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(z) - bytes.data()));
 }
 
-std::string ReadText(const FileSystem& files, std::string_view name) {
-  // Read in one piece into a buffer of the file's size: the data files run
-  // to megabytes and are read at every start.
+namespace {
+
+// The whole file, read in one piece into a buffer of its size: the data
+// files run to megabytes and are read at every start.
+std::string ReadBytes(const FileSystem& files, std::string_view name) {
   const auto path = files.Find(name);
   if (!path) throw Failure(ErrorClass::FileNotFound, std::string(name) + ": file not found");
   const int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
@@ -65,7 +67,15 @@ std::string ReadText(const FileSystem& files, std::string_view name) {
     if (n == 0) break;
     have += static_cast<std::size_t>(n);
   }
-  bytes.resize(TextBeforeCtrlZ(std::string_view(bytes.data(), have)).size());
+  bytes.resize(have);
+  return bytes;
+}
+
+}  // namespace
+
+std::string ReadText(const FileSystem& files, std::string_view name) {
+  std::string bytes = ReadBytes(files, name);
+  bytes.resize(TextBeforeCtrlZ(bytes).size());
   return bytes;
 }
 
@@ -121,7 +131,7 @@ void WriteDerived(const FileSystem& files, std::string_view name, std::string_vi
     std::error_code ec;
     if (std::filesystem::is_regular_file(*path, ec) && std::filesystem::file_size(*path, ec) == bytes.size() && !ec) {
       try {
-        if (files.ReadAll(name) == bytes) return;
+        if (ReadBytes(files, name) == bytes) return;
       } catch (const Failure&) {
         // Unreadable: replace it.
       }

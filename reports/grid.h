@@ -7,18 +7,14 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 #include "data/drawings.h"
 #include "platform/pc.h"
+#include "reports/report_common.h"
 #include "shell/screen.h"
 
 namespace korvanda::reports {
-
-// Refills the winning list when a report starts: from WINUMS.DTA in the
-// program, straight from a fixture in tests.
-using WinningLoader = std::function<void(data::WinningData&)>;
 
 inline constexpr int kLowestNumber = 1;
 inline constexpr int kHighestNumber = 39;

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"
+#include "reports/reports.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
 #include "shell/title.h"
@@ -91,13 +92,13 @@ bool Program::MainMenu() {
   screen_.RestoreCursor();
   ReadMenuChoice(screen_, 8);
 
-  // The graphic reports reload the winning list from WINUMS.DTA as they start.
-  const reports::WinningLoader load_winning = [this](data::WinningData& w) { data::LoadWinningList(pc_.files, w); };
   switch (state_.menu_choice) {
     case 1:
-      reports::WinningGrid(screen_, drawing_.winning, load_winning);
+      reports::WinningGrid(screen_, drawing_.winning, WinningListLoader());
       break;
-    case 2: break;  // test-number match
+    case 2:
+      reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
+      break;
     case 3:
       viewer_.viewer_file.clear();
       viewer::DocumentViewer(screen_, viewer_);
@@ -112,7 +113,7 @@ bool Program::MainMenu() {
       break;
     case 6: break;  // quick pick
     case 7:
-      reports::OverdueNumbers(screen_, drawing_.winning, load_winning);
+      reports::OverdueNumbers(screen_, drawing_.winning, WinningListLoader());
       break;
     case 8:
       Quit();
@@ -166,13 +167,15 @@ void Program::RunSubset() {
   pc_.console.SetColors(14, 6);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
-  // The chart and the graph of drawing_.tally come with the reports; until
-  // then a tallied row returns to the main menu.
   if (state_.analysis_mode == "CHART") {
-    // FrequencyChart goes here.
-  } else if (state_.analysis_mode == "GRAPH") {
-    // BellCurveGraph goes here.
+    reports::FrequencyChart(screen_, drawing_.tally, ranking_);
+  } else {
+    reports::BellCurveGraph(screen_, drawing_.tally, ranking_, drawing_.winning, WinningListLoader());
   }
+}
+
+reports::WinningLoader Program::WinningListLoader() {
+  return [this](data::WinningData& winning) { data::LoadWinningList(pc_.files, winning); };
 }
 
 void Program::ShowHelp() {

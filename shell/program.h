@@ -7,6 +7,7 @@
 
 #include "data/drawings.h"
 #include "platform/pc.h"
+#include "reports/reports.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
@@ -44,6 +45,8 @@ class Program {
   int SelectionMenu(MenuTable table, int n);
   void RunSubset();
   void ShowHelp();
+  // The reports refill the winning list from WINUMS.DTA through this.
+  reports::WinningLoader WinningListLoader();
   void Quit();
   void HandleFailure(int code);
 
@@ -54,6 +57,7 @@ class Program {
   std::string fatal_report_;
   Screen screen_{pc_, state_};
   data::DrawingData drawing_{};
+  reports::Ranking ranking_{};
 };
 
 }  // namespace korvanda::shell

@@ -13,7 +13,7 @@ TEST(ProgramData, StartUpConvertsAndAChosenRowIsTalliedOnceLoaded) {
   testing::Harness h;
   testing::WriteSampleFiles(h.dir);
   shell::Program program(h.pc);
-  h.Keys({"5", "1"});
+  h.Keys({"5", "1", "x"});  // the chart's key
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
   EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "01/07/98 5 12 19 25 33 \r\n01/03/98 1 2 3 4 5 \r\n");
   EXPECT_TRUE(program.drawing().loaded);

@@ -202,6 +202,18 @@ std::string CheckInput(std::string_view text, std::string_view winums) {
   const int code = Code([&] { data::CountPretestText(capitals, [&] { return std::string(winums); }, *counts); });
   const auto ref = reference::PretestCounts(text, winums);
   if (code != ref->failure) return "count failure differs for " + Escaped(text) + " with " + Escaped(winums);
+  // Both in one pass, as the load runs them.
+  {
+    auto fused = std::make_unique<data::DrawingCountTable>();
+    std::string bytes;
+    const int fused_code = Code([&] {
+      data::LoadPretestText(capitals, [&] { return std::string(winums); }, *fused,
+                            [&](const std::string& b) { bytes = b; });
+    });
+    if (fused_code != code || bytes != reference::BallSet(text).bytes || (code == 0 && !(*fused == *counts))) {
+      return "the one-pass load differs for " + Escaped(text) + " with " + Escaped(winums);
+    }
+  }
   if (code != 0) return {};
   for (int m = 1; m <= 3; ++m)
     for (int s = 1; s <= 9; ++s)

@@ -165,8 +165,9 @@ TEST(Menus, MachineMenusAndTheirBallSetTables) {
 }
 
 TEST(Menus, ChosenRowAndMainMenuRowsReturnToTheMainMenu) {
-  for (auto keys : {std::vector<std::string_view>{"5", "1"}, {"5", "9"}, {"4", "7", "7"}, {"4", "7", "3", "9"},
-                    {"5", "8", "4"}, {"5", "8", "2", "7"}, {"5", "8", "1", "6", "7"}, {"5", "8", "3", "6", "6"}}) {
+  // A tallied row ends in the chart, which a key leaves.
+  for (auto keys : {std::vector<std::string_view>{"5", "1", "x"}, {"5", "9"}, {"4", "7", "7"}, {"4", "7", "3", "9"},
+                    {"5", "8", "4"}, {"5", "8", "2", "7"}, {"5", "8", "1", "6", "7"}, {"5", "8", "3", "6", "6", "x"}}) {
     ProgramRun r;
     for (auto k : keys) r.h.Keys({k});
     r.Go({});

@@ -1,0 +1,35 @@
+// The bell-curve graph: the 39 numbers laid out along a frequency axis, least
+// frequent left, numbers of similar count stacked up from row 22, with a test
+// pick (typed, or each winning drawing in turn) highlighted.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "data/drawings.h"
+#include "reports/frequency_chart.h"
+#include "reports/report_common.h"
+#include "shell/screen.h"
+
+namespace korvanda::reports {
+
+// How many numbers of the pick occur among the drawing's numbers (0 to 5).
+// Both are normalised first; numbers compare as texts, so 05 is not 5.
+int CountMatches(std::string_view pick, std::string_view drawing);
+
+// " won Velor Drova on DATE" for the newest drawing the pick matches
+// completely, " My test number." when none does.
+std::string WinningDateMessage(std::string_view pick, const data::WinningData& winning);
+
+// Whether number n (by value) is in a pick text.
+bool PickHasNumber(std::string_view pick, int n);
+
+// Columns per count: 80 / range to the nearest integer, halves to even.
+int StepForRange(int range);
+
+// Runs the graph's cycles over the tally's screen (title on row 2) until Esc,
+// the end of the winning list, or too little data. Calls load once on entry.
+void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
+                    data::WinningData& winning, const WinningLoader& load);
+
+}  // namespace korvanda::reports

@@ -1,0 +1,68 @@
+// The chart: the count table in four columns, then the ranking, then the
+// rows of the five most and five least frequent numbers, then a key.
+#include "reports/frequency_chart.h"
+
+#include <string>
+#include <utility>
+
+#include "reports/report_common.h"
+
+namespace korvanda::reports {
+
+void RankByCount(const data::NumberTally& tally, Ranking& ranked) {
+  for (int n = 1; n <= 39; ++n) {
+    ranked.counts[n] = tally[n];
+    ranked.numbers[n] = static_cast<std::int16_t>(tally[n] != 0 ? n : 0);
+  }
+  for (int gap = 19; gap > 0; gap /= 2) {
+    for (int i = gap; i <= 38; ++i) {
+      for (int j = i - gap + 1; j >= 1; j -= gap) {
+        if (ranked.counts[j] >= ranked.counts[j + gap]) break;
+        std::swap(ranked.counts[j], ranked.counts[j + gap]);
+        std::swap(ranked.numbers[j], ranked.numbers[j + gap]);
+      }
+    }
+  }
+}
+
+namespace {
+
+// One ranked place at its column: "0" for a number that never came up.
+void PrintPlace(platform::Console& con, int row, int col, int number) {
+  con.Locate(row, col);
+  if (number == 0) {
+    con.Print("0");
+  } else {
+    con.PrintLine(SignedNumber(number));
+  }
+}
+
+}  // namespace
+
+void FrequencyChart(shell::Screen& screen, const data::NumberTally& tally, Ranking& ranked) {
+  platform::Console& con = screen.pc.console;
+  constexpr int kGroupColumns[4] = {10, 26, 42, 58};
+  for (int n = 1; n <= 39; ++n) {
+    const int group = (n - 1) / 10;
+    con.Locate(3 + n - group * 10, kGroupColumns[group]);
+    con.PrintLine(RightAligned(n, 2) + " = " + RightAligned(tally[n], 4));
+  }
+
+  RankByCount(tally, ranked);
+
+  constexpr int kPlaceColumns[5] = {15, 25, 35, 45, 55};
+  con.Locate(16, 15);
+  con.PrintLine("THE FIVE NUMBERS THAT CAME UP MOST OFTEN ARE:");
+  for (int k = 0; k < 5; ++k) PrintPlace(con, 17, kPlaceColumns[k], ranked.numbers[1 + k]);
+  con.Locate(19, 15);
+  con.PrintLine("THE FIVE NUMBERS THAT CAME UP LEAST OFTEN ARE:");
+  for (int k = 0; k < 5; ++k) PrintPlace(con, 20, kPlaceColumns[k], ranked.numbers[39 - k]);
+
+  con.Locate(1, 1);
+  con.Print(std::string(20, ' '));
+  con.Locate(22, 20);
+  con.Print("PRESS ANY KEY TO RETURN TO MAIN MENU");
+  screen.WaitForKey();
+}
+
+}  // namespace korvanda::reports

@@ -1,0 +1,18 @@
+// The test-number match: every winning drawing listed two to a row with the
+// numbers it shares with a test pick highlighted, then a summary of how many
+// drawings share 1 to 5 numbers and when the pick won.
+#pragma once
+
+#include <array>
+
+#include "data/drawings.h"
+#include "reports/report_common.h"
+#include "shell/screen.h"
+
+namespace korvanda::reports {
+
+// Runs the report's cycles until Esc or Enter past the last drawing; leaves
+// the whole screen cleared as the output band. Calls load once on entry.
+void TestNumberMatch(shell::Screen& screen, data::WinningData& winning, const WinningLoader& load);
+
+}  // namespace korvanda::reports

@@ -1,0 +1,38 @@
+// Pieces the text reports share: how numbers are laid out on screen, the
+// reading of a winning-list entry, and how a report gets the winning list.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "data/drawings.h"
+
+namespace korvanda::reports {
+
+// Refills the winning list; the program reads WINUMS.DTA, tests fill a fixture.
+// Each report that needs the list calls it once on entry.
+using WinningLoader = std::function<void(data::WinningData&)>;
+
+// A number printed on its own: a blank for the sign (or the minus), the
+// digits, a trailing blank.
+std::string SignedNumber(long value);
+
+// Right-aligned in a field of width characters. A number too wide for its
+// field is printed in full after a "%".
+std::string RightAligned(long value, int width);
+
+// Entry k of the list, or the empty text past its end.
+std::string_view Entry(const data::WinningData& winning, long k);
+// The date (characters 1 to 8) and what follows from character 9 on (the
+// numbers text, starting with its blank); either may be short or empty.
+std::string_view EntryDate(std::string_view entry);
+std::string_view EntryNumbers(std::string_view entry);
+
+inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a number text as BASIC's VAL reads it: its leading digits,
+// 0 when it does not start with one.
+int NumberValue(std::string_view text);
+
+}  // namespace korvanda::reports
