@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -64,19 +64,17 @@ std::vector<Drawing> MadeHistory(int count) {
   return v;
 }
 
-// The real history, newest first, as the winning list holds it.
-std::vector<Drawing> RealHistory(const std::string& file) {
-  const char* shared = std::getenv("KORVANDA_SHARED");
-  std::ifstream in(std::string(shared ? shared : "/work/shared") + "/data/" + file);
+// The shipped Drova.TXT read the plain way: its newest `limit` drawings (all
+// when 0), newest first, each as the winning list holds it.
+std::vector<Drawing> ShippedHistory(std::size_t limit = 0) {
+  std::ifstream in(std::string(KORVANDA_FILES_DIR) + "/Drova.TXT");
   std::vector<Drawing> out;
-  std::string line;
-  std::getline(in, line);  // heading
-  while (std::getline(in, line)) {
-    if (line.size() < 10) continue;
-    for (char& c : line) c = c == ',' ? ' ' : c;
-    std::istringstream fields(line.substr(10));
+  for (std::string line; std::getline(in, line) && (limit == 0 || out.size() < limit);) {
+    if (line.size() < 10 || line[2] != '/') continue;
+    for (char& c : line) c = c == '-' ? ' ' : c;
+    std::istringstream fields(line.substr(8));
     Drawing d;
-    d.date = line.substr(5, 2) + "/" + line.substr(8, 2) + "/" + line.substr(2, 2);
+    d.date = line.substr(0, 8);
     d.entry = d.date;
     for (int n = 0; fields >> n;) {
       d.numbers.push_back(n);
@@ -84,7 +82,7 @@ std::vector<Drawing> RealHistory(const std::string& file) {
     }
     out.push_back(d);
   }
-  return {out.rbegin(), out.rend()};
+  return out;
 }
 
 struct GridRun {
@@ -290,7 +288,7 @@ TEST(WinningGrid, ANewPageClearsTheOldBlocksAndRedrawsTheRules) {
 }
 
 TEST(WinningGrid, RealHistoryFirstPagesEndOfListAndWrap) {
-  const std::vector<Drawing> all = RealHistory("draws-5of39-drawn-order.csv");
+  const std::vector<Drawing> all = ShippedHistory(1301);
   ASSERT_EQ(all.size(), 1301u);
   struct Case {
     int downs;
@@ -359,6 +357,21 @@ TEST(WinningGrid, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
   }
   EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+}
+
+TEST(WinningGrid, MainMenuChoiceOneOnTheShippedFiles) {
+  const std::vector<Drawing> all = ShippedHistory();
+  for (int downs : {0, 1, 2}) {
+    Harness h;
+    for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
+      std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
+    }
+    shell::Program program(h.pc);
+    h.Keys({"Esc", "1"});  // Esc leaves the opening picture
+    for (int i = 0; i < downs; ++i) h.Keys({"Down"});
+    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+    ExpectPage(h, all, 20 * downs, 20);
+  }
 }
 
 TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -41,26 +41,24 @@ data::WinningData ListOf(const std::vector<Drawing>& drawings) {
   return w;
 }
 
-// The real history, newest first, as the winning list holds it.
-std::vector<Drawing> RealHistory(const std::string& file) {
-  const char* shared = std::getenv("KORVANDA_SHARED");
-  std::ifstream in(std::string(shared ? shared : "/work/shared") + "/data/" + file);
+// The shipped Drova.TXT read the plain way: its newest `limit` drawings (all
+// when 0), newest first, each as the winning list holds it.
+std::vector<Drawing> ShippedHistory(std::size_t limit = 0) {
+  std::ifstream in(std::string(KORVANDA_FILES_DIR) + "/Drova.TXT");
   std::vector<Drawing> out;
-  std::string line;
-  std::getline(in, line);  // heading
-  while (std::getline(in, line)) {
-    if (line.size() < 10) continue;
-    for (char& c : line) c = c == ',' ? ' ' : c;
-    std::istringstream fields(line.substr(10));
+  for (std::string line; std::getline(in, line) && (limit == 0 || out.size() < limit);) {
+    if (line.size() < 10 || line[2] != '/') continue;
+    for (char& c : line) c = c == '-' ? ' ' : c;
+    std::istringstream fields(line.substr(8));
     Drawing d;
-    d.entry = line.substr(5, 2) + "/" + line.substr(8, 2) + "/" + line.substr(2, 2);
+    d.entry = line.substr(0, 8);
     for (int n = 0; fields >> n;) {
       d.numbers.push_back(n);
       d.entry += " " + std::to_string(n);
     }
     out.push_back(d);
   }
-  return {out.rbegin(), out.rend()};
+  return out;
 }
 
 // Drawings since each number last came up, found the plain way; none when it never did.
@@ -191,16 +189,14 @@ TEST(OverdueNumbers, EveryBarMatchesTheDrawingsSinceItsNumberCameUp) {
   for (int row = 5; row <= 22; ++row) EXPECT_EQ(r.h.At(row, 19).ch, ' ');  // 0 and 00: nothing
 }
 
-TEST(OverdueNumbers, RealHistoriesFromSeveralStartingPoints) {
-  for (const char* file : {"draws-5of39-drawn-order.csv", "draws-5of39-long.csv"}) {
-    const std::vector<Drawing> all = RealHistory(file);
-    ASSERT_GT(all.size(), 1000u) << file;
-    for (std::size_t skip : {std::size_t{0}, std::size_t{1}, std::size_t{250}, all.size() - 3}) {
-      SCOPED_TRACE(std::string(file) + " from drawing " + std::to_string(skip));
-      OverdueRun r({all.begin() + static_cast<std::ptrdiff_t>(skip), all.end()});
-      ASSERT_TRUE(r.ShowUntilKeyWait());
-      ExpectBars(r.h, r.drawings);
-    }
+TEST(OverdueNumbers, RealHistoryFromSeveralStartingPoints) {
+  const std::vector<Drawing> all = ShippedHistory();
+  ASSERT_GT(all.size(), 10000u);
+  for (std::size_t skip : {std::size_t{0}, std::size_t{1}, std::size_t{250}, std::size_t{7000}, all.size() - 3}) {
+    SCOPED_TRACE("from drawing " + std::to_string(skip));
+    OverdueRun r({all.begin() + static_cast<std::ptrdiff_t>(skip), all.end()});
+    ASSERT_TRUE(r.ShowUntilKeyWait());
+    ExpectBars(r.h, r.drawings);
   }
 }
 
@@ -240,6 +236,19 @@ TEST(OverdueNumbers, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
   }
   EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+}
+
+TEST(OverdueNumbers, MainMenuChoiceSevenOnTheShippedFiles) {
+  Harness h;
+  for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
+    std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
+  }
+  shell::Program program(h.pc);
+  h.Keys({"Esc", "7"});  // Esc leaves the opening picture
+  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+  const std::vector<Drawing> all = ShippedHistory();
+  ExpectBars(h, all);
+  EXPECT_EQ(h.Text(4, 21, 38), "Last UpDate of Data Files was " + all[0].entry.substr(0, 8));
 }
 
 TEST(OverdueNumbers, MainMenuChoiceSevenShowsTheFilesDrawingsAndAKeyReturns) {
