@@ -58,7 +58,7 @@ TEST(TerminalGraphics, BannersAtTheirNearestCharacterPlace) {
   for (int y = 80; y < 96; ++y) {
     for (int x = 96; x < 96 + 48; x += 3) d.set_pixel(x, y, 14);
   }
-  d.banners().push_back(BannerText{96, 80, 2, 2, "BIG"});
+  d.AddBanner(BannerText{96, 80, 2, 2, "BIG"}, {96, 80, 143, 95});
   TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
   const Frame f = g.SymbolFrame(d, SymbolGrid{25, 80});
   EXPECT_EQ(RowText(f, 11, 13, 3), "BIG");
