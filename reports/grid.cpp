@@ -34,14 +34,6 @@ constexpr int kHorizontalRightX = 462;
 constexpr int kDateIndent = 5;
 constexpr std::size_t kDateLength = 8;
 
-void DrawVerticalLine(platform::Display& display, int x, int y0, int y1, std::uint8_t colour) {
-  for (int y = y0; y <= y1; ++y) display.set_pixel(x, y, colour);
-}
-
-void DrawHorizontalLine(platform::Display& display, int x0, int x1, int y, std::uint8_t colour) {
-  for (int x = x0; x <= x1; ++x) display.set_pixel(x, y, colour);
-}
-
 bool EntryIsEmpty(const data::WinningData& winning, int position) {
   return position >= winning.count || position >= static_cast<int>(winning.list.size()) ||
          winning.list[static_cast<std::size_t>(position)].empty();
@@ -98,24 +90,31 @@ void PrintNumberRuler(platform::Console& console, int tens_row) {
   }
 }
 
-void RequireGraphics640x200(const platform::Pc& pc) {
-  if (pc.presenter.display_class() != platform::DisplayClass::Colour) {
+void RequireGraphics640x200(const graphics::Graphics& gfx) {
+  int adapter = 0;
+  int mono = 0;
+  gfx.DetectAdapter(adapter, mono);
+  if (adapter != graphics::kAdapterEga && adapter != graphics::kAdapterVga) {
     throw platform::Failure(platform::ErrorClass::Other, "the display has no 640 x 200 16-colour mode");
   }
 }
 
-void DrawGridRules(platform::Display& display) {
+void DrawGridRules(graphics::Graphics& gfx) {
+  gfx.SetColors(kBlue, kLightCyan);
   for (int k = 0; k < kVerticalRules; ++k) {
-    DrawVerticalLine(display, kRuleLeftX + kRuleStepPx * k, kVerticalTopY, kVerticalBottomY, kBlue);
+    const int x = kRuleLeftX + kRuleStepPx * k;
+    gfx.DrawLine(x, kVerticalTopY, x, kVerticalBottomY);
   }
   for (int k = 0; k < kHorizontalRules; ++k) {
-    DrawHorizontalLine(display, kHorizontalLeftX, kHorizontalRightX, kHorizontalTopY + kRuleStepPx * k, kBlue);
+    const int y = kHorizontalTopY + kRuleStepPx * k;
+    gfx.DrawLine(kHorizontalLeftX, y, kHorizontalRightX, y);
   }
 }
 
-PageEnd DrawGridPage(platform::Pc& pc, const data::WinningData& winning, int& position) {
+PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, int& position) {
+  platform::Pc& pc = gfx.pc();
   for (;;) {
-    DrawGridRules(pc.display);
+    DrawGridRules(gfx);
     position = std::max(position, 0);
     if (EntryIsEmpty(winning, position)) {
       position = 0;
@@ -127,10 +126,11 @@ PageEnd DrawGridPage(platform::Pc& pc, const data::WinningData& winning, int& po
   }
 }
 
-void WinningGrid(shell::Screen& screen, data::WinningData& winning, const WinningLoader& load) {
+void WinningGrid(shell::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning,
+                 const WinningLoader& load) {
   platform::Pc& pc = screen.pc;
   platform::Console& console = pc.console;
-  RequireGraphics640x200(pc);
+  RequireGraphics640x200(gfx);
 
   pc.display.SetMode(VideoMode::Graphics640x200x16);
   console.Reset();
@@ -150,7 +150,7 @@ void WinningGrid(shell::Screen& screen, data::WinningData& winning, const Winnin
 
   int position = 0;
   for (;;) {
-    if (DrawGridPage(pc, winning, position) == PageEnd::EndOfList) {
+    if (DrawGridPage(gfx, winning, position) == PageEnd::EndOfList) {
       // A key held down or typed ahead must not carry past the end unseen.
       pc.keyboard.DiscardTypeAhead();
       screen.GetKey();

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "data/drawings.h"
+#include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "reports/report_common.h"
 #include "shell/screen.h"
@@ -55,9 +56,10 @@ void ForEachNumber(std::string_view entry, F&& f) {
 // on light cyan.
 void PrintNumberRuler(platform::Console& console, int tens_row);
 
-// Both reports need the 640 x 200 16-colour mode; a display that cannot show
-// it is refused with a failure for the error handler, before anything is drawn.
-void RequireGraphics640x200(const platform::Pc& pc);
+// Both reports need the 640 x 200 16-colour mode, which only EGA and VGA
+// adapters have; any other is refused with a failure for the error handler,
+// before anything is drawn.
+void RequireGraphics640x200(const graphics::Graphics& gfx);
 
 // One page of the grid, for the report and for measuring.
 enum class PageEnd {
@@ -70,14 +72,15 @@ inline constexpr int kFirstGridRow = 4;
 inline constexpr int kLastGridRow = 24;
 
 // The rules of the grid, in blue one-pixel lines.
-void DrawGridRules(platform::Display& display);
+void DrawGridRules(graphics::Graphics& gfx);
 // Draws the drawings from position on, each after the rules are drawn again,
 // until the page holds 20 or the list ends. The console's band is rows 4 to
 // 24 with the cursor on the page's first free row.
-PageEnd DrawGridPage(platform::Pc& pc, const data::WinningData& winning, int& position);
+PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, int& position);
 
 // Main-menu choice 1. Runs until Esc at a page prompt or at the end-of-list
 // wait; leaves the display in the graphics mode and the list released.
-void WinningGrid(shell::Screen& screen, data::WinningData& winning, const WinningLoader& load);
+void WinningGrid(shell::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning,
+                 const WinningLoader& load);
 
 }  // namespace korvanda::reports

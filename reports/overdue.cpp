@@ -29,10 +29,11 @@ void DrawBar(platform::Console& console, int n, int drawings_since) {
 
 }  // namespace
 
-void OverdueNumbers(shell::Screen& screen, data::WinningData& winning, const WinningLoader& load) {
+void OverdueNumbers(shell::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
+                    const WinningLoader& load) {
   platform::Pc& pc = screen.pc;
   platform::Console& console = pc.console;
-  RequireGraphics640x200(pc);
+  RequireGraphics640x200(gfx);
 
   pc.display.SetMode(platform::VideoMode::Graphics640x200x16);
   console.Reset();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/drawings.h"
+#include "graphics/graphics.h"
 #include "reports/grid.h"
 #include "shell/screen.h"
 
@@ -10,6 +11,7 @@ namespace korvanda::reports {
 
 // Main-menu choice 7. Shows one screen, waits for a key and returns, leaving
 // the display in the graphics mode.
-void OverdueNumbers(shell::Screen& screen, data::WinningData& winning, const WinningLoader& load);
+void OverdueNumbers(shell::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
+                    const WinningLoader& load);
 
 }  // namespace korvanda::reports

@@ -104,9 +104,11 @@ bool Program::MainMenu() {
   ReadMenuChoice(screen_, 8);
 
   switch (state_.menu_choice) {
-    case 1:
-      reports::WinningGrid(screen_, drawing_.winning, WinningListLoader());
+    case 1: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      reports::WinningGrid(screen_, gfx, drawing_.winning, WinningListLoader());
       break;
+    }
     case 2:
       reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
       break;
@@ -127,9 +129,11 @@ bool Program::MainMenu() {
       graphics::QuickPickScreen(gfx, screen_buffers_);
       break;
     }
-    case 7:
-      reports::OverdueNumbers(screen_, drawing_.winning, WinningListLoader());
+    case 7: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      reports::OverdueNumbers(screen_, gfx, drawing_.winning, WinningListLoader());
       break;
+    }
     case 8:
       Quit();
       return false;

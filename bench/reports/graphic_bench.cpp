@@ -40,6 +40,8 @@ struct Bench {
   platform::Pc pc{platform::Devices{&presenter, &sound, &printer, &clock, std::filesystem::temp_directory_path()}};
   shell::ShellState state;
   shell::Screen screen{pc, state};
+  graphics::GraphicsState graphics_state;
+  graphics::Graphics gfx{pc, graphics_state};
 };
 
 constexpr int kDrawings = 20'000;
@@ -55,7 +57,7 @@ void BM_GridPage(benchmark::State& s) {
   for (auto _ : s) {
     b.pc.console.Cls();
     int position = first;
-    benchmark::DoNotOptimize(reports::DrawGridPage(b.pc, list, position));
+    benchmark::DoNotOptimize(reports::DrawGridPage(b.gfx, list, position));
   }
   s.SetItemsProcessed(s.iterations() * reports::kDrawingsPerPage);
 }
@@ -69,7 +71,7 @@ void BM_OverdueScreen(benchmark::State& s) {
   for (auto _ : s) {
     b.presenter.Add(platform::keys::Esc);
     // The list is filled once: the report is measured, not the copy.
-    reports::OverdueNumbers(b.screen, winning, [&](data::WinningData& w) {
+    reports::OverdueNumbers(b.screen, b.gfx, winning, [&](data::WinningData& w) {
       if (w.count == 0) w = list;
     });
   }

@@ -91,7 +91,7 @@ struct GridRun {
   bool Go(std::initializer_list<std::string_view> keys) {
     h.Keys(keys);
     try {
-      reports::WinningGrid(screen, winning, [this](data::WinningData& w) { w = ListOf(drawings); });
+      reports::WinningGrid(screen, gfx, winning, [this](data::WinningData& w) { w = ListOf(drawings); });
     } catch (const platform::InputExhausted&) {
       return true;
     }
@@ -101,8 +101,18 @@ struct GridRun {
   Harness h;
   shell::ShellState state;
   shell::Screen screen{h.pc, state};
+  graphics::GraphicsState graphics_state;
+  graphics::Graphics gfx{h.pc, graphics_state};
   data::WinningData winning;
 };
+
+// A pixel on the grid's rules: vertical lines at x = 151 + 8k from y 7 to 183,
+// horizontal ones at y = 23 + 8k from x 40 to 462.
+bool OnRule(int x, int y) {
+  const bool vertical = x >= 151 && x <= 463 && (x - 151) % 8 == 0 && y >= 7 && y <= 183;
+  const bool horizontal = y >= 23 && y <= 183 && (y - 23) % 8 == 0 && x >= 40 && x <= 462;
+  return vertical || horizontal;
+}
 
 // Rows 4 to 23 against drawings first.. first + shown - 1; rows after them blank.
 void ExpectPage(const Harness& h, const std::vector<Drawing>& drawings, int first, int shown) {
@@ -120,24 +130,32 @@ void ExpectPage(const Harness& h, const std::vector<Drawing>& drawings, int firs
     for (int col = 1; col <= 13; ++col) EXPECT_EQ(h.At(row, col).attr, kBlueAttr) << col;
     for (int col = 14; col <= 80; ++col) {
       const Cell c = h.At(row, col);
-      const std::uint8_t ch = expected[static_cast<std::size_t>(col)];
-      if (ch == 219) {
-        EXPECT_EQ(c, (Cell{219, (col - 19) % 2 ? kRedAttr : kBlueAttr})) << "column " << col;
+      const bool block = expected[static_cast<std::size_t>(col)] == 219;
+      const std::uint8_t colour = (col - 19) % 2 ? 4 : 1;
+      if (block) {
+        EXPECT_EQ(c, (Cell{219, Attr(colour)})) << "column " << col;
       } else {
         EXPECT_EQ(c.ch, ' ') << "column " << col;
+      }
+      // The pixels: a block fills its cell, and the rules cross it unless it
+      // was the last thing drawn; an empty cell shows the rules on light cyan.
+      for (int y = 8 * (row - 1); y < 8 * row; ++y) {
+        for (int x = 8 * (col - 1); x < 8 * col; ++x) {
+          const std::uint8_t p = h.pc.display.pixel(x, y);
+          if (OnRule(x, y) && block) {
+            EXPECT_TRUE(p == 1 || p == colour) << x << "," << y;
+          } else if (OnRule(x, y)) {
+            EXPECT_EQ(p, 1) << x << "," << y;
+          } else {
+            EXPECT_EQ(p, block ? colour : kBackground) << x << "," << y;
+          }
+        }
       }
     }
   }
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
 }
 
-// A pixel on the grid's rules: vertical lines at x = 151 + 8k from y 7 to 183,
-// horizontal ones at y = 23 + 8k from x 40 to 462.
-bool OnRule(int x, int y) {
-  const bool vertical = x >= 151 && x <= 463 && (x - 151) % 8 == 0 && y >= 7 && y <= 183;
-  const bool horizontal = y >= 23 && y <= 183 && (y - 23) % 8 == 0 && x >= 40 && x <= 462;
-  return vertical || horizontal;
-}
 
 TEST(WinningGrid, TitleLabelsKeyLineAndRuler) {
   GridRun r(MadeHistory(3));
@@ -157,6 +175,20 @@ TEST(WinningGrid, TitleLabelsKeyLineAndRuler) {
     EXPECT_EQ(h.At(3, n + 19), (Cell{static_cast<std::uint8_t>('0' + n % 10), attr})) << n;
   }
   EXPECT_EQ(h.At(25, 6).attr, kBlueAttr);
+  // The ruler's digits are drawn in their colour on light cyan.
+  for (int n = 1; n <= 39; ++n) {
+    for (int row : {2, 3}) {
+      int ink = 0;
+      for (int y = 8 * (row - 1); y < 8 * row - 1; ++y) {
+        for (int x = 8 * (n + 18); x < 8 * (n + 19) - 1; ++x) {
+          const std::uint8_t p = h.pc.display.pixel(x, y);
+          ink += p == (n % 2 ? 4 : 1);
+          EXPECT_TRUE(p == kBackground || p == (n % 2 ? 4 : 1)) << n << " " << x << "," << y;
+        }
+      }
+      EXPECT_GT(ink, 0) << n;
+    }
+  }
 }
 
 TEST(WinningGrid, ADrawingGetsItsDateAndABlockUnderEachNumber) {
@@ -266,6 +298,13 @@ TEST(WinningGrid, RulesStayCompleteOverEveryRowButTheLastDrawn) {
         ASSERT_EQ(d.pixel(x, y), 1) << x << "," << y;
       }
     }
+    // Over the last drawn row of a full page, its blocks cover the rules.
+    if (last_row != 0) {
+      for (int n : r.drawings[19].numbers) {
+        const int col = n + 19;
+        EXPECT_EQ(d.pixel(8 * col - 1, 8 * last_row - 1), n % 2 ? 4 : 1) << n;
+      }
+    }
     // The rules end where they should.
     EXPECT_EQ(d.pixel(39, 31), kBackground);
     EXPECT_EQ(d.pixel(464, 31), kBackground);
@@ -288,8 +327,9 @@ TEST(WinningGrid, ANewPageClearsTheOldBlocksAndRedrawsTheRules) {
 }
 
 TEST(WinningGrid, RealHistoryFirstPagesEndOfListAndWrap) {
-  const std::vector<Drawing> all = ShippedHistory(1301);
-  ASSERT_EQ(all.size(), 1301u);
+  // The newest 261 drawings: 13 full pages and one drawing more.
+  const std::vector<Drawing> all = ShippedHistory(261);
+  ASSERT_EQ(all.size(), 261u);
   struct Case {
     int downs;
     std::vector<std::string_view> then;
@@ -299,10 +339,10 @@ TEST(WinningGrid, RealHistoryFirstPagesEndOfListAndWrap) {
   for (const Case& c : std::vector<Case>{{0, {}, 0, 20},
                                          {1, {}, 20, 20},
                                          {2, {"Up"}, 20, 20},
-                                         {64, {}, 1280, 20},
-                                         {65, {}, 1300, 1},
-                                         {65, {"Up"}, 0, 20},
-                                         {65, {"Down", "Down"}, 20, 20}}) {
+                                         {12, {}, 240, 20},
+                                         {13, {}, 260, 1},
+                                         {13, {"Up"}, 0, 20},
+                                         {13, {"Down", "Down"}, 20, 20}}) {
     SCOPED_TRACE(std::to_string(c.downs) + " Downs and " + std::to_string(c.then.size()) + " more keys");
     GridRun r(all);
     for (int i = 0; i < c.downs; ++i) r.h.Keys({"Down"});
@@ -335,9 +375,11 @@ TEST(WinningGrid, KeysHeldDownStopAtTheEndOfTheList) {
   platform::Pc pc(platform::Devices{&presenter, &sound, &printer, &clock, dir.path()});
   shell::ShellState state;
   shell::Screen screen(pc, state);
+  graphics::GraphicsState graphics_state;
+  graphics::Graphics gfx(pc, graphics_state);
   data::WinningData winning;
   const std::vector<Drawing> drawings = MadeHistory(45);
-  EXPECT_THROW(reports::WinningGrid(screen, winning, [&](data::WinningData& w) { w = ListOf(drawings); }),
+  EXPECT_THROW(reports::WinningGrid(screen, gfx, winning, [&](data::WinningData& w) { w = ListOf(drawings); }),
                platform::InputExhausted);
   // Two Downs paged; the rest were dropped at the end of the list, which
   // waits for a fresh key.

@@ -79,7 +79,7 @@ struct OverdueRun {
   // Shows the screen and stops at its key wait; true when it got there.
   bool ShowUntilKeyWait() {
     try {
-      reports::OverdueNumbers(screen, winning, [this](data::WinningData& w) { w = ListOf(drawings); });
+      reports::OverdueNumbers(screen, gfx, winning, [this](data::WinningData& w) { w = ListOf(drawings); });
     } catch (const platform::InputExhausted&) {
       return true;
     }
@@ -89,6 +89,8 @@ struct OverdueRun {
   Harness h;
   shell::ShellState state;
   shell::Screen screen{h.pc, state};
+  graphics::GraphicsState graphics_state;
+  graphics::Graphics gfx{h.pc, graphics_state};
   data::WinningData winning;
 };
 
@@ -102,11 +104,19 @@ void ExpectBars(const Harness& h, const std::vector<Drawing>& drawings) {
     EXPECT_NE(h.At(4, col).ch, 219) << "above the scale";
     for (int row = 5; row <= 22; ++row) {
       const Cell c = h.At(row, col);
-      if (row >= top) {
+      const bool bar = row >= top;
+      if (bar) {
         EXPECT_EQ(c, (Cell{219, n % 2 ? kRedAttr : kBlueAttr})) << "row " << row;
       } else {
         EXPECT_EQ(c, (Cell{' ', kBlueAttr})) << "row " << row;
       }
+      // A bar cell is solid in its colour, an empty one light cyan.
+      const std::uint8_t colour = bar ? (n % 2 ? 4 : 1) : kBackground;
+      int wrong = 0;
+      for (int y = 8 * (row - 1); y < 8 * row; ++y) {
+        for (int x = 8 * (col - 1); x < 8 * col; ++x) wrong += h.pc.display.pixel(x, y) != colour;
+      }
+      EXPECT_EQ(wrong, 0) << "pixels of row " << row;
     }
   }
 }
@@ -165,6 +175,20 @@ TEST(OverdueNumbers, LabelsRulerScaleAndPromptStandWhereTheyBelong) {
     const std::uint8_t attr = n % 2 ? kRedAttr : kBlueAttr;
     EXPECT_EQ(h.At(23, n + 19), (Cell{static_cast<std::uint8_t>('0' + n / 10), attr})) << n;
     EXPECT_EQ(h.At(24, n + 19), (Cell{static_cast<std::uint8_t>('0' + n % 10), attr})) << n;
+  }
+  // The ruler's digits are drawn in their colour on light cyan.
+  for (int n = 1; n <= 39; ++n) {
+    for (int row : {23, 24}) {
+      int ink = 0;
+      for (int y = 8 * (row - 1); y < 8 * row; ++y) {
+        for (int x = 8 * (n + 18); x < 8 * (n + 19); ++x) {
+          const std::uint8_t p = h.pc.display.pixel(x, y);
+          ink += p == (n % 2 ? 4 : 1);
+          EXPECT_TRUE(p == kBackground || p == (n % 2 ? 4 : 1)) << n << " " << x << "," << y;
+        }
+      }
+      EXPECT_GT(ink, 0) << n;
+    }
   }
   EXPECT_EQ(h.At(23, 19).ch, ' ');
   EXPECT_EQ(h.At(24, 59).ch, ' ');
