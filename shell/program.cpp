@@ -7,6 +7,8 @@
 #include "data/tally.h"
 #include "graphics/quick_pick.h"
 #include "platform/failure.h"
+#include "reports/grid.h"
+#include "reports/overdue.h"
 #include "reports/reports.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
@@ -102,7 +104,11 @@ bool Program::MainMenu() {
   ReadMenuChoice(screen_, 8);
 
   switch (state_.menu_choice) {
-    case 1: break;  // winning-number grid
+    case 1: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      reports::WinningGrid(screen_, gfx, drawing_.winning, WinningListLoader());
+      break;
+    }
     case 2:
       reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
       break;
@@ -123,7 +129,11 @@ bool Program::MainMenu() {
       graphics::QuickPickScreen(gfx, screen_buffers_);
       break;
     }
-    case 7: break;  // overdue numbers
+    case 7: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      reports::OverdueNumbers(screen_, gfx, drawing_.winning, WinningListLoader());
+      break;
+    }
     case 8:
       Quit();
       return false;
