@@ -34,8 +34,15 @@ bench: build
 	@cd $(BUILD) && ctest -L bench --output-on-failure || true
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
-fuzz: build-test
-	@for f in $(TESTDIR)/fuzz_*; do [ -x "$$f" ] && "$$f" -max_total_time=300; done; true
+# Long fuzz runs with clang's libFuzzer, each from its corpus under $(FUZZDIR)/corpus.
+FUZZDIR ?= build-fuzz
+FUZZ_SECONDS ?= 300
+fuzz: deps
+	@command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed"; exit 0; }; \
+	cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKORVANDA_SANITIZE=ON -DKORVANDA_FUZZ=ON >/dev/null && cmake --build $(FUZZDIR) -j $(JOBS) && \
+	for f in $(FUZZDIR)/fuzz_*; do [ -x "$$f" ] || continue; c=$(FUZZDIR)/corpus/$${f##*/fuzz_}; mkdir -p $$c; \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) $$c; done
 
 clean:
 	rm -rf $(BUILD) $(TESTDIR)

@@ -1,18 +1,128 @@
-// korvanda: the program in a terminal.
+// korvanda: the program in a terminal, or in a window where there is none.
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
 
-#include "platform/headless.h"
+#include "platform/fonts.h"
 #include "platform/pc.h"
+#include "platform/printer_cups.h"
+#include "platform/speaker.h"
+#include "platform/terminal.h"
+#include "platform/window.h"
 #include "shell/program.h"
 
-int main() {
-  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
-    std::fprintf(stderr, "korvanda: run it in a terminal\n");
+namespace {
+
+using namespace korvanda;
+
+// The text of the screen's rows that are not blank, as UTF-8 lines.
+std::string ScreenText(const platform::Display& display) {
+  std::string out;
+  for (int r = 1; r <= display.rows(); ++r) {
+    std::string row;
+    for (int c = 1; c <= display.cols(); ++c) row.push_back(static_cast<char>(display.cell(r, c).ch));
+    const std::size_t end = row.find_last_not_of(std::string(" \0\xff", 3));
+    if (end == std::string::npos) continue;
+    out += platform::Cp437ToUtf8(row.substr(0, end + 1));
+    out += '\n';
+  }
+  return out;
+}
+
+// Runs the program on a presenter that is showing. ProgramExit and every
+// other escape end here, so the caller can hand the screen back first. A
+// run that ends in failure leaves its last screen's text in last_screen.
+shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sound, std::string& failure,
+                            std::string& last_screen) {
+  shell::RunResult result;
+  std::unique_ptr<platform::Pc> pc_owner;
+  try {
+    platform::CupsPrinter printer;
+    platform::SystemClock clock;
+    std::error_code ec;
+    std::filesystem::path dir = std::filesystem::current_path(ec);
+    if (ec) dir = ".";
+    platform::Devices devices{&presenter, &sound, &printer, &clock, dir};
+    pc_owner = std::make_unique<platform::Pc>(devices);
+    shell::Program program(*pc_owner);
+    result = program.Run();
+  } catch (const platform::ProgramExit& e) {
+    result.status = e.status;
+  } catch (const std::exception& e) {
+    failure = e.what();
+    result.status = 2;
+  } catch (...) {
+    failure = "unexpected failure";
+    result.status = 2;
+  }
+  // The alternate screen goes when the terminal is handed back; a refusal
+  // or a failure should not vanish with it.
+  if (result.status != 0 && pc_owner != nullptr) last_screen = ScreenText(pc_owner->display);
+  return result;
+}
+
+int Report(const shell::RunResult& result, const std::string& failure, const std::string& last_screen) {
+  if (!last_screen.empty()) std::fputs(last_screen.c_str(), stderr);
+  if (!failure.empty()) std::fprintf(stderr, "korvanda: %s\n", failure.c_str());
+  if (!result.fatal_report.empty()) std::fprintf(stderr, "%s\n", result.fatal_report.c_str());
+  return result.status;
+}
+
+int RunInTerminal() {
+  platform::TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, platform::DetectTerminalOptions());
+  platform::Speaker sound(presenter);
+  std::string failure, last_screen;
+  shell::RunResult result;
+  try {
+    presenter.Start();
+    result = RunProgram(presenter, sound, failure, last_screen);
+  } catch (const std::exception& e) {
+    failure = e.what();
+    result.status = 2;
+  }
+  // The user's terminal comes back before anything is said on it.
+  presenter.Stop();
+  return Report(result, failure, last_screen);
+}
+
+// The text screen's 8 x 16 glyphs.
+std::uint8_t TextGlyphRow(std::uint8_t ch, int row) { return platform::FontOfHeight(16).Row(ch, row); }
+
+int RunInWindow() {
+  platform::WindowPresenter presenter(TextGlyphRow);
+  std::string why;
+  if (!presenter.Open(why)) {
+    std::fprintf(stderr, "korvanda: cannot open a window: %s\n", why.c_str());
     return 2;
   }
-  std::fprintf(stderr, "korvanda: the terminal presenter is not built yet\n");
+  platform::Speaker sound(presenter);
+  std::string failure, last_screen;
+  const shell::RunResult result = RunProgram(presenter, sound, failure, last_screen);
+  return Report(result, failure, last_screen);
+}
+
+bool HasGraphicalDisplay() {
+  auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+int main() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return RunInTerminal();
+  if (HasGraphicalDisplay()) return RunInWindow();
+  std::fprintf(stderr,
+               "korvanda: needs a terminal (standard input and output) or a graphical display "
+               "(DISPLAY or WAYLAND_DISPLAY)\n");
   return 2;
 }

@@ -11,6 +11,7 @@
 
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "platform/png.h"
 #include "platform/printer_cups.h"
 #include "platform/replay.h"
 #include "shell/program.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
   std::vector<platform::Key> script;
   bool seeded = false;
   unsigned long long seed = 0;
+  std::string png_path;
   std::string printer_file;
   std::vector<std::pair<int, platform::ErrorClass>> faults;
   int i = 1;
@@ -77,7 +79,8 @@ int main(int argc, char** argv) {
       ++i;
       faults.emplace_back(line, fault);
     } else if (arg == "--png") {
-      return Usage(arg + " is not available in this build yet");
+      if (i + 1 >= argc) return Usage("--png needs a file name");
+      png_path = argv[++i];
     } else {
       break;
     }
@@ -115,5 +118,12 @@ int main(int argc, char** argv) {
     status = 0;
   }
   std::cout << platform::DumpScreen(pc.display);
+  if (!png_path.empty()) {
+    std::string error;
+    if (!platform::WriteScreenPng(png_path, pc.display, &error)) {
+      std::fprintf(stderr, "korvanda-replay: %s\n", error.c_str());
+      return 2;
+    }
+  }
   return status;
 }

@@ -5,7 +5,9 @@
 namespace korvanda::platform {
 
 void Console::SetColors(int fg, int bg) {
-  fg_ = fg & 31;
+  // Graphics modes keep whole colour indexes (the 256-colour mode uses them
+  // all); the cells' shadow attribute keeps their low four bits.
+  fg_ = display_->graphics() ? (fg & 255) : (fg & 31);
   bg_ = display_->graphics() ? (bg & 255) : (bg & 15);
 }
 
@@ -36,7 +38,7 @@ void Console::NewLine() {
   const int r = row();
   const int bottom = band_bottom();
   if (r == bottom) {
-    display_->ScrollUp(band_top_, 1, bottom, display_->cols(), attr());
+    display_->ScrollUp(band_top_, 1, bottom, display_->cols(), attr(), bg_);
     MoveTo(bottom, 1);
   } else {
     // Outside the band the cursor only moves down; nothing scrolls.
@@ -47,7 +49,7 @@ void Console::NewLine() {
 void Console::PutChar(std::uint8_t ch) {
   if (pending_wrap_) NewLine();
   CursorState& c = display_->cursor();
-  display_->set_cell(c.row, c.col, Cell{ch, attr()});
+  display_->set_cell(c.row, c.col, Cell{ch, attr()}, Ink(), Paper());
   if (c.col >= display_->cols()) {
     pending_wrap_ = true;
   } else {
@@ -93,7 +95,7 @@ void Console::Cls() {
   const std::uint8_t a = attr();
   const int cols = display_->cols();
   for (int r = band_top_; r <= band_bottom(); ++r) {
-    for (int c = 1; c <= cols; ++c) display_->set_cell(r, c, Cell{' ', a});
+    for (int c = 1; c <= cols; ++c) display_->set_cell(r, c, Cell{' ', a}, Ink(), Paper());
   }
   Locate(band_top_, 1);
 }
@@ -107,6 +109,10 @@ void Console::SetCursorShape(int start_line, int end_line) {
 void Console::Reset() {
   ResetBand();
   pending_wrap_ = false;
+  // A mode's own default colours: white on black in text, bright white on
+  // black in graphics.
+  fg_ = display_->graphics() ? 15 : 7;
+  bg_ = 0;
 }
 
 }  // namespace korvanda::platform

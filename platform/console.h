@@ -15,7 +15,8 @@ class Console {
  public:
   explicit Console(Display& display) : display_(&display) {}
 
-  // Foreground 0-31 (16-31 blink), background 0-7 in text mode.
+  // Foreground 0-31 (16-31 blink), background 0-7 in text mode; in
+  // graphics modes colour indexes (0-15, or 0-255 in the 256-colour mode).
   void SetColors(int fg, int bg);
   int fg() const { return fg_; }
   int bg() const { return bg_; }
@@ -47,13 +48,16 @@ class Console {
   void ShowCursor(bool visible) { display_->cursor().visible = visible; display_->Touch(); }
   void SetCursorShape(int start_line, int end_line);
 
-  // Called after a mode change: the band, colours and cursor start afresh.
+  // Called after a mode change: the band, the mode's default colours and
+  // the cursor start afresh.
   void Reset();
 
   Display& display() { return *display_; }
 
  private:
   void PutChar(std::uint8_t ch);
+  std::uint8_t Ink() const { return static_cast<std::uint8_t>(fg_ & 255); }
+  std::uint8_t Paper() const { return static_cast<std::uint8_t>(bg_ & 255); }
   void MoveTo(int row, int col);
 
   Display* display_ = nullptr;

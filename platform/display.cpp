@@ -1,6 +1,9 @@
 #include "platform/display.h"
 
 #include <algorithm>
+#include <utility>
+
+#include "platform/fonts.h"
 
 namespace korvanda::platform {
 
@@ -20,6 +23,19 @@ constexpr std::array<std::array<std::uint8_t, 3>, 16> kEgaColours6{{
 }};
 
 std::uint8_t Scale6to8(std::uint8_t v) { return static_cast<std::uint8_t>((v & 63) * 255 / 63); }
+
+// One of the nine hue rings of the default DAC: 24 hues running blue,
+// magenta, red, yellow, green, cyan and back, between a low and a high
+// component with three steps in between.
+struct HueRing {
+  std::uint8_t high, low, step1, step2, step3;
+};
+constexpr std::array<HueRing, 9> kHueRings{{
+    {63, 0, 16, 31, 47}, {63, 31, 39, 47, 55}, {63, 45, 49, 54, 58},
+    {28, 0, 7, 14, 21},  {28, 14, 17, 21, 24}, {28, 20, 22, 24, 26},
+    {16, 0, 4, 8, 12},   {16, 8, 10, 12, 14},  {16, 11, 12, 13, 15},
+}};
+constexpr std::array<std::uint8_t, 16> kGreyRamp{0, 5, 8, 11, 14, 17, 20, 24, 28, 32, 36, 40, 45, 50, 56, 63};
 
 }  // namespace
 
@@ -54,6 +70,33 @@ const std::array<Rgb, 16>& VgaTextColours() {
   return colours;
 }
 
+const std::array<Dac6, 256>& VgaDefaultDac() {
+  static const std::array<Dac6, 256> dac = [] {
+    std::array<Dac6, 256> d{};
+    for (std::size_t i = 0; i < 16; ++i) d[i] = kEgaColours6[i];
+    for (std::size_t i = 0; i < 16; ++i) d[16 + i] = {kGreyRamp[i], kGreyRamp[i], kGreyRamp[i]};
+    std::size_t at = 32;
+    for (const HueRing& h : kHueRings) {
+      const std::array<std::uint8_t, 5> up{h.low, h.step1, h.step2, h.step3, h.high};
+      for (int k = 0; k < 24; ++k) {
+        // Each component rises in three steps, stays high for nine hues,
+        // falls in three steps and stays low for nine; green follows red by
+        // a third of the ring, blue follows green by another.
+        auto component = [&](int phase) -> std::uint8_t {
+          const int p = ((k - phase) % 24 + 24) % 24;
+          if (p < 4) return up[static_cast<std::size_t>(p)];
+          if (p < 13) return h.high;
+          if (p < 16) return up[static_cast<std::size_t>(16 - p)];
+          return h.low;
+        };
+        d[at++] = {component(0), component(8), component(16)};
+      }
+    }
+    return d;  // 248-255 stay black
+  }();
+  return dac;
+}
+
 Display::Display() { SetMode(VideoMode::Text80x25); }
 
 void Display::SetMode(VideoMode mode) {
@@ -62,9 +105,10 @@ void Display::SetMode(VideoMode mode) {
   cells_.assign(static_cast<std::size_t>(g.rows * g.cols), Cell{});
   pixels_.assign(g.graphics ? static_cast<std::size_t>(g.width_px * g.height_px) : 0, 0);
   banners_.clear();
+  banner_ink_.clear();
   cursor_ = CursorState{};
   ResetPalette();
-  for (std::size_t i = 0; i < dac_.size(); ++i) dac_[i] = i < 16 ? kEgaColours6[i] : std::array<std::uint8_t, 3>{0, 0, 0};
+  dac_ = VgaDefaultDac();
   Touch();
 }
 
@@ -74,13 +118,17 @@ Cell Display::cell(int row, int col) const {
 }
 
 void Display::set_cell(int row, int col, Cell c) {
+  set_cell(row, col, c, static_cast<std::uint8_t>(c.attr & 15), static_cast<std::uint8_t>((c.attr >> 4) & 15));
+}
+
+void Display::set_cell(int row, int col, Cell c, std::uint8_t fg_colour, std::uint8_t bg_colour) {
   if (row < 1 || row > rows() || col < 1 || col > cols()) return;
   cells_[static_cast<std::size_t>((row - 1) * cols() + (col - 1))] = c;
-  if (graphics()) DrawCellPixels(row, col);
+  if (graphics()) DrawCellPixels(row, col, fg_colour, bg_colour);
   Touch();
 }
 
-void Display::ScrollUp(int top, int left, int bottom, int right, std::uint8_t attr) {
+void Display::ScrollUp(int top, int left, int bottom, int right, std::uint8_t attr, int fill_colour) {
   top = std::max(top, 1);
   left = std::max(left, 1);
   bottom = std::min(bottom, rows());
@@ -99,11 +147,36 @@ void Display::ScrollUp(int top, int left, int bottom, int right, std::uint8_t at
       std::copy_n(pixels_.begin() + ((y + g.cell_height_px) * g.width_px + x0), w,
                   pixels_.begin() + (y * g.width_px + x0));
     }
-    const std::uint8_t bg = static_cast<std::uint8_t>((attr >> 4) & 15);
+    const std::uint8_t fill =
+        static_cast<std::uint8_t>((fill_colour >= 0 ? fill_colour : (attr >> 4) & 15) & colour_mask());
     for (int y = (bottom - 1) * g.cell_height_px; y < bottom * g.cell_height_px; ++y) {
-      std::fill_n(pixels_.begin() + (y * g.width_px + x0), w, bg);
+      std::fill_n(pixels_.begin() + (y * g.width_px + x0), w, fill);
+    }
+    // A banner wholly inside the moved rows moves up with them while it
+    // stays inside; one cut by the scroll's edges is gone.
+    const PixelRect area{x0, (top - 1) * g.cell_height_px, x0 + w - 1, bottom * g.cell_height_px - 1};
+    for (std::size_t i = banners_.size(); i-- > 0;) {
+      PixelRect& ink = banner_ink_[i];
+      if (!ink.Overlaps(area)) continue;
+      const bool inside = ink.x0 >= area.x0 && ink.x1 <= area.x1 && ink.y0 >= area.y0 && ink.y1 <= area.y1;
+      if (inside && ink.y0 - g.cell_height_px >= area.y0) {
+        ink.y0 -= g.cell_height_px;
+        ink.y1 -= g.cell_height_px;
+        banners_[i].y -= g.cell_height_px;
+      } else {
+        banners_.erase(banners_.begin() + static_cast<std::ptrdiff_t>(i));
+        banner_ink_.erase(banner_ink_.begin() + static_cast<std::ptrdiff_t>(i));
+      }
     }
   }
+  Touch();
+}
+
+void Display::Clear(std::uint8_t colour, std::uint8_t attr) {
+  std::fill(cells_.begin(), cells_.end(), Cell{' ', attr});
+  std::fill(pixels_.begin(), pixels_.end(), static_cast<std::uint8_t>(colour & colour_mask()));
+  banners_.clear();
+  banner_ink_.clear();
   Touch();
 }
 
@@ -128,7 +201,8 @@ std::uint8_t Display::pixel(int x, int y) const {
 void Display::set_pixel(int x, int y, std::uint8_t colour) {
   const ModeGeometry& g = geometry();
   if (!g.graphics || x < 0 || y < 0 || x >= g.width_px || y >= g.height_px) return;
-  pixels_[static_cast<std::size_t>(y * g.width_px + x)] = colour;
+  pixels_[static_cast<std::size_t>(y * g.width_px + x)] = static_cast<std::uint8_t>(colour & colour_mask());
+  if (!banners_.empty()) ForgetBannersOver(PixelRect{x, y, x, y});
   Touch();
 }
 
@@ -145,16 +219,62 @@ Rgb Display::DacColour(int index) const {
   return Rgb{Scale6to8(d[0]), Scale6to8(d[1]), Scale6to8(d[2])};
 }
 
-// Text output in a graphics mode paints the cell with its colours; the glyph
-// shapes come with the built-in fonts.
-void Display::DrawCellPixels(int row, int col) {
-  const ModeGeometry& g = geometry();
-  const Cell c = cells_[static_cast<std::size_t>((row - 1) * g.cols + (col - 1))];
-  const std::uint8_t bg = static_cast<std::uint8_t>((c.attr >> 4) & 15);
-  for (int y = 0; y < g.cell_height_px; ++y) {
-    const int py = (row - 1) * g.cell_height_px + y;
-    std::fill_n(pixels_.begin() + (py * g.width_px + (col - 1) * g.cell_width_px), g.cell_width_px, bg);
+void Display::AddBanner(BannerText banner, PixelRect ink) {
+  if (!graphics()) return;
+  banners_.push_back(std::move(banner));
+  banner_ink_.push_back(ink);
+  Touch();
+}
+
+void Display::ForgetBannersOver(const PixelRect& r) {
+  for (std::size_t i = banners_.size(); i-- > 0;) {
+    if (banner_ink_[i].Overlaps(r)) {
+      banners_.erase(banners_.begin() + static_cast<std::ptrdiff_t>(i));
+      banner_ink_.erase(banner_ink_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
   }
+}
+
+void Display::DrawCellPixels(int row, int col, std::uint8_t fg, std::uint8_t bg) {
+  const ModeGeometry& g = geometry();
+  const Font& font = FontOfHeight(g.cell_height_px);
+  const Cell c = cells_[static_cast<std::size_t>((row - 1) * g.cols + (col - 1))];
+  fg = static_cast<std::uint8_t>(fg & colour_mask());
+  bg = static_cast<std::uint8_t>(bg & colour_mask());
+  const int x0 = (col - 1) * g.cell_width_px;
+  const int y0 = (row - 1) * g.cell_height_px;
+  for (int y = 0; y < g.cell_height_px; ++y) {
+    const std::uint8_t bits = font.Row(c.ch, y);
+    std::uint8_t* line = &pixels_[static_cast<std::size_t>((y0 + y) * g.width_px + x0)];
+    for (int x = 0; x < g.cell_width_px; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+  }
+  if (!banners_.empty()) ForgetBannersOver(PixelRect{x0, y0, x0 + g.cell_width_px - 1, y0 + g.cell_height_px - 1});
+}
+
+std::vector<Rgb> Display::Render() const {
+  const ModeGeometry& g = geometry();
+  std::vector<Rgb> out(static_cast<std::size_t>(g.width_px * g.height_px));
+  if (g.graphics) {
+    std::array<Rgb, 256> colours{};
+    for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = DacColour(i);
+    for (std::size_t i = 0; i < pixels_.size(); ++i) out[i] = colours[pixels_[i]];
+    return out;
+  }
+  const Font& font = FontOfHeight(g.cell_height_px);
+  for (int row = 1; row <= g.rows; ++row) {
+    for (int col = 1; col <= g.cols; ++col) {
+      const Cell c = cell(row, col);
+      const Rgb fg = TextColour(c.attr & 15);
+      const Rgb bg = TextColour((c.attr >> 4) & 7);
+      for (int y = 0; y < g.cell_height_px; ++y) {
+        const std::uint8_t bits = font.Row(c.ch, y);
+        Rgb* line = &out[static_cast<std::size_t>(((row - 1) * g.cell_height_px + y) * g.width_px +
+                                                  (col - 1) * g.cell_width_px)];
+        for (int x = 0; x < g.cell_width_px; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+  return out;
 }
 
 }  // namespace korvanda::platform

@@ -39,6 +39,12 @@ std::string DumpScreen(const Display& display) {
     }
     out += '\n';
   }
+  if (display.graphics()) {
+    for (const BannerText& b : display.banners()) {
+      out += "banner " + std::to_string(b.x) + " " + std::to_string(b.y) + " " + std::to_string(b.xscale) + " " +
+             std::to_string(b.yscale) + " " + Cp437ToUtf8(b.text) + "\n";
+    }
+  }
   return out;
 }
 

@@ -17,7 +17,7 @@ namespace korvanda::platform {
 std::vector<Key> KeysFromArgument(std::string_view arg);
 
 // The text dump: mode, cursor, the grid's characters, its attributes, and in
-// graphics modes the banner lines (added by the graphics layer's hook).
+// graphics modes one line per banner text on the screen, oldest first.
 std::string DumpScreen(const Display& display);
 
 }  // namespace korvanda::platform

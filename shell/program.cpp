@@ -5,7 +5,10 @@
 
 #include "data/drawings.h"
 #include "data/tally.h"
+#include "graphics/quick_pick.h"
 #include "platform/failure.h"
+#include "reports/grid.h"
+#include "reports/overdue.h"
 #include "reports/reports.h"
 #include "shell/error_handler.h"
 #include "shell/menus.h"
@@ -55,11 +58,21 @@ void Program::StartUp() {
   state_.version_text = "1.0 for DOS";
   screen_.ScreenSetup();
   pc_.random.Seed(static_cast<std::uint64_t>(pc_.clock.SecondsSinceMidnight()));
-  if (pc_.presenter.display_class() == platform::DisplayClass::Monochrome) {
+  int adapter = 0;
+  int mono = 0;
+  graphics::Graphics(pc_, graphics_state_).DetectAdapter(adapter, mono);
+  if (adapter < graphics::kAdapterCga) {
     pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
     throw platform::ProgramExit{1};
   }
-  // The quick-pick picture comes with the graphics.
+  int reserved = 0;
+  textwin::ReserveScreenBuffers(screen_buffers_, 25, 80, reserved);
+  if (reserved != 0) {
+    pc_.console.PrintLine("Sorry, insufficient memory to run Program.");
+    throw platform::ProgramExit{1};
+  }
+  graphics::Graphics gfx(pc_, graphics_state_);
+  graphics::QuickPickScreen(gfx, screen_buffers_);
   data::ConvertWinningFile(pc_.files);
 }
 
@@ -91,7 +104,11 @@ bool Program::MainMenu() {
   ReadMenuChoice(screen_, 8);
 
   switch (state_.menu_choice) {
-    case 1: break;  // winning-number grid
+    case 1: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      reports::WinningGrid(screen_, gfx, drawing_.winning, WinningListLoader());
+      break;
+    }
     case 2:
       reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
       break;
@@ -107,8 +124,16 @@ bool Program::MainMenu() {
       state_.analysis_mode = "CHART";
       AnalysisSelection();
       break;
-    case 6: break;  // quick pick
-    case 7: break;  // overdue numbers
+    case 6: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      graphics::QuickPickScreen(gfx, screen_buffers_);
+      break;
+    }
+    case 7: {
+      graphics::Graphics gfx(pc_, graphics_state_);
+      reports::OverdueNumbers(screen_, gfx, drawing_.winning, WinningListLoader());
+      break;
+    }
     case 8:
       Quit();
       return false;

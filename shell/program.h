@@ -6,11 +6,13 @@
 #include <string>
 
 #include "data/drawings.h"
+#include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "reports/reports.h"
 #include "shell/menus.h"
 #include "shell/screen.h"
 #include "shell/state.h"
+#include "textwin/screen_buffers.h"
 #include "viewer/viewer.h"
 
 namespace korvanda::shell {
@@ -30,6 +32,8 @@ class Program {
   RunResult Run();
 
   ShellState& state() { return state_; }
+  graphics::GraphicsState& graphics_state() { return graphics_state_; }
+  textwin::ScreenBufferState& screen_buffers() { return screen_buffers_; }
   Screen& screen() { return screen_; }
   ScreenWindows& windows() { return windows_; }
   viewer::ViewerState& viewer() { return viewer_; }
@@ -52,6 +56,8 @@ class Program {
 
   platform::Pc& pc_;
   ShellState state_{};
+  graphics::GraphicsState graphics_state_{};
+  textwin::ScreenBufferState screen_buffers_{};
   ScreenWindows windows_{};
   viewer::ViewerState viewer_{};
   std::string fatal_report_;

@@ -187,7 +187,7 @@ void Windows::ClearPageW() {
     for (int row = 1; row <= d.rows(); ++row) {
       for (int col = 1; col <= d.cols(); ++col) d.set_cell(row, col, Cell{' ', 0});
     }
-    d.banners().clear();
+    d.Clear(0, 0);  // pixels and banners too
   } else {
     const PageView& view = s_->views[static_cast<std::size_t>(page)];
     const Rect r = Clip(page, Rect{view.top, view.left, view.bottom, view.right});

@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ make pkg-config libncurses-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libchafa-dev libsdl2-dev libcups2-dev libpng-dev
   console-setup-linux

@@ -24,8 +24,13 @@ check "ends with 1 after quit" '[ $rc -eq 1 ]'
 check "quit leaves bright white on blue" '[[ "$(sed -n 28p <<<"$out")" =~ ^(1F){80}$ ]]'
 check "cursor at the top left" '[ "$(sed -n 2p <<<"$out")" = "cursor 1 1 visible" ]'
 
+out=$("$replay" --png start.png); rc=$?
+check "opens on the quick-pick picture" '[ "$(sed -n 1p <<<"$out")" = "mode graphics 320x200x256" ]'
+check "five numbers on it" '[ "$(grep -c "^banner " <<<"$out")" -eq 5 ]'
+check "its PNG is 320 x 200" '[ "$(od -An -tx1 -j16 -N8 start.png | tr -d " \n")" = "00000140000000c8" ]'
+
 rm -f Drova.TXT Drova.txt
-out=$("$replay"); rc=$?
+out=$("$replay" Enter); rc=$?
 check "missing file screen" '[[ "$(sed -n 12p <<<"$out")" == "All files for Korvanda must be in the same directory"* ]]'
 
 "$replay" --seed >/dev/null 2>&1; rc=$?

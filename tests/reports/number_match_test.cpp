@@ -123,8 +123,8 @@ TEST(TestNumberMatch, EscBetweenCyclesLeaves) {
 std::vector<std::string> ManyDrawings(int count) {
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) {
-    char date[9];
-    std::snprintf(date, sizeof date, "%02d/%02d/%02d", 1 + i % 12, 1 + i % 28, 90 + i / 336);
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", 1 + i % 12, 1 + i % 28, (90 + i / 336) % 100);
     out.push_back(std::string(date) + " " + std::to_string(1 + i % 35) + " 36 37 38 39");
   }
   return out;

@@ -68,7 +68,7 @@ TEST(Menus, MainMenu) {
 
 TEST(Menus, IgnoredKeysAtTheMainMenu) {
   ProgramRun r;
-  r.Go({"9", "0", "Esc", "a", "Up", "F1x"});
+  r.Go({"9", "0", "Esc", "a", "Up", "Fx"});
   EXPECT_EQ(r.h.Text(7, 35, 9), "MAIN MENU");
   EXPECT_EQ(r.mode, "");
 }

@@ -1,0 +1,81 @@
+// The graphic reports on long histories: a grid page drawn far down the list
+// must cost what the first page costs, and the overdue screen stays cheap
+// however many drawings there are.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "platform/headless.h"
+#include "platform/pc.h"
+#include "reports/grid.h"
+#include "reports/overdue.h"
+#include "shell/screen.h"
+
+namespace {
+
+using namespace korvanda;
+
+data::WinningData MadeList(int count) {
+  data::WinningData w;
+  for (int k = 0; k < count; ++k) {
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d/%02d/%02d", 1 + k % 12, 1 + k % 28, 99 - k % 90);
+    std::string entry = date;
+    for (int i = 0; i < 5; ++i) entry += " " + std::to_string(1 + (k * 7 + i * 8) % 39);
+    w.list.push_back(entry);
+  }
+  w.list.emplace_back();
+  w.count = count;
+  w.update_line = "Last UpDate of Data Files was " + w.list[0].substr(0, 8);
+  return w;
+}
+
+struct Bench {
+  platform::HeadlessPresenter presenter;
+  platform::RecordingSound sound;
+  platform::AbsentPrinter printer;
+  platform::FixedClock clock{0};
+  platform::Pc pc{platform::Devices{&presenter, &sound, &printer, &clock, std::filesystem::temp_directory_path()}};
+  shell::ShellState state;
+  shell::Screen screen{pc, state};
+  graphics::GraphicsState graphics_state;
+  graphics::Graphics gfx{pc, graphics_state};
+};
+
+constexpr int kDrawings = 20'000;
+
+// One page of the grid at the page number given (1 = the newest drawings).
+void BM_GridPage(benchmark::State& s) {
+  static const data::WinningData list = MadeList(kDrawings);
+  Bench b;
+  b.pc.display.SetMode(platform::VideoMode::Graphics640x200x16);
+  b.pc.console.SetColors(1, 11);
+  b.pc.console.SetBand(reports::kFirstGridRow, reports::kLastGridRow);
+  const int first = (static_cast<int>(s.range(0)) - 1) * reports::kDrawingsPerPage;
+  for (auto _ : s) {
+    b.pc.console.Cls();
+    int position = first;
+    benchmark::DoNotOptimize(reports::DrawGridPage(b.gfx, list, position));
+  }
+  s.SetItemsProcessed(s.iterations() * reports::kDrawingsPerPage);
+}
+BENCHMARK(BM_GridPage)->Arg(1)->Arg(500)->Arg(kDrawings / reports::kDrawingsPerPage)->Unit(benchmark::kMicrosecond);
+
+// The whole overdue screen, up to its key, on a list of the given length.
+void BM_OverdueScreen(benchmark::State& s) {
+  const data::WinningData list = MadeList(static_cast<int>(s.range(0)));
+  Bench b;
+  data::WinningData winning;
+  for (auto _ : s) {
+    b.presenter.Add(platform::keys::Esc);
+    // The list is filled once: the report is measured, not the copy.
+    reports::OverdueNumbers(b.screen, b.gfx, winning, [&](data::WinningData& w) {
+      if (w.count == 0) w = list;
+    });
+  }
+}
+BENCHMARK(BM_OverdueScreen)->Arg(100)->Arg(kDrawings)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

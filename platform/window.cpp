@@ -1,0 +1,333 @@
+#include "platform/window.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+
+#include "platform/cp437.h"
+#include "platform/failure.h"
+#include "platform/window_sdl.h"
+
+namespace korvanda::platform {
+namespace {
+
+// The PC blinks text and the cursor at about 1.9 Hz.
+constexpr Uint32 kBlinkHalfPeriodMs = 267;
+// How long a wait sleeps at most before it looks at the blink phase again.
+constexpr int kBlinkPollMs = 50;
+
+std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+
+constexpr Key Scan(std::uint8_t s) { return Key{0, s}; }
+
+}  // namespace
+
+void RenderDisplay(const Display& display, GlyphRowFn glyph_row, BlinkPhase phase, Image& out) {
+  const ModeGeometry& g = display.geometry();
+  out.width = g.width_px;
+  out.height = g.height_px;
+  out.pixels.assign(static_cast<std::size_t>(g.width_px) * static_cast<std::size_t>(g.height_px), 0);
+  if (display.graphics()) {
+    std::array<std::uint32_t, 256> palette{};
+    for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = Pack(display.DacColour(i));
+    const std::vector<std::uint8_t>& px = display.pixels();
+    for (std::size_t i = 0; i < px.size() && i < out.pixels.size(); ++i) out.pixels[i] = palette[px[i]];
+    return;
+  }
+  std::array<std::uint32_t, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = Pack(display.TextColour(i));
+  const int ch_w = g.cell_width_px, ch_h = g.cell_height_px;
+  for (int r = 1; r <= display.rows(); ++r) {
+    for (int c = 1; c <= display.cols(); ++c) {
+      const Cell cell = display.cell(r, c);
+      const std::uint32_t bg = colours[(cell.attr >> 4) & 7];
+      const bool hidden = (cell.attr & 0x80) != 0 && !phase.text_on;
+      const std::uint32_t fg = hidden ? bg : colours[cell.attr & 15];
+      for (int y = 0; y < ch_h; ++y) {
+        const std::uint8_t bits = glyph_row(cell.ch, y);
+        std::uint32_t* p = &out.pixels[static_cast<std::size_t>(((r - 1) * ch_h + y) * g.width_px + (c - 1) * ch_w)];
+        for (int x = 0; x < ch_w; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+  const CursorState& cur = display.cursor();
+  if (cur.visible && phase.cursor_on && cur.start_line <= cur.end_line && (cur.start_line & 0x20) == 0 &&
+      cur.row >= 1 && cur.row <= display.rows() && cur.col >= 1 && cur.col <= display.cols()) {
+    // Scan lines of an 8-line cell, as the BIOS gives them, stretched to 16.
+    const int k = cur.end_line < 8 ? 2 : 1;
+    const int top = std::min(cur.start_line * k, ch_h - 1);
+    const int bottom = std::min(cur.end_line * k + (k - 1), ch_h - 1);
+    const std::uint32_t fg = colours[display.cell(cur.row, cur.col).attr & 15];
+    for (int y = top; y <= bottom; ++y) {
+      std::uint32_t* p =
+          &out.pixels[static_cast<std::size_t>(((cur.row - 1) * ch_h + y) * g.width_px + (cur.col - 1) * ch_w)];
+      std::fill_n(p, ch_w, fg);
+    }
+  }
+}
+
+WindowScale ScaleToFit(const Display& display, int window_w, int window_h) {
+  const ModeGeometry& g = display.geometry();
+  const int bx = g.width_px < 640 ? 2 : 1;
+  const int by = g.height_px <= 200 ? 2 : 1;
+  int k = 1;
+  while (g.width_px * bx * (k + 1) <= window_w && g.height_px * by * (k + 1) <= window_h) ++k;
+  return WindowScale{bx * k, by * k};
+}
+
+std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
+  const bool shift = (mods & KMOD_SHIFT) != 0;
+  const bool ctrl = (mods & KMOD_CTRL) != 0;
+  const bool numlock = (mods & KMOD_NUM) != 0;
+  switch (keycode) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return keys::Enter;
+    case SDLK_ESCAPE: return keys::Esc;
+    case SDLK_BACKSPACE: return keys::Backspace;
+    case SDLK_TAB: return shift ? Scan(15) : keys::Tab;
+    case SDLK_UP: return keys::Up;
+    case SDLK_DOWN: return keys::Down;
+    case SDLK_LEFT: return keys::Left;
+    case SDLK_RIGHT: return keys::Right;
+    case SDLK_HOME: return keys::Home;
+    case SDLK_END: return keys::End;
+    case SDLK_PAGEUP: return keys::PgUp;
+    case SDLK_PAGEDOWN: return keys::PgDn;
+    case SDLK_INSERT: return Scan(82);
+    case SDLK_DELETE: return Scan(83);
+    case SDLK_F1: return keys::F1;
+    case SDLK_F2: return Scan(60);
+    case SDLK_F3: return Scan(61);
+    case SDLK_F4: return Scan(62);
+    case SDLK_F5: return Scan(63);
+    case SDLK_F6: return Scan(64);
+    case SDLK_F7: return Scan(65);
+    case SDLK_F8: return Scan(66);
+    case SDLK_F9: return Scan(67);
+    case SDLK_F10: return Scan(68);
+    case SDLK_F11: return Scan(133);
+    case SDLK_F12: return Scan(134);
+    default: break;
+  }
+  // The keypad without Num Lock is the cursor block; with it, its digits
+  // come as text.
+  if (!numlock) {
+    switch (keycode) {
+      case SDLK_KP_8: return keys::Up;
+      case SDLK_KP_2: return keys::Down;
+      case SDLK_KP_4: return keys::Left;
+      case SDLK_KP_6: return keys::Right;
+      case SDLK_KP_7: return keys::Home;
+      case SDLK_KP_1: return keys::End;
+      case SDLK_KP_9: return keys::PgUp;
+      case SDLK_KP_3: return keys::PgDn;
+      case SDLK_KP_0: return Scan(82);
+      case SDLK_KP_PERIOD: return Scan(83);
+      default: break;
+    }
+  }
+  // Ctrl with a letter gives its control code, as on the PC; no text comes.
+  if (ctrl && keycode >= SDLK_a && keycode <= SDLK_z) {
+    return Key{static_cast<std::uint8_t>(keycode - SDLK_a + 1), 0};
+  }
+  return std::nullopt;
+}
+
+std::vector<Key> KeysFromText(const char* utf8) {
+  std::vector<Key> out;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+  while (*p != 0) {
+    char32_t cp = 0;
+    int len = 1;
+    if (*p < 0x80) {
+      cp = *p;
+    } else if ((*p & 0xE0) == 0xC0) {
+      cp = *p & 0x1F, len = 2;
+    } else if ((*p & 0xF0) == 0xE0) {
+      cp = *p & 0x0F, len = 3;
+    } else if ((*p & 0xF8) == 0xF0) {
+      cp = *p & 0x07, len = 4;
+    } else {
+      ++p;
+      continue;
+    }
+    bool ok = true;
+    for (int i = 1; i < len; ++i) {
+      if ((p[i] & 0xC0) != 0x80) {
+        ok = false;
+        len = i;
+        break;
+      }
+      cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    p += len;
+    if (!ok) continue;
+    if (cp < 0x20 || cp == 0x7F) continue;  // controls come as key events
+    const int ch = UnicodeToCp437(cp);
+    if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
+  }
+  return out;
+}
+
+WindowPresenter::WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library)
+    : glyph_row_(glyph_row), sdl_library_(sdl_library != nullptr ? sdl_library : kSdlLibrary) {}
+
+WindowPresenter::~WindowPresenter() {
+  if (sdl_ == nullptr) return;
+  if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl_->DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl_->DestroyWindow(window_);
+  if (sdl_video_) sdl_->QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowPresenter::Open(std::string& why) {
+  if (sdl_ == nullptr) {
+    std::string load_why;
+    sdl_ = LoadSdl(load_why, sdl_library_.c_str());
+    if (sdl_ == nullptr) {
+      why = "SDL2 is not available (" + load_why + ")";
+      return false;
+    }
+  }
+  sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels, never smoothed
+  // Only a desktop's display will do: SDL would otherwise fall back to an
+  // invisible one. A user's own SDL_VIDEODRIVER is honoured.
+  if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    sdl_->SetHint(SDL_HINT_VIDEODRIVER, wayland != nullptr && *wayland != '\0' ? "wayland,x11" : "x11");
+  }
+  if (sdl_->InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = sdl_->GetError();
+    return false;
+  }
+  sdl_video_ = true;
+  const std::string driver = sdl_->GetCurrentVideoDriver() != nullptr ? sdl_->GetCurrentVideoDriver() : "";
+  if (driver == "offscreen" || driver == "dummy" || driver == "evdev") {
+    why = "no graphical display can be reached";
+    return false;
+  }
+  // Twice the text screen where the desktop has room, else once.
+  int w = 1280, h = 800;
+  SDL_Rect bounds{};
+  if (sdl_->GetDisplayUsableBounds(0, &bounds) == 0 && (bounds.w < w || bounds.h < h)) w = 640, h = 400;
+  window_ = sdl_->CreateWindow("Korvanda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  if (window_ == nullptr) {
+    why = sdl_->GetError();
+    return false;
+  }
+  sdl_->SetWindowMinimumSize(window_, 320, 200);
+  renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer_ == nullptr) renderer_ = sdl_->CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer_ == nullptr) {
+    why = sdl_->GetError();
+    return false;
+  }
+  sdl_->StartTextInput();
+  dirty_ = true;
+  return true;
+}
+
+BlinkPhase WindowPresenter::Phase() const {
+  const bool on = (sdl_->GetTicks() / kBlinkHalfPeriodMs) % 2 == 0;
+  return BlinkPhase{on, on};
+}
+
+void WindowPresenter::Present() {
+  if (renderer_ == nullptr || display_ == nullptr) return;
+  const BlinkPhase phase = display_->graphics() ? BlinkPhase{} : Phase();
+  const bool phase_changed = phase.text_on != presented_phase_.text_on || phase.cursor_on != presented_phase_.cursor_on;
+  if (!dirty_ && display_->serial() == presented_serial_ && !phase_changed) return;
+  presented_serial_ = display_->serial();
+  presented_phase_ = phase;
+  dirty_ = false;
+
+  RenderDisplay(*display_, glyph_row_, phase, image_);
+  if (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height) {
+    if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
+    texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
+                                 image_.height);
+    texture_w_ = image_.width;
+    texture_h_ = image_.height;
+  }
+  if (texture_ == nullptr) return;
+  sdl_->UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
+  int win_w = 0, win_h = 0;
+  sdl_->GetRendererOutputSize(renderer_, &win_w, &win_h);
+  const WindowScale s = ScaleToFit(*display_, win_w, win_h);
+  SDL_Rect dest{0, 0, image_.width * s.x, image_.height * s.y};
+  dest.x = (win_w - dest.w) / 2;
+  dest.y = (win_h - dest.h) / 2;
+  sdl_->SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl_->RenderClear(renderer_);
+  sdl_->RenderCopy(renderer_, texture_, nullptr, &dest);
+  sdl_->RenderPresent(renderer_);
+}
+
+void WindowPresenter::Pump(int wait_ms) {
+  if (renderer_ == nullptr) return;  // not open: no events to take
+  SDL_Event e;
+  bool got = wait_ms > 0 ? sdl_->WaitEventTimeout(&e, wait_ms) != 0 : sdl_->PollEvent(&e) != 0;
+  while (got) {
+    switch (e.type) {
+      case SDL_QUIT: throw ProgramExit{0};
+      case SDL_KEYDOWN:
+        if (auto k = KeyFromSdl(e.key.keysym.sym, e.key.keysym.mod)) keys_.push_back(*k);
+        break;
+      case SDL_TEXTINPUT:
+        for (const Key& k : KeysFromText(e.text.text)) keys_.push_back(k);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          dirty_ = true;
+        }
+        break;
+      default: break;
+    }
+    got = sdl_->PollEvent(&e) != 0;
+  }
+  Present();
+}
+
+std::optional<Key> WindowPresenter::ReadKey(int timeout_ms) {
+  Present();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
+  for (;;) {
+    if (!keys_.empty()) {
+      const Key k = keys_.front();
+      keys_.pop_front();
+      return k;
+    }
+    if (timeout_ms == 0) {
+      Pump(0);
+      if (keys_.empty()) return std::nullopt;
+      continue;
+    }
+    int wait = kBlinkPollMs;
+    if (timeout_ms > 0) {
+      const auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+      if (left <= 0) return std::nullopt;
+      wait = static_cast<int>(std::min<long long>(left, kBlinkPollMs));
+    }
+    Pump(wait);
+  }
+}
+
+void WindowPresenter::Delay(int delay_ms) {
+  Present();
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(delay_ms, 0));
+  for (;;) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    // Keys typed meanwhile are kept for later.
+    Pump(static_cast<int>(std::min<long long>(left, kBlinkPollMs)));
+  }
+}
+
+void WindowPresenter::Bell() {
+  Present();
+  if (window_ != nullptr) sdl_->FlashWindow(window_, SDL_FLASH_BRIEFLY);
+}
+
+}  // namespace korvanda::platform

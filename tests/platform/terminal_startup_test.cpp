@@ -1,0 +1,128 @@
+// The program itself on a pseudo-terminal: what it loads to reach the main
+// menu, and what it loads once a graphics screen shows.
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/support/harness.h"
+
+namespace korvanda::platform {
+namespace {
+
+bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+// The shared objects mapped into a process.
+std::string Maps(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class Program {
+ public:
+  explicit Program(const std::filesystem::path& dir) {
+    winsize ws{};
+    ws.ws_row = 25;
+    ws.ws_col = 80;
+    pid_ = forkpty(&master_, nullptr, nullptr, &ws);
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("KORVANDA_GRAPHICS", "symbols", 1);
+      unsetenv("DISPLAY");
+      unsetenv("WAYLAND_DISPLAY");
+      execl(KORVANDA_PROGRAM, KORVANDA_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+  bool ok() const { return pid_ > 0; }
+  pid_t pid() const { return pid_; }
+
+  // Output until `until` shows (or 10 s pass), then until quiet for 300 ms.
+  std::string Read(const std::string& until) {
+    std::string got;
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    bool seen = false;
+    while (std::chrono::steady_clock::now() < give_up) {
+      pollfd p{master_, POLLIN, 0};
+      if (poll(&p, 1, seen ? 300 : 1000) <= 0) {
+        if (seen) break;
+        continue;
+      }
+      char buf[8192];
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<std::size_t>(n));
+      seen = seen || Has(got, until);
+    }
+    return got;
+  }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+};
+
+// A copy of the shipped files, with or without the title picture (without
+// it the program starts at the main menu).
+void CopyFiles(const korvanda::testing::TempDir& dir, bool picture) {
+  for (const auto& f : std::filesystem::directory_iterator(KORVANDA_FILES)) {
+    if (!picture && f.path().extension() == ".BMP") continue;
+    std::filesystem::copy_file(f.path(), dir.path() / f.path().filename());
+  }
+}
+
+// Start-up pays only for what the run uses: the main menu needs neither
+// SDL2 (window, sound) nor chafa and glib (graphics in a terminal); a
+// graphics screen brings chafa in, still without SDL2.
+TEST(ProgramStartUp, TheMainMenuLoadsNeitherSdlNorChafa) {
+  korvanda::testing::TempDir dir;
+  CopyFiles(dir, false);
+  Program program(dir.path());
+  ASSERT_TRUE(program.ok());
+  const std::string menu = program.Read("THRU 8");
+  ASSERT_TRUE(Has(menu, "MAIN MENU")) << menu.substr(0, 400);
+  const std::string maps = Maps(program.pid());
+  ASSERT_TRUE(Has(maps, "libc.so")) << maps;
+  EXPECT_FALSE(Has(maps, "libSDL2")) << "SDL2 at the main menu";
+  EXPECT_FALSE(Has(maps, "libchafa")) << "chafa at the main menu";
+  EXPECT_FALSE(Has(maps, "libglib")) << "glib at the main menu";
+}
+
+TEST(ProgramStartUp, TheTitlePictureBringsInChafaOnly) {
+  korvanda::testing::TempDir dir;
+  CopyFiles(dir, true);
+  Program program(dir.path());
+  ASSERT_TRUE(program.ok());
+  const std::string picture = program.Read("\x1b[2J");  // the first frame
+  ASSERT_FALSE(Has(picture, "MAIN MENU"));
+  const std::string maps = Maps(program.pid());
+  EXPECT_TRUE(Has(maps, "libchafa")) << "chafa draws the picture";
+  EXPECT_FALSE(Has(maps, "libSDL2")) << "no sound and no window";
+  program.Send("\r");
+  EXPECT_TRUE(Has(program.Read("THRU 8"), "MAIN MENU"));
+}
+
+}  // namespace
+}  // namespace korvanda::platform

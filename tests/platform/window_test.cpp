@@ -1,0 +1,227 @@
+#include "platform/window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/display.h"
+#include "platform/headless.h"
+#include "platform/speaker.h"
+
+namespace korvanda::platform {
+namespace {
+
+std::uint32_t At(const Image& img, int x, int y) {
+  return img.pixels[static_cast<std::size_t>(y * img.width + x)];
+}
+
+std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+
+// A glyph whose rows are easy to tell apart: only row 0, the left pixel.
+std::uint8_t DotGlyph(std::uint8_t ch, int row) { return ch == 'A' && row == 0 ? 0x80 : 0; }
+
+TEST(WindowRender, TextCellsWithTheirGlyphRowsAndColours) {
+  Display d;
+  d.cursor().visible = false;
+  d.set_cell(2, 3, Cell{'A', MakeAttr(14, 6)});
+  Image img;
+  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
+  ASSERT_EQ(img.width, 640);
+  ASSERT_EQ(img.height, 400);
+  const int x0 = 2 * 8, y0 = 1 * 16;
+  EXPECT_EQ(At(img, x0, y0), 0xFFFF55u);      // the glyph's pixel in yellow
+  EXPECT_EQ(At(img, x0 + 1, y0), 0xAA5500u);  // brown around it
+  EXPECT_EQ(At(img, x0, y0 + 1), 0xAA5500u);
+  EXPECT_EQ(At(img, 0, 0), 0x000000u);
+
+  // Palette entry 0 shown as colour 7.
+  d.SetPaletteEntry(0, 7);
+  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
+  EXPECT_EQ(At(img, 0, 0), 0xAAAAAAu);
+}
+
+TEST(WindowRender, BlinkAndCursorFollowThePhase) {
+  Display d;
+  d.set_cell(1, 1, Cell{'A', 0x8E});  // blinking yellow on black
+  d.cursor() = CursorState{3, 4, true, 6, 7};
+  d.set_cell(3, 4, Cell{' ', 0x07});
+  Image on, off;
+  RenderDisplay(d, DotGlyph, BlinkPhase{true, true}, on);
+  RenderDisplay(d, DotGlyph, BlinkPhase{false, false}, off);
+  EXPECT_EQ(At(on, 0, 0), 0xFFFF55u);
+  EXPECT_EQ(At(off, 0, 0), 0x000000u);
+  // Scan lines 6-7 of the BIOS's 8 are lines 12-15 of a 16-line cell.
+  const int cx = 3 * 8, cy = 2 * 16;
+  EXPECT_EQ(At(on, cx, cy + 12), 0xAAAAAAu);
+  EXPECT_EQ(At(on, cx, cy + 15), 0xAAAAAAu);
+  EXPECT_EQ(At(on, cx, cy + 11), 0x000000u);
+  EXPECT_EQ(At(off, cx, cy + 12), 0x000000u);
+}
+
+TEST(WindowRender, GraphicsAtTheirOwnSizeThroughTheDac) {
+  Display d;
+  d.SetMode(VideoMode::Graphics320x200x256);
+  d.SetDac(200, 63, 0, 63);
+  d.set_pixel(319, 199, 200);
+  Image img;
+  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
+  ASSERT_EQ(img.width, 320);
+  ASSERT_EQ(img.height, 200);
+  EXPECT_EQ(At(img, 319, 199), 0xFF00FFu);
+  d.SetMode(VideoMode::Graphics640x200x16);
+  d.set_pixel(0, 0, 12);
+  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
+  EXPECT_EQ(img.height, 200);
+  EXPECT_EQ(At(img, 0, 0), Pack(d.DacColour(12)));
+}
+
+TEST(WindowRender, WholeFactorsToFit) {
+  Display d;
+  struct Case {
+    VideoMode mode;
+    int w, h, sx, sy;
+  };
+  const Case cases[] = {
+      {VideoMode::Text80x25, 640, 400, 1, 1},           {VideoMode::Text80x25, 1280, 800, 2, 2},
+      {VideoMode::Text80x25, 1279, 900, 1, 1},          {VideoMode::Text80x25, 300, 200, 1, 1},
+      {VideoMode::Graphics640x200x16, 1280, 800, 2, 4}, {VideoMode::Graphics320x200x256, 1280, 800, 4, 4},
+      {VideoMode::Graphics640x480x16, 1280, 800, 1, 1}, {VideoMode::Graphics640x480x16, 1280, 960, 2, 2},
+  };
+  for (const Case& c : cases) {
+    d.SetMode(c.mode);
+    const WindowScale s = ScaleToFit(d, c.w, c.h);
+    EXPECT_EQ(s.x, c.sx) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
+    EXPECT_EQ(s.y, c.sy) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
+  }
+}
+
+TEST(WindowKeys, SdlKeysToPcKeys) {
+  struct Case {
+    SDL_Keycode sym;
+    Uint16 mods;
+    std::optional<Key> want;
+  };
+  const Case cases[] = {
+      {SDLK_RETURN, 0, keys::Enter},        {SDLK_KP_ENTER, 0, keys::Enter},
+      {SDLK_ESCAPE, 0, keys::Esc},          {SDLK_BACKSPACE, 0, keys::Backspace},
+      {SDLK_TAB, 0, keys::Tab},             {SDLK_TAB, KMOD_LSHIFT, Key{0, 15}},
+      {SDLK_F1, 0, keys::F1},               {SDLK_F10, 0, Key{0, 68}},
+      {SDLK_F12, 0, Key{0, 134}},           {SDLK_UP, 0, keys::Up},
+      {SDLK_DOWN, KMOD_LCTRL, keys::Down},  {SDLK_PAGEUP, 0, keys::PgUp},
+      {SDLK_PAGEDOWN, 0, keys::PgDn},       {SDLK_HOME, 0, keys::Home},
+      {SDLK_END, 0, keys::End},             {SDLK_DELETE, 0, Key{0, 83}},
+      {SDLK_KP_8, 0, keys::Up},             {SDLK_KP_8, KMOD_NUM, std::nullopt},
+      {SDLK_c, KMOD_LCTRL, Key{3, 0}},      {SDLK_5, 0, std::nullopt},
+      {SDLK_a, 0, std::nullopt},            {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sym, c.mods), c.want) << "key code " << c.sym << " mods " << c.mods;
+}
+
+TEST(WindowKeys, TextToCodePage437) {
+  EXPECT_EQ(KeysFromText("5"), (std::vector<Key>{keys::Char('5')}));
+  EXPECT_EQ(KeysFromText("a b"), (std::vector<Key>{keys::Char('a'), keys::Space, keys::Char('b')}));
+  EXPECT_EQ(KeysFromText("\xc3\xa9"), (std::vector<Key>{Key{0x82, 0}}));
+  EXPECT_TRUE(KeysFromText("\xe2\x82\xac").empty());  // the euro sign has no PC character
+  EXPECT_TRUE(KeysFromText("\xff\xc3").empty());
+}
+
+TEST(Speaker, SquareWaveOfTheAskedPitchAndLength) {
+  const std::vector<std::int16_t> w = SquareWave(800, 250, 50, 48000);
+  ASSERT_EQ(w.size(), 12000u + 2400u);
+  // 800 Hz for a quarter second: 200 periods, 400 sign changes.
+  int changes = 0;
+  for (std::size_t i = 1; i < 12000; ++i) changes += (w[i] > 0) != (w[i - 1] > 0);
+  EXPECT_EQ(changes, 399);
+  EXPECT_NE(w[0], 0);
+  for (std::size_t i = 12000; i < w.size(); ++i) ASSERT_EQ(w[i], 0);
+  // Beyond hearing, or no pitch at all: silence of the same length.
+  const std::vector<std::int16_t> silent = SquareWave(0, 100, 0, 48000);
+  EXPECT_EQ(silent.size(), 4800u);
+  for (std::int16_t s : silent) ASSERT_EQ(s, 0);
+  EXPECT_TRUE(SquareWave(440, -5, -5, 48000).empty());
+}
+
+// The whole path to an audio device, with SDL's file-writing driver
+// standing in for a sound card.
+TEST(Speaker, TonesReachTheAudioDevice) {
+  const std::string file = ::testing::TempDir() + "korvanda_speaker.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  {
+    SdlSpeaker speaker;
+    std::string why;
+    if (!speaker.Open(why)) GTEST_SKIP() << "SDL has no disk audio here: " << why;
+    speaker.Tone(800, 60, 0);
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  FILE* f = std::fopen(file.c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<std::int16_t> got(48000);
+  const std::size_t n = std::fread(got.data(), sizeof(std::int16_t), got.size(), f);
+  std::fclose(f);
+  std::remove(file.c_str());
+  // At least the tone's 60 ms went out, and it is not silence.
+  EXPECT_GE(n, 2880u);
+  int loud = 0;
+  for (std::size_t i = 0; i < n; ++i) loud += got[i] != 0;
+  EXPECT_GT(loud, 2000);
+}
+
+// The run's speaker opens the device at its first sound, not before, and
+// sounds there without ringing the bell.
+TEST(Speaker, OpensTheDeviceAtTheFirstSound) {
+  const std::string file = ::testing::TempDir() + "korvanda_speaker_lazy.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  HeadlessPresenter presenter;
+  {
+    Speaker speaker(presenter);
+    EXPECT_FALSE(speaker.tried());
+    speaker.Tone(440, 20, 0);
+    EXPECT_TRUE(speaker.tried());
+    if (!speaker.audio()) GTEST_SKIP() << "SDL has no disk audio here: " << speaker.why_not();
+    speaker.Beep();
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  unsetenv("SDL_DISKAUDIOFILE");
+  std::remove(file.c_str());
+  EXPECT_EQ(presenter.bells(), 0);
+}
+
+// Where SDL2 is missing or no audio device opens, every sound is the bell.
+TEST(Speaker, WithoutAnAudioDeviceEverySoundRingsTheBell) {
+  struct Case {
+    const char* library;
+    const char* driver;
+  };
+  const Case cases[] = {{"libSDL2-absent.so.0", nullptr}, {nullptr, "no-such-driver"}};
+  for (const Case& c : cases) {
+    if (c.driver != nullptr) setenv("SDL_AUDIODRIVER", c.driver, 1);
+    HeadlessPresenter presenter;
+    Speaker speaker(presenter, c.library);
+    speaker.Beep();
+    speaker.Tone(440, 100, 50);
+    speaker.Beep();
+    EXPECT_FALSE(speaker.audio());
+    EXPECT_FALSE(speaker.why_not().empty());
+    EXPECT_EQ(presenter.bells(), 3) << speaker.why_not();
+    EXPECT_EQ(presenter.elapsed_ms(), 150) << "a tone's bell takes the tone's time";
+    unsetenv("SDL_AUDIODRIVER");
+  }
+}
+
+TEST(WindowOpen, WithoutSdlSaysSo) {
+  WindowPresenter window(DotGlyph, "libSDL2-absent.so.0");
+  std::string why;
+  EXPECT_FALSE(window.Open(why));
+  EXPECT_NE(why.find("SDL2"), std::string::npos) << why;
+  window.Present();  // nothing to draw on, nothing breaks
+  window.Bell();
+}
+
+}  // namespace
+}  // namespace korvanda::platform

@@ -1,0 +1,443 @@
+#include "reports/grid.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/failure.h"
+#include "platform/headless.h"
+#include "shell/screen.h"
+#include "tests/shell/program_support.h"
+#include "tests/support/harness.h"
+
+namespace korvanda {
+namespace {
+
+using platform::Cell;
+using testing::Harness;
+
+constexpr std::uint8_t kBackground = 11;
+constexpr std::uint8_t Attr(int fg) { return static_cast<std::uint8_t>(fg | (kBackground << 4)); }
+constexpr std::uint8_t kBlueAttr = Attr(1);
+constexpr std::uint8_t kRedAttr = Attr(4);
+
+// A drawing as the list holds it, the date the screen must show and the
+// numbers that must get a block.
+struct Drawing {
+  std::string entry;
+  std::string date;
+  std::vector<int> numbers;
+};
+
+data::WinningData ListOf(const std::vector<Drawing>& drawings) {
+  data::WinningData w;
+  for (const Drawing& d : drawings) w.list.push_back(d.entry);
+  w.list.emplace_back();
+  w.count = static_cast<int>(drawings.size());
+  w.update_line = "Last UpDate of Data Files was " + (drawings.empty() ? std::string() : drawings[0].entry.substr(0, 8));
+  return w;
+}
+
+// Drawing k of a made-up history: a date of its own and five numbers that
+// differ from its neighbours'.
+Drawing Made(int k) {
+  char date[16];
+  std::snprintf(date, sizeof date, "%02d/%02d/%02d", 1 + k % 12, 1 + k % 28, 99 - k % 90);
+  std::vector<int> numbers;
+  std::string entry = date;
+  for (int i = 0; i < 5; ++i) {
+    const int n = 1 + (k * 7 + i * 8) % 39;
+    numbers.push_back(n);
+    entry += " " + std::to_string(n);
+  }
+  return {entry, date, numbers};
+}
+
+std::vector<Drawing> MadeHistory(int count) {
+  std::vector<Drawing> v;
+  for (int k = 0; k < count; ++k) v.push_back(Made(k));
+  return v;
+}
+
+// The shipped Drova.TXT read the plain way: its newest `limit` drawings (all
+// when 0), newest first, each as the winning list holds it.
+std::vector<Drawing> ShippedHistory(std::size_t limit = 0) {
+  std::ifstream in(std::string(KORVANDA_FILES_DIR) + "/Drova.TXT");
+  std::vector<Drawing> out;
+  for (std::string line; std::getline(in, line) && (limit == 0 || out.size() < limit);) {
+    if (line.size() < 10 || line[2] != '/') continue;
+    for (char& c : line) c = c == '-' ? ' ' : c;
+    std::istringstream fields(line.substr(8));
+    Drawing d;
+    d.date = line.substr(0, 8);
+    d.entry = d.date;
+    for (int n = 0; fields >> n;) {
+      d.numbers.push_back(n);
+      d.entry += " " + std::to_string(n);
+    }
+    out.push_back(d);
+  }
+  return out;
+}
+
+struct GridRun {
+  explicit GridRun(std::vector<Drawing> d) : drawings(std::move(d)) {}
+  // Runs the grid with the keys given; true when it stopped at a key wait.
+  bool Go(std::initializer_list<std::string_view> keys) {
+    h.Keys(keys);
+    try {
+      reports::WinningGrid(screen, gfx, winning, [this](data::WinningData& w) { w = ListOf(drawings); });
+    } catch (const platform::InputExhausted&) {
+      return true;
+    }
+    return false;
+  }
+  std::vector<Drawing> drawings;
+  Harness h;
+  shell::ShellState state;
+  shell::Screen screen{h.pc, state};
+  graphics::GraphicsState graphics_state;
+  graphics::Graphics gfx{h.pc, graphics_state};
+  data::WinningData winning;
+};
+
+// A pixel on the grid's rules: vertical lines at x = 151 + 8k from y 7 to 183,
+// horizontal ones at y = 23 + 8k from x 40 to 462.
+bool OnRule(int x, int y) {
+  const bool vertical = x >= 151 && x <= 463 && (x - 151) % 8 == 0 && y >= 7 && y <= 183;
+  const bool horizontal = y >= 23 && y <= 183 && (y - 23) % 8 == 0 && x >= 40 && x <= 462;
+  return vertical || horizontal;
+}
+
+// Rows 4 to 23 against drawings first.. first + shown - 1; rows after them blank.
+void ExpectPage(const Harness& h, const std::vector<Drawing>& drawings, int first, int shown) {
+  for (int i = 0; i < 20; ++i) {
+    const int row = 4 + i;
+    SCOPED_TRACE("row " + std::to_string(row));
+    std::vector<std::uint8_t> expected(81, ' ');
+    std::string date;
+    if (i < shown) {
+      const Drawing& d = drawings[static_cast<std::size_t>(first + i)];
+      date = d.date;
+      for (int n : d.numbers) expected[static_cast<std::size_t>(n + 19)] = 219;
+    }
+    EXPECT_EQ(h.Text(row, 1, 13), "     " + date + std::string(8 - date.size(), ' '));
+    for (int col = 1; col <= 13; ++col) EXPECT_EQ(h.At(row, col).attr, kBlueAttr) << col;
+    for (int col = 14; col <= 80; ++col) {
+      const Cell c = h.At(row, col);
+      const bool block = expected[static_cast<std::size_t>(col)] == 219;
+      const std::uint8_t colour = (col - 19) % 2 ? 4 : 1;
+      if (block) {
+        EXPECT_EQ(c, (Cell{219, Attr(colour)})) << "column " << col;
+      } else {
+        EXPECT_EQ(c.ch, ' ') << "column " << col;
+      }
+      // The pixels: a block fills its cell, and the rules cross it unless it
+      // was the last thing drawn; an empty cell shows the rules on light cyan.
+      for (int y = 8 * (row - 1); y < 8 * row; ++y) {
+        for (int x = 8 * (col - 1); x < 8 * col; ++x) {
+          const std::uint8_t p = h.pc.display.pixel(x, y);
+          if (OnRule(x, y) && block) {
+            EXPECT_TRUE(p == 1 || p == colour) << x << "," << y;
+          } else if (OnRule(x, y)) {
+            EXPECT_EQ(p, 1) << x << "," << y;
+          } else {
+            EXPECT_EQ(p, block ? colour : kBackground) << x << "," << y;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(h.Row(24), std::string(80, ' '));
+}
+
+
+TEST(WinningGrid, TitleLabelsKeyLineAndRuler) {
+  GridRun r(MadeHistory(3));
+  ASSERT_TRUE(r.Go({}));
+  const Harness& h = r.h;
+  EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Graphics640x200x16);
+  EXPECT_EQ(h.Text(1, 1, 55), std::string(22, ' ') + "Past Velor Drova Winning Numbers ");
+  EXPECT_EQ(h.Text(2, 1, 19), "     Date of       ");
+  EXPECT_EQ(h.Text(3, 1, 19), "     Drawing       ");
+  EXPECT_EQ(h.Text(3, 65, 7), "5 of 39");
+  EXPECT_EQ(h.Row(25), "     <Dn> <Up> <Arrows> = Scroll                             <Esc> = Exit       ");
+  EXPECT_EQ(h.At(1, 23).attr, kBlueAttr);
+  EXPECT_EQ(h.At(3, 65).attr, kBlueAttr);
+  for (int n = 1; n <= 39; ++n) {
+    const std::uint8_t attr = n % 2 ? kRedAttr : kBlueAttr;
+    EXPECT_EQ(h.At(2, n + 19), (Cell{static_cast<std::uint8_t>('0' + n / 10), attr})) << n;
+    EXPECT_EQ(h.At(3, n + 19), (Cell{static_cast<std::uint8_t>('0' + n % 10), attr})) << n;
+  }
+  EXPECT_EQ(h.At(25, 6).attr, kBlueAttr);
+  // The ruler's digits are drawn in their colour on light cyan.
+  for (int n = 1; n <= 39; ++n) {
+    for (int row : {2, 3}) {
+      int ink = 0;
+      for (int y = 8 * (row - 1); y < 8 * row - 1; ++y) {
+        for (int x = 8 * (n + 18); x < 8 * (n + 19) - 1; ++x) {
+          const std::uint8_t p = h.pc.display.pixel(x, y);
+          ink += p == (n % 2 ? 4 : 1);
+          EXPECT_TRUE(p == kBackground || p == (n % 2 ? 4 : 1)) << n << " " << x << "," << y;
+        }
+      }
+      EXPECT_GT(ink, 0) << n;
+    }
+  }
+}
+
+TEST(WinningGrid, ADrawingGetsItsDateAndABlockUnderEachNumber) {
+  GridRun r({{"01/07/98 3 12 19 27 35", "01/07/98", {3, 12, 19, 27, 35}}});
+  ASSERT_TRUE(r.Go({}));
+  ExpectPage(r.h, r.drawings, 0, 1);
+  EXPECT_EQ(r.h.Text(4, 6, 8), "01/07/98");
+  for (int col : {22, 38, 46, 54}) EXPECT_EQ(r.h.At(4, col), (Cell{219, kRedAttr})) << col;
+  EXPECT_EQ(r.h.At(4, 31), (Cell{219, kBlueAttr}));
+}
+
+// Keys pressed from the start and the drawings the screen shows then.
+struct PagingCase {
+  int drawings;
+  std::vector<std::string_view> keys;
+  int first;
+  int shown;
+};
+
+TEST(WinningGrid, PagesOfTwentyUnderDownAndUpWrapAfterTheOldest) {
+  const std::vector<PagingCase> cases = {
+      {45, {}, 0, 20},
+      {45, {"Down"}, 20, 20},
+      {45, {"Down", "Down"}, 40, 5},                // the short last page waits for any key
+      {45, {"Down", "Down", "x"}, 0, 20},           // and starts again from the newest
+      {45, {"Down", "Down", "Down"}, 0, 20},
+      {45, {"Up"}, 0, 20},                          // Up on the first page: the first page
+      {45, {"Down", "Up"}, 0, 20},
+      {45, {"Down", "Down", "Space", "Down"}, 20, 20},
+      {60, {"Down", "Down", "Up"}, 20, 20},
+      {60, {"Down", "Down", "Down"}, 0, 0},         // a full last page: one empty page, then the wait
+      {60, {"Down", "Down", "Down", "Enter"}, 0, 20},
+      {20, {}, 0, 20},
+      {20, {"Down"}, 0, 0},
+      {19, {}, 0, 19},
+      {19, {"Enter"}, 0, 19},
+      {0, {}, 0, 0},
+      {0, {"Down", "x", "Up"}, 0, 0},
+  };
+  for (const PagingCase& c : cases) {
+    std::string trace = std::to_string(c.drawings) + " drawings, keys";
+    for (std::string_view k : c.keys) trace += " " + std::string(k);
+    SCOPED_TRACE(trace);
+    GridRun r(MadeHistory(c.drawings));
+    for (std::string_view k : c.keys) r.h.Keys({k});
+    ASSERT_TRUE(r.Go({}));
+    ExpectPage(r.h, r.drawings, c.first, c.shown);
+  }
+}
+
+TEST(WinningGrid, OtherKeysAreIgnoredAtThePagePrompt) {
+  for (bool then_down : {false, true}) {
+    GridRun r(MadeHistory(45));
+    r.h.Keys({"x", "Enter", "Space", "Left", "Right", "PgDn", "PgUp", "Home", "End", "Tab", "5"});
+    ASSERT_TRUE(r.Go(then_down ? std::initializer_list<std::string_view>{"Down"} : std::initializer_list<std::string_view>{}));
+    ExpectPage(r.h, r.drawings, then_down ? 20 : 0, 20);
+  }
+}
+
+TEST(WinningGrid, EscReturnsFromThePagePromptAndFromTheEndOfListWait) {
+  for (const std::vector<std::string_view>& keys :
+       {std::vector<std::string_view>{"Esc"}, {"Down", "Esc"}, {"Down", "Down", "Esc"}}) {
+    GridRun r(MadeHistory(45));
+    for (std::string_view k : keys) r.h.Keys({k});
+    EXPECT_FALSE(r.Go({})) << keys.size();
+    EXPECT_EQ(r.h.pc.console.band_top(), 1);
+    EXPECT_EQ(r.h.pc.console.band_bottom(), 25);
+    EXPECT_TRUE(r.winning.list.empty());
+    EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Graphics640x200x16);
+  }
+  // A short list never fills a page: Esc at its end-of-list wait leaves too.
+  GridRun short_list(MadeHistory(3));
+  EXPECT_FALSE(short_list.Go({"Esc"}));
+}
+
+TEST(WinningGrid, BadLinesKeepTheirRowAndDrawOnlyRealNumbers) {
+  GridRun r({
+      {"01/07/98 3 12 19 27 35", "01/07/98", {3, 12, 19, 27, 35}},
+      {"01/03/98 0 40 99 00 39", "01/03/98", {39}},
+      {"12/31/97 1 2", "12/31/97", {1, 2}},
+      {"12/27/97", "12/27/97", {}},
+      {"1/1/97 5 6", "1/1/97 5", {6}},        // an unreadable date: the 5 is taken for it
+      {"??", "??", {}},
+      {"12/20/97 x7 7 05 123   ", "12/20/97", {7, 5, 12, 3}},
+      {"12/1\r/97 \n2 8", "12/1 /97", {8}},  // control characters: no line break
+      {"12/13/97 38", "12/13/97", {38}},
+  });
+  ASSERT_TRUE(r.Go({}));
+  ExpectPage(r.h, r.drawings, 0, 9);
+}
+
+TEST(WinningGrid, RulesStayCompleteOverEveryRowButTheLastDrawn) {
+  for (int count : {45, 7}) {
+    SCOPED_TRACE(std::to_string(count) + " drawings");
+    GridRun r(MadeHistory(count));
+    ASSERT_TRUE(r.Go({}));
+    const platform::Display& d = r.h.pc.display;
+    // At a full page the 20th drawing's row was printed over its rules; at
+    // the end-of-list wait the rules were drawn once more.
+    const int last_row = count >= 20 ? 23 : 0;
+    for (int y = 0; y < 200; ++y) {
+      for (int x = 0; x < 640; ++x) {
+        if (!OnRule(x, y)) continue;
+        const int row = y / 8 + 1;
+        const int col = x / 8 + 1;
+        if (row == last_row && r.h.At(row, col).ch != ' ') continue;
+        ASSERT_EQ(d.pixel(x, y), 1) << x << "," << y;
+      }
+    }
+    // Over the last drawn row of a full page, its blocks cover the rules.
+    if (last_row != 0) {
+      for (int n : r.drawings[19].numbers) {
+        const int col = n + 19;
+        EXPECT_EQ(d.pixel(8 * col - 1, 8 * last_row - 1), n % 2 ? 4 : 1) << n;
+      }
+    }
+    // The rules end where they should.
+    EXPECT_EQ(d.pixel(39, 31), kBackground);
+    EXPECT_EQ(d.pixel(464, 31), kBackground);
+    EXPECT_EQ(d.pixel(463, 31), 1);
+    EXPECT_EQ(d.pixel(160, 6), kBackground);
+    EXPECT_EQ(d.pixel(159, 184), kBackground);
+    EXPECT_EQ(d.pixel(150, 100), kBackground);
+  }
+}
+
+TEST(WinningGrid, ANewPageClearsTheOldBlocksAndRedrawsTheRules) {
+  GridRun r(MadeHistory(45));
+  ASSERT_TRUE(r.Go({"Down", "Down"}));
+  ExpectPage(r.h, r.drawings, 40, 5);
+  for (int y = 8 * 8; y < 24 * 8; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      ASSERT_EQ(r.h.pc.display.pixel(x, y), OnRule(x, y) ? 1 : kBackground) << x << "," << y;
+    }
+  }
+}
+
+TEST(WinningGrid, RealHistoryFirstPagesEndOfListAndWrap) {
+  // The newest 261 drawings: 13 full pages and one drawing more.
+  const std::vector<Drawing> all = ShippedHistory(261);
+  ASSERT_EQ(all.size(), 261u);
+  struct Case {
+    int downs;
+    std::vector<std::string_view> then;
+    int first;
+    int shown;
+  };
+  for (const Case& c : std::vector<Case>{{0, {}, 0, 20},
+                                         {1, {}, 20, 20},
+                                         {2, {"Up"}, 20, 20},
+                                         {12, {}, 240, 20},
+                                         {13, {}, 260, 1},
+                                         {13, {"Up"}, 0, 20},
+                                         {13, {"Down", "Down"}, 20, 20}}) {
+    SCOPED_TRACE(std::to_string(c.downs) + " Downs and " + std::to_string(c.then.size()) + " more keys");
+    GridRun r(all);
+    for (int i = 0; i < c.downs; ++i) r.h.Keys({"Down"});
+    for (std::string_view k : c.then) r.h.Keys({k});
+    ASSERT_TRUE(r.Go({}));
+    ExpectPage(r.h, all, c.first, c.shown);
+  }
+}
+
+// Keys typed ahead: the source hands them out even when the program only
+// looks for pending ones.
+class TypeAheadPresenter : public platform::HeadlessPresenter {
+ public:
+  std::optional<platform::Key> ReadKey(int timeout_ms) override {
+    if (typed_.empty()) return HeadlessPresenter::ReadKey(timeout_ms);
+    platform::Key k = typed_.front();
+    typed_.pop_front();
+    return k;
+  }
+  std::deque<platform::Key> typed_;
+};
+
+TEST(WinningGrid, KeysHeldDownStopAtTheEndOfTheList) {
+  TypeAheadPresenter presenter;
+  for (int i = 0; i < 6; ++i) presenter.typed_.push_back(platform::keys::Down);
+  platform::RecordingSound sound;
+  platform::AbsentPrinter printer;
+  platform::FixedClock clock{0};
+  testing::TempDir dir;
+  platform::Pc pc(platform::Devices{&presenter, &sound, &printer, &clock, dir.path()});
+  shell::ShellState state;
+  shell::Screen screen(pc, state);
+  graphics::GraphicsState graphics_state;
+  graphics::Graphics gfx(pc, graphics_state);
+  data::WinningData winning;
+  const std::vector<Drawing> drawings = MadeHistory(45);
+  EXPECT_THROW(reports::WinningGrid(screen, gfx, winning, [&](data::WinningData& w) { w = ListOf(drawings); }),
+               platform::InputExhausted);
+  // Two Downs paged; the rest were dropped at the end of the list, which
+  // waits for a fresh key.
+  std::string date;
+  for (int col = 6; col <= 13; ++col) date.push_back(static_cast<char>(pc.display.cell(4, col).ch));
+  EXPECT_EQ(date, drawings[40].date);
+  EXPECT_EQ(pc.display.cell(9, 6).ch, ' ');
+}
+
+TEST(WinningGrid, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
+  GridRun r(MadeHistory(3));
+  r.h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  try {
+    r.Go({});
+    FAIL() << "no failure";
+  } catch (const platform::Failure& f) {
+    EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
+  }
+  EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+}
+
+TEST(WinningGrid, MainMenuChoiceOneOnTheShippedFiles) {
+  const std::vector<Drawing> all = ShippedHistory();
+  for (int downs : {0, 1, 2}) {
+    Harness h;
+    for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
+      std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
+    }
+    shell::Program program(h.pc);
+    h.Keys({"Esc", "1"});  // Esc leaves the opening picture
+    for (int i = 0; i < downs; ++i) h.Keys({"Down"});
+    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+    ExpectPage(h, all, 20 * downs, 20);
+  }
+}
+
+TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    bool grid;
+  };
+  for (const Case& c : std::vector<Case>{{{"1"}, true}, {{"1", "x"}, true}, {{"1", "Esc"}, false},
+                                         {{"1", "Down", "Esc"}, false}}) {
+    SCOPED_TRACE(c.keys.size());
+    Harness h;
+    testing::WriteSampleFiles(h.dir);
+    shell::Program program(h.pc);
+    for (std::string_view k : c.keys) h.Keys({k});
+    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+    if (c.grid) {
+      ExpectPage(h, {{"", "01/07/98", {5, 12, 19, 25, 33}}, {"", "01/03/98", {1, 2, 3, 4, 5}}}, 0, 2);
+    } else {
+      EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);
+      EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
+      EXPECT_TRUE(program.drawing().winning.list.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvanda
