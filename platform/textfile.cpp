@@ -12,6 +12,7 @@ namespace {
 }  // namespace
 
 std::string_view TextBeforeCtrlZ(std::string_view bytes) {
+  if (bytes.empty()) return bytes;
   const void* z = std::memchr(bytes.data(), kCtrlZ, bytes.size());
   if (z == nullptr) return bytes;
   return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(z) - bytes.data()));
