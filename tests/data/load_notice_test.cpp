@@ -8,14 +8,7 @@
 namespace korvanda {
 namespace {
 
-int ClassOf(auto&& fn) {
-  try {
-    fn();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
+using testing::ClassOf;
 
 constexpr const char* kApology1 = " Please forgive the long data load, but as you will see,";
 constexpr const char* kApology2 = " it is time well spent. Thank you for waiting.";

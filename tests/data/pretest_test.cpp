@@ -12,14 +12,7 @@
 namespace korvanda {
 namespace {
 
-int ClassOf(auto&& fn) {
-  try {
-    fn();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
+using testing::ClassOf;
 
 std::string Capitals(std::string_view text) {
   std::string s(text);

@@ -10,14 +10,7 @@
 namespace korvanda {
 namespace {
 
-int ClassOf(auto&& fn) {
-  try {
-    fn();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
+using testing::ClassOf;
 
 TEST(SubsetTable, EveryRowByCode) {
   // Machine from, to; set from, to; kind from, to; position from, to.

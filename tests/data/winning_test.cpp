@@ -11,14 +11,7 @@
 namespace korvanda {
 namespace {
 
-int ClassOf(auto&& fn) {
-  try {
-    fn();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
+using testing::ClassOf;
 
 std::filesystem::path ShippedFiles() {
   const char* dir = std::getenv("KORVANDA_FILES");

@@ -9,14 +9,7 @@
 namespace korvanda {
 namespace {
 
-int ClassOf(auto&& fn) {
-  try {
-    fn();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
+using testing::ClassOf;
 
 TEST(Files, NamesAreFoundIgnoringCaseWhenNotExact) {
   testing::Harness h;

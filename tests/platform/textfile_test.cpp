@@ -30,14 +30,7 @@ V AllLines(std::string_view text) {
   return out;
 }
 
-int ClassOf(auto&& fn) {
-  try {
-    fn();
-  } catch (const platform::Failure& f) {
-    return f.code();
-  }
-  return 0;
-}
+using testing::ClassOf;
 
 TEST(ItemReader, SplitsAtCommasAndLineEndsAndTrimsBlanks) {
   struct Case {

@@ -48,6 +48,16 @@ struct Harness {
   platform::Pc pc;
 };
 
+// The error class a call raises, or 0 when it raises none.
+int ClassOf(auto&& fn) {
+  try {
+    fn();
+  } catch (const platform::Failure& f) {
+    return f.code();
+  }
+  return 0;
+}
+
 // A minimal set of the program's files: enough to reach the main menu.
 void WriteSampleFiles(const TempDir& dir);
 
