@@ -33,9 +33,10 @@ std::string DumpScreen(const Display& display) {
   }
   for (int r = 1; r <= display.rows(); ++r) {
     for (int col = 1; col <= display.cols(); ++col) {
-      char hex[3];
-      std::snprintf(hex, sizeof hex, "%02X", display.cell(r, col).attr);
-      out += hex;
+      static constexpr char kHex[] = "0123456789ABCDEF";
+      const std::uint8_t a = display.cell(r, col).attr;
+      out += kHex[a >> 4];
+      out += kHex[a & 15];
     }
     out += '\n';
   }
