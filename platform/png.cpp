@@ -1,11 +1,54 @@
+// PNG files through libpng's simplified API. libpng (and zlib behind it) is
+// opened the first time a picture is written or read, never linked: most
+// runs write none and would pay for loading it at every start.
 #include "platform/png.h"
 
+#include <dlfcn.h>
 #include <png.h>
-
 
 namespace korvanda::platform {
 
 static_assert(sizeof(Rgb) == 3, "Rgb pixels are written as packed bytes");
+
+namespace {
+
+// The few libpng functions used, resolved at run time.
+struct PngApi {
+  decltype(&png_image_write_to_file) write_to_file = nullptr;
+  decltype(&png_image_begin_read_from_file) begin_read = nullptr;
+  decltype(&png_image_finish_read) finish_read = nullptr;
+  decltype(&png_image_free) free = nullptr;
+  std::string why;  // set when the library cannot be used
+};
+
+template <typename F>
+bool Resolve(void* lib, const char* name, F& fn) {
+  fn = reinterpret_cast<F>(dlsym(lib, name));
+  return fn != nullptr;
+}
+
+// Loaded once and never unloaded; nothing when libpng cannot be used.
+const PngApi& Api() {
+  static const PngApi api = [] {
+    PngApi a;
+    void* lib = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) {
+      const char* e = dlerror();
+      a.why = e != nullptr ? e : "libpng16.so.16 not found";
+      return a;
+    }
+    if (!(Resolve(lib, "png_image_write_to_file", a.write_to_file) &&
+          Resolve(lib, "png_image_begin_read_from_file", a.begin_read) &&
+          Resolve(lib, "png_image_finish_read", a.finish_read) && Resolve(lib, "png_image_free", a.free))) {
+      a = PngApi{};
+      a.why = "libpng16.so.16 lacks a needed function";
+    }
+    return a;
+  }();
+  return api;
+}
+
+}  // namespace
 
 bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -16,6 +59,8 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
       image.pixels.size() != static_cast<std::size_t>(image.width_px) * static_cast<std::size_t>(image.height_px)) {
     return fail("the picture has no pixels");
   }
+  const PngApi& api = Api();
+  if (api.write_to_file == nullptr) return fail(path.string() + ": " + api.why);
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(image.width_px);
@@ -23,9 +68,9 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
   png.format = PNG_FORMAT_RGB;
   std::filesystem::path tmp = path;
   tmp += ".tmp";
-  if (png_image_write_to_file(&png, tmp.c_str(), 0, image.pixels.data(), 0, nullptr) == 0) {
+  if (api.write_to_file(&png, tmp.c_str(), 0, image.pixels.data(), 0, nullptr) == 0) {
     const std::string why = png.message;
-    png_image_free(&png);
+    api.free(&png);
     std::error_code ignored;
     std::filesystem::remove(tmp, ignored);
     return fail(path.string() + ": " + why);
@@ -45,14 +90,16 @@ bool WriteScreenPng(const std::filesystem::path& path, const Display& display, s
 }
 
 std::optional<RgbImage> ReadPng(const std::filesystem::path& path) {
+  const PngApi& api = Api();
+  if (api.begin_read == nullptr) return std::nullopt;
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
-  if (png_image_begin_read_from_file(&png, path.c_str()) == 0) return std::nullopt;
+  if (api.begin_read(&png, path.c_str()) == 0) return std::nullopt;
   png.format = PNG_FORMAT_RGB;
   RgbImage image{static_cast<int>(png.width), static_cast<int>(png.height), {}};
   image.pixels.resize(static_cast<std::size_t>(png.width) * png.height);
-  if (png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
-    png_image_free(&png);
+  if (api.finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) == 0) {
+    api.free(&png);
     return std::nullopt;
   }
   return image;
