@@ -14,19 +14,13 @@
 #include <unordered_map>
 
 #include "data/drawings.h"
+#include "data/text_pieces.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
 
 namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
 
 // The words the pre-test readers look for. An item is searched for a word
 // only when it holds every character of it (a mask made in one pass), and

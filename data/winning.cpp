@@ -2,21 +2,11 @@
 // WINUMS.DTA at every start (date, separator, normalised numbers); the
 // reports load WINUMS.DTA back into the winning list.
 #include "data/drawings.h"
+#include "data/text_pieces.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
-
-namespace {
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view TrimRight(std::string_view s) {
-  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-  return s;
-}
-
-}  // namespace
 
 namespace {
 
