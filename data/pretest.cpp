@@ -244,16 +244,16 @@ int BallSetOf(char c) { return (c >= 'A' && c <= 'I') ? c - 'A' + 1 : 0; }
 // a file of ball-set items without machine items cannot blow up the output.
 constexpr std::size_t kKeyMax = 80;
 
-// The same for NormaliseNumbers of the text, without building it: its pieces
-// are cut by the same rule once dashes, blanks and commas are skipped.
-FirstFive NormalisedNumbersOf(std::string_view text) {
+// The first five numbers 1-39 of a text's pieces: each piece a character
+// and the next one when it is a digit, its value its leading digits (none: 0).
+// Blanks always separate pieces; with dashes_and_commas, so do those, which
+// gives the pieces of NormaliseNumbers without building its text.
+FirstFive PiecesOf(std::string_view text, bool dashes_and_commas) {
   FirstFive f;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n && f.count < 5;) {
     const char c = text[i++];
-    if (c == '-' || c == ' ' || c == ',') continue;
-    // A piece: c, and the next character when it is a digit. Its value is
-    // its leading digits (none: 0).
+    if (c == ' ' || (dashes_and_commas && (c == '-' || c == ','))) continue;
     const bool pair = i < n && IsDigit(text[i]);
     int value = 0;
     if (IsDigit(c)) value = pair ? (c - '0') * 10 + (text[i] - '0') : c - '0';
@@ -263,21 +263,10 @@ FirstFive NormalisedNumbersOf(std::string_view text) {
   return f;
 }
 
+FirstFive NormalisedNumbersOf(std::string_view text) { return PiecesOf(text, true); }
+
 // The numbers of a text whose pieces are separated by blanks.
-FirstFive NumbersOf(std::string_view text) {
-  FirstFive f;
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n && f.count < 5;) {
-    const char c = text[i++];
-    if (c == ' ') continue;
-    const bool pair = i < n && IsDigit(text[i]);
-    int value = 0;
-    if (IsDigit(c)) value = pair ? (c - '0') * 10 + (text[i] - '0') : c - '0';
-    if (pair) ++i;
-    if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
-  }
-  return f;
-}
+FirstFive NumbersOf(std::string_view text) { return PiecesOf(text, false); }
 
 void CountFirstFive(const FirstFive& f, int machine, int set, int kind, DrawingCountTable& counts) {
   counts.AddDrawing(machine, set, kind, f.numbers.data(), f.count);

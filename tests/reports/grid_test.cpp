@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "shell/screen.h"
 #include "tests/shell/program_support.h"
+#include "tests/reports/graphic_fixture.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -21,8 +22,8 @@ namespace {
 using platform::Cell;
 using testing::Harness;
 
-constexpr std::uint8_t kBackground = 11;
-constexpr std::uint8_t Attr(int fg) { return static_cast<std::uint8_t>(fg | (kBackground << 4)); }
+constexpr std::uint8_t kBackground = testing::kChartBackground;
+constexpr std::uint8_t Attr(int fg) { return testing::ChartAttr(fg); }
 constexpr std::uint8_t kBlueAttr = Attr(1);
 constexpr std::uint8_t kRedAttr = Attr(4);
 
@@ -35,12 +36,9 @@ struct Drawing {
 };
 
 data::WinningData ListOf(const std::vector<Drawing>& drawings) {
-  data::WinningData w;
-  for (const Drawing& d : drawings) w.list.push_back(d.entry);
-  w.list.emplace_back();
-  w.count = static_cast<int>(drawings.size());
-  w.update_line = "Last UpDate of Data Files was " + (drawings.empty() ? std::string() : drawings[0].entry.substr(0, 8));
-  return w;
+  std::vector<std::string> entries;
+  for (const Drawing& d : drawings) entries.push_back(d.entry);
+  return testing::WinningListOf(entries);
 }
 
 // Drawing k of a made-up history: a date of its own and five numbers that
