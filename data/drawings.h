@@ -69,6 +69,8 @@ class DrawingCountTable {
       ++c;
     }
   }
+  // Every count of other added; a sum past 32767 is an overflow.
+  void AddTable(const DrawingCountTable& other);
   std::int16_t Count(int machine, int set, int kind, int position, int number) const {
     return RowOf(machine, set, kind, position)[static_cast<std::size_t>(number)];
   }
@@ -104,9 +106,17 @@ void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& ste
 // Fills the table from PreDrova.TXT, looking the ball-set days up in WINUMS.DTA.
 void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts,
                        const ProgressStep& step = {});
+// How the one reading of a large pre-test file is shared out: pieces of at
+// least piece_bytes, up to `workers` of them read side by side (0: one for
+// each core, up to 8; 1: the whole file one item after another).
+struct LoadSplit {
+  std::size_t piece_bytes = 256 * 1024;
+  int workers = 0;
+};
+
 // Both, reading PreDrova.TXT once.
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
-                               const ProgressStep& step = {});
+                               const ProgressStep& step = {}, const LoadSplit& split = {});
 
 // The text-level passes: pretest_text in capitals, as the readers see it.
 std::string BallSetText(std::string_view pretest_text, const ProgressStep& step = {});
@@ -117,7 +127,7 @@ void CountPretestText(std::string_view pretest_text, const std::function<std::st
 // failure of the counting is raised.
 void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                      DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
-                     const ProgressStep& step = {});
+                     const ProgressStep& step = {}, const LoadSplit& split = {.workers = 1});
 // a-z to A-Z, in place.
 void ToCapitals(std::string& text);
 void ToCapitals(char* text, std::size_t size);

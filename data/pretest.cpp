@@ -8,9 +8,14 @@
 // The files are read a block at a time, and each item is looked at once for
 // everything both readers need.
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <exception>
+#include <future>
+#include <latch>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "data/drawings.h"
@@ -314,6 +319,14 @@ class WinningDateIndex {
     return item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(item)];
   }
 
+  // Without the maps, so readers side by side can share the index: nullopt
+  // when only a map can tell.
+  std::optional<const FirstFive*> FindWithoutMaps(std::string_view date) const {
+    const std::optional<int> item = ItemWithoutMaps(date);
+    if (!item) return std::nullopt;
+    return *item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*item)];
+  }
+
  private:
   struct Dated {
     std::uint32_t code = 0;
@@ -333,7 +346,7 @@ class WinningDateIndex {
     return (year * 12 + month - 1) * 100 + (d[3] - '0') * 10 + (d[4] - '0');
   }
 
-  int ItemOf(std::string_view date) {
+  std::optional<int> ItemWithoutMaps(std::string_view date) const {
     if (date.size() == 8) {
       const int code = DigitCode(date);
       if (code >= 0) {
@@ -342,6 +355,11 @@ class WinningDateIndex {
       }
     }
     if (date.size() < 6 || date.size() > 8) return -1;
+    return std::nullopt;
+  }
+
+  int ItemOf(std::string_view date) {
+    if (const std::optional<int> item = ItemWithoutMaps(date)) return *item;
     auto& map = other_[date.size() - 6];
     if (!map) {
       map.emplace();
@@ -373,6 +391,18 @@ void DrawingCountTable::Add(int machine, int set, int kind, int position, int nu
 }
 
 void DrawingCountTable::Overflow() { throw platform::Failure(platform::ErrorClass::Other, "overflow"); }
+
+void DrawingCountTable::AddTable(const DrawingCountTable& other) {
+  bool over = false;
+  for (std::size_t r = 0; r < cells_.size(); ++r) {
+    for (std::size_t n = 0; n < kRow; ++n) {
+      const int sum = cells_[r][n] + other.cells_[r][n];
+      over = over || sum > INT16_MAX;
+      cells_[r][n] = static_cast<std::int16_t>(sum);
+    }
+  }
+  if (over) Overflow();
+}
 
 namespace {
 
@@ -467,6 +497,7 @@ class BallSetBuilder {
       return;
     } else if (m.machine) {
       key_.clear();
+      key_fresh_ = true;
       if (StartsWith(item, "DRAWING MACHINE") && item.back() >= '1' && item.back() <= '3') {
         key_.push_back(item.back());
         return;
@@ -497,6 +528,13 @@ class BallSetBuilder {
     return out_;
   }
 
+  // For a pass shared out in pieces: the key carried to the next item,
+  // whether a machine item has set it afresh, and the lines held so far.
+  const std::string& key() const { return key_; }
+  void set_key(const std::string& key) { key_ = key; }
+  bool key_fresh() const { return key_fresh_; }
+  std::string& held() { return out_; }
+
  private:
   // The line of a plain pre-test item from its numbers: every head keeps two
   // blanks (the one after its first word and the dash of PRE-TEST).
@@ -514,83 +552,116 @@ class BallSetBuilder {
   Sink sink_;
   std::string out_;
   std::string key_;
+  bool key_fresh_ = false;
 };
+
+// For a ball-set day's date, the numbers of its winning drawing (null: none).
+using DateLookup = std::function<const FirstFive*(std::string_view date)>;
 
 // The count table, one item at a time. A date item's pass goes on with the
 // next item, its year item.
 class PretestCounter {
  public:
-  PretestCounter(const WinningItems& winums, DrawingCountTable& counts) : winums_(winums), counts_(counts) {
+  // What one item leaves for the next.
+  struct Carried {
+    int machine = 1;
+    int set = 7;  // G until a ball-set item names one
+    std::string date;
+    int month = 0;  // a date item waits for its year item
+    std::array<char, 2> day{'0', '0'};
+    bool operator==(const Carried&) const = default;
+  };
+
+  PretestCounter(DateLookup lookup, DrawingCountTable& counts) : lookup_(std::move(lookup)), counts_(counts) {
     counts_.Clear();
   }
 
   // True when the item ends a pass.
   bool Item(std::string_view raw, const Marks& m) {
     const std::string_view item = TrimRight(raw);
-    if (month_ == 0 && m.month != 0) {
+    if (c_.month == 0 && m.month != 0) {
       // The day: the last two characters when they read 10 or more, else 0
       // and the last character. The year comes with the next item.
-      month_ = m.month;
+      c_.month = m.month;
       const std::string_view last2 = item.substr(item.size() - 2);
-      day_[0] = last2[0];
-      day_[1] = last2[1];
+      c_.day[0] = last2[0];
+      c_.day[1] = last2[1];
       if (!(IsDigit(last2[0]) && IsDigit(last2[1]) && last2[0] != '0')) {
-        day_[0] = '0';
-        day_[1] = item.back();
+        c_.day[0] = '0';
+        c_.day[1] = item.back();
       }
       return false;
     }
-    if (month_ != 0) {
+    if (c_.month != 0) {
       // The year item: its characters 3 and 4, and the place of the date
       // item for the checks below.
-      date_.clear();
-      date_.push_back(static_cast<char>('0' + month_ / 10));
-      date_.push_back(static_cast<char>('0' + month_ % 10));
-      date_.push_back('/');
-      date_.append(day_, 2);
-      date_.push_back('/');
-      if (item.size() > 2) date_.append(item.substr(2, 2));
-      month_ = 0;
+      c_.date.clear();
+      c_.date.push_back(static_cast<char>('0' + c_.month / 10));
+      c_.date.push_back(static_cast<char>('0' + c_.month % 10));
+      c_.date.push_back('/');
+      c_.date.append(c_.day.data(), 2);
+      c_.date.push_back('/');
+      if (item.size() > 2) c_.date.append(item.substr(2, 2));
+      c_.month = 0;
+      date_fresh_ = true;
     }
     if (m.machine && StartsWith(item, "DRAWING MACHINE")) {
       for (char d : {'1', '2', '3'}) {
         const std::size_t at = item.find(d);
-        if (at != std::string_view::npos && at >= 10) machine_ = d - '0';
+        if (at != std::string_view::npos && at >= 10) {
+          c_.machine = d - '0';
+          machine_fresh_ = true;
+        }
       }
     }
     if (m.set) {
-      if (BallSetOf(item.back()) != 0) set_ = BallSetOf(item.back());
-      if (!date_.empty()) {
-        if (!index_) index_.emplace(winums_);
-        if (const FirstFive* found = index_->Find(date_)) CountFirstFive(*found, machine_, set_, 0, counts_);
+      if (BallSetOf(item.back()) != 0) {
+        c_.set = BallSetOf(item.back());
+        set_fresh_ = true;
       }
-    } else if (m.pretest && !date_.empty() && m.kind != 0) {
+      if (!c_.date.empty()) {
+        if (const FirstFive* found = lookup_(c_.date)) CountFirstFive(*found, c_.machine, c_.set, 0, counts_);
+      }
+    } else if (m.pretest && !c_.date.empty() && m.kind != 0) {
       if (m.numbers_at != 0) {
-        CountFirstFive(m.numbers, machine_, set_, m.kind, counts_);
+        CountFirstFive(m.numbers, c_.machine, c_.set, m.kind, counts_);
         return true;
       }
       const std::size_t colon = item.find(':');
       const std::string_view numbers = colon == std::string_view::npos ? item : item.substr(colon + 1);
-      CountFirstFive(NormalisedNumbersOf(numbers), machine_, set_, m.kind, counts_);
+      CountFirstFive(NormalisedNumbersOf(numbers), c_.machine, c_.set, m.kind, counts_);
     }
     return true;
   }
 
   // A date item last in the file: its year item is read past the end.
   void Finish() const {
-    if (month_ != 0) throw platform::Failure(platform::kReadPastEnd, "input past end of file");
+    if (c_.month != 0) throw platform::Failure(platform::kReadPastEnd, "input past end of file");
   }
 
+  // For a pass shared out in pieces: what is carried, and whether every part
+  // of it has been set afresh since the counter began.
+  const Carried& carried() const { return c_; }
+  void set_carried(const Carried& c) { c_ = c; }
+  bool fresh() const { return machine_fresh_ && set_fresh_ && date_fresh_ && c_.month == 0; }
+
  private:
-  const WinningItems& winums_;
+  DateLookup lookup_;
   DrawingCountTable& counts_;
-  int machine_ = 1;
-  int set_ = 7;  // G until a ball-set item names one
-  std::string date_;
-  int month_ = 0;  // a date item waits for its year item
-  char day_[2] = {'0', '0'};
-  std::optional<WinningDateIndex> index_;
+  Carried c_;
+  bool machine_fresh_ = false;
+  bool set_fresh_ = false;
+  bool date_fresh_ = false;
 };
+
+// The look-up of one pass: the index built on the first ball-set day.
+DateLookup LazyLookup(const WinningItems& winums) {
+  auto index = std::make_shared<std::optional<WinningDateIndex>>();
+  return [&winums, index](std::string_view date) {
+    if (!*index) index->emplace(winums);
+    return (*index)->Find(date);
+  };
+}
 
 // The three passes over a pre-test file's items, whatever reads them.
 template <class Items>
@@ -605,7 +676,7 @@ void BallSetPass(Items& in, BallSetBuilder& b, const ProgressStep& step) {
 
 template <class Items>
 void CountPass(Items& in, const WinningItems& winums, DrawingCountTable& counts, const ProgressStep& step) {
-  PretestCounter c(winums, counts);
+  PretestCounter c(LazyLookup(winums), counts);
   auto memo = std::make_unique<ScanMemo>();
   long passes = 0;
   while (!in.AtEnd()) {
@@ -622,7 +693,7 @@ void BothPass(Items& in, BallSetBuilder& b, const std::function<void()>& finish_
   // One pass does the work of both: each item read and scanned once. The
   // file is written before a failure of the counting is raised, as when the
   // two run one after the other; the bar gets the same number of steps.
-  PretestCounter c(winums, counts);
+  PretestCounter c(LazyLookup(winums), counts);
   auto memo = std::make_unique<ScanMemo>();
   std::exception_ptr failed;
   long passes = 0;
@@ -647,6 +718,242 @@ void BothPass(Items& in, BallSetBuilder& b, const std::function<void()>& finish_
   }
   finish_ball_set();
   if (failed) std::rethrow_exception(failed);
+}
+
+// The one pass shared out, for a large file. The text is cut after line
+// ends, which items never cross, into pieces read side by side. What an item
+// does depends on the item and on what the ones before it carried (the
+// ball-set key, machine, set, date); so each worker reads its piece from a
+// guess, and counts only from the first item where all it carries has been
+// set afresh inside the piece. In order, the caller reads each piece up to
+// that item itself, and takes the worker's counts and lines from there on
+// when what it carries there is what the worker had; else it reads the rest
+// of the piece too. Whatever goes wrong, nothing is kept: the caller falls
+// back on the pass one item after another, which fails as that one does.
+class SideBySide {
+ public:
+  // Reads bytes at an offset into buf; safe to call from several threads.
+  using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
+
+  // What a worker found in its piece.
+  struct Piece {
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    const char* counted_from = nullptr;  // end: nothing counted
+    std::string key_there;
+    PretestCounter::Carried carried_there;
+    std::string key_after;
+    PretestCounter::Carried carried_after;
+    std::string lines;  // BALL_SET.DTA's lines from counted_from on
+    std::unique_ptr<DrawingCountTable> counts;
+    long items = 0;
+    long passes = 0;
+    bool failed = false;
+  };
+
+  SideBySide(std::size_t size, bool capitals, ReadAt read, int workers)
+      : size_(size), capitals_(capitals), read_(std::move(read)), workers_(workers), bytes_(new char[size + 1]) {}
+
+  // False when nothing is kept.
+  bool Run(const WinningItems& winums, DrawingCountTable& counts, std::string& ball_set, long& steps) {
+    const std::size_t region = (size_ + static_cast<std::size_t>(workers_) - 1) / static_cast<std::size_t>(workers_);
+    regions_.assign(static_cast<std::size_t>(workers_), Region{});
+    pieces_.clear();
+    pieces_.resize(static_cast<std::size_t>(workers_));
+    std::promise<std::shared_ptr<const WinningDateIndex>> index_made;
+    index_ = index_made.get_future().share();
+    std::latch read_all(workers_);
+    {
+      std::vector<std::jthread> threads;
+      int started = 1;
+      try {
+        threads.reserve(static_cast<std::size_t>(workers_ - 1));
+        for (; started < workers_; ++started) {
+          threads.emplace_back([this, started, region, &read_all] { Work(started, region, read_all); });
+        }
+      } catch (...) {
+        failed_ = true;
+      }
+      // Those never started count as arrived.
+      if (started < workers_) read_all.count_down(workers_ - started);
+      ReadRegion(0, region);
+      read_all.count_down();
+      try {
+        index_made.set_value(std::make_shared<const WinningDateIndex>(winums));
+      } catch (...) {
+        index_made.set_exception(std::current_exception());
+        failed_ = true;
+      }
+      read_all.wait();
+      if (!failed_) Cut(0, region);
+      // The caller's own piece is the first: read straight into the results.
+      try {
+        if (!failed_) Merge(counts, ball_set, steps, threads);
+      } catch (...) {
+        failed_ = true;
+      }
+    }
+    for (const Piece& p : pieces_) failed_ = failed_ || p.failed;
+    return !failed_;
+  }
+
+ private:
+  struct Region {
+    std::size_t read = 0;
+    std::size_t ctrl_z = 0;  // the offset of its first Ctrl-Z, or the file's size
+    bool failed = false;
+  };
+
+  void ReadRegion(int k, std::size_t region) {
+    Region& r = regions_[static_cast<std::size_t>(k)];
+    try {
+      const std::size_t from = std::min(size_, static_cast<std::size_t>(k) * region);
+      const std::size_t to = std::min(size_, from + region);
+      while (from + r.read < to) {
+        const std::size_t n = read_(from + r.read, bytes_.get() + from + r.read, to - from - r.read);
+        if (n == 0) break;
+        r.read += n;
+      }
+      // Short, or longer than when opened: the file changed under the reader.
+      char extra = 0;
+      if (from + r.read != to || (to == size_ && read_(size_, &extra, 1) != 0)) r.failed = true;
+      const void* z = std::memchr(bytes_.get() + from, platform::kCtrlZ, r.read);
+      r.ctrl_z = z == nullptr ? size_ : static_cast<std::size_t>(static_cast<const char*>(z) - bytes_.get());
+      if (capitals_) ToCapitals(bytes_.get() + from, r.read);
+    } catch (...) {
+      r.failed = true;
+    }
+  }
+
+  // Piece k's bytes, once every region has been read.
+  void Cut(int k, std::size_t region) {
+    std::size_t text_end = size_;
+    for (const Region& r : regions_) {
+      if (r.failed) failed_ = true;
+      text_end = std::min(text_end, r.ctrl_z);
+    }
+    const char* const base = bytes_.get();
+    // A piece begins after the first line end at or after its region's start.
+    const auto start = [&](int j) -> std::size_t {
+      if (j == 0) return 0;
+      const std::size_t from = static_cast<std::size_t>(j) * region;
+      if (from >= text_end) return text_end;
+      const void* lf = std::memchr(base + from, '\n', text_end - from);
+      return lf == nullptr ? text_end : static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
+    };
+    Piece& p = pieces_[static_cast<std::size_t>(k)];
+    p.begin = base + start(k);
+    p.end = base + (k + 1 == workers_ ? text_end : start(k + 1));
+    p.counted_from = p.end;
+  }
+
+  void Work(int k, std::size_t region, std::latch& read_all) {
+    ReadRegion(k, region);
+    read_all.arrive_and_wait();
+    Piece& p = pieces_[static_cast<std::size_t>(k)];
+    try {
+      Cut(k, region);
+      if (failed_) return;
+      ReadPiece(p);
+    } catch (...) {
+      p.failed = true;
+    }
+  }
+
+  // Each worker waits on its own copy of the index's future.
+  DateLookup SharedLookup() {
+    return [index = index_](std::string_view date) -> const FirstFive* {
+      const std::optional<const FirstFive*> found = index.get()->FindWithoutMaps(date);
+      if (!found) throw CannotShare{};
+      return *found;
+    };
+  }
+  struct CannotShare {};
+
+  void ReadPiece(Piece& p) {
+    p.counts = std::make_unique<DrawingCountTable>();
+    BallSetBuilder b(static_cast<std::size_t>(p.end - p.begin));
+    PretestCounter c(SharedLookup(), *p.counts);
+    auto memo = std::make_unique<ScanMemo>();
+    platform::ItemReader in(std::string_view(p.begin, static_cast<std::size_t>(p.end - p.begin)));
+    bool counting = false;
+    while (!in.AtEnd()) {
+      if (!counting && b.key_fresh() && c.fresh()) {
+        counting = true;
+        p.counted_from = in.position();
+        p.key_there = b.key();
+        p.carried_there = c.carried();
+        b.held().clear();
+        p.counts->Clear();
+      }
+      const std::string_view item = in.Next();
+      const Marks m = ScanItem(item, *memo);
+      p.items += counting;
+      b.Item(item, m);
+      if (c.Item(item, m)) p.passes += counting;
+    }
+    if (!counting) return;
+    p.key_after = b.key();
+    p.carried_after = c.carried();
+    p.lines = std::move(b.held());
+  }
+
+  void Merge(DrawingCountTable& counts, std::string& ball_set, long& steps, std::vector<std::jthread>& threads) {
+    BallSetBuilder b(size_ / 2);
+    PretestCounter c(SharedLookup(), counts);
+    auto memo = std::make_unique<ScanMemo>();
+    long items = 0;
+    long passes = 0;
+    const auto read = [&](const char* from, const char* to) {
+      platform::ItemReader in(std::string_view(from, static_cast<std::size_t>(to - from)));
+      while (!in.AtEnd()) {
+        const std::string_view item = in.Next();
+        const Marks m = ScanItem(item, *memo);
+        ++items;
+        b.Item(item, m);
+        if (c.Item(item, m)) ++passes;
+      }
+    };
+    read(pieces_[0].begin, pieces_[0].end);
+    for (int k = 1; k < workers_; ++k) {
+      threads[static_cast<std::size_t>(k - 1)].join();
+      Piece& p = pieces_[static_cast<std::size_t>(k)];
+      if (p.failed) return;
+      read(p.begin, p.counted_from);
+      if (p.counted_from == p.end) continue;
+      if (b.key() != p.key_there || !(c.carried() == p.carried_there)) {
+        read(p.counted_from, p.end);
+        continue;
+      }
+      b.held().append(p.lines);
+      counts.AddTable(*p.counts);
+      items += p.items;
+      passes += p.passes;
+      b.set_key(p.key_after);
+      c.set_carried(p.carried_after);
+    }
+    c.Finish();
+    ball_set = b.Finish();
+    steps = items / 590 + passes / 60;
+  }
+
+  std::size_t size_ = 0;
+  bool capitals_ = false;
+  ReadAt read_;
+  int workers_ = 1;
+  std::unique_ptr<char[]> bytes_;
+  std::vector<Region> regions_;
+  std::vector<Piece> pieces_;
+  std::shared_future<std::shared_ptr<const WinningDateIndex>> index_;
+  std::atomic<bool> failed_{false};
+};
+
+// How many workers share a text of this size out.
+int WorkersFor(std::size_t size, const LoadSplit& split) {
+  int most = split.workers;
+  if (most <= 0) most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const std::size_t pieces = size / std::max<std::size_t>(split.piece_bytes, 1);
+  return static_cast<int>(std::clamp<std::size_t>(pieces, 1, static_cast<std::size_t>(most)));
 }
 
 // WINUMS.DTA's items from a text got when first needed.
@@ -684,9 +991,37 @@ void CountPretestText(std::string_view pretest_text, const std::function<std::st
   CountPass(in, ItemsOfText(winums), counts, step);
 }
 
+// The pieces of a text in memory, as a file gives them.
+SideBySide::ReadAt ReadFromText(std::string_view text) {
+  return [text](std::size_t offset, char* buf, std::size_t max) {
+    const std::size_t n = offset >= text.size() ? 0 : std::min(max, text.size() - offset);
+    if (n > 0) std::memcpy(buf, text.data() + offset, n);
+    return n;
+  };
+}
+
+// The load side by side: true when done, false when the caller is to do it
+// one item after another (nothing then has been kept or shown).
+bool LoadSideBySide(std::size_t size, bool capitals, const SideBySide::ReadAt& read, const WinningItems& winums,
+                    DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
+                    const ProgressStep& step, const LoadSplit& split) {
+  const int workers = WorkersFor(size, split);
+  if (workers < 2) return false;
+  std::string ball_set;
+  long steps = 0;
+  if (!SideBySide(size, capitals, read, workers).Run(winums, counts, ball_set, steps)) return false;
+  for (long i = 0; i < steps && step; ++i) step();
+  write_ball_set(ball_set);
+  return true;
+}
+
 void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                      DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
-                     const ProgressStep& step) {
+                     const ProgressStep& step, const LoadSplit& split) {
+  const std::string_view text = platform::TextBeforeCtrlZ(pretest_text);
+  if (LoadSideBySide(text.size(), false, ReadFromText(text), ItemsOfText(winums), counts, write_ball_set, step, split)) {
+    return;
+  }
   platform::ItemReader in(pretest_text);
   BallSetBuilder b(pretest_text.size());
   BothPass(in, b, [&] { write_ball_set(b.Finish()); }, ItemsOfText(winums), counts, step);
@@ -709,10 +1044,18 @@ void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& cou
 }
 
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
-                               const ProgressStep& step) {
+                               const ProgressStep& step, const LoadSplit& split) {
   platform::InputFile file(files, "PreDrova.TXT");
-  platform::BlockItemReader in(file, Capitals);
   platform::DerivedFile out(files, "BALL_SET.DTA");
+  const auto write = [&out](const std::string& bytes) {
+    out.Append(bytes);
+    out.Commit();
+  };
+  const SideBySide::ReadAt read = [&file](std::size_t offset, char* buf, std::size_t max) {
+    return file.ReadAt(offset, buf, max);
+  };
+  if (LoadSideBySide(file.size(), true, read, ItemsOfFile(files), counts, write, step, split)) return;
+  platform::BlockItemReader in(file, Capitals);
   BallSetBuilder b(file.size(), [&out](std::string_view bytes) { out.Append(bytes); });
   const auto finish = [&] {
     b.Drain();

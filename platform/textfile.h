@@ -44,6 +44,10 @@ class ItemReader {
   // At the end: Failure(kReadPastEnd).
   std::string_view Next();
 
+  // Where the next item begins. The text from here on, read by a reader of
+  // its own, gives the items this one has left.
+  const char* position() const { return pos_; }
+
  private:
   // The first c at or after from, or the end.
   const char* Find(const char* from, char c) const;

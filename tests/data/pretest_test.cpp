@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 
 #include "data/drawings.h"
@@ -268,6 +270,82 @@ TEST(ShippedFiles, PretestFileAgreesWithTheReferenceAndCountsEveryDay) {
   ASSERT_NE(oldest_start, std::string::npos);
   CountOf(pretest.substr(0, newest_end), winums);
   CountOf(pretest.substr(oldest_start), winums);
+}
+
+std::string ReadWhole(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The load of a text one item after another, and shared out in pieces.
+struct Loaded {
+  std::unique_ptr<data::DrawingCountTable> counts = std::make_unique<data::DrawingCountTable>();
+  std::string ball_set;
+  long steps = 0;
+  int failure = 0;
+};
+
+Loaded LoadText(const std::string& capitals, const std::string& winums, const data::LoadSplit& split) {
+  Loaded l;
+  l.failure = ClassOf([&] {
+    data::LoadPretestText(capitals, [&] { return winums; }, *l.counts, [&](const std::string& b) { l.ball_set = b; },
+                          [&] { ++l.steps; }, split);
+  });
+  return l;
+}
+
+void ExpectSameLoad(const Loaded& a, const Loaded& b) {
+  EXPECT_EQ(a.failure, b.failure);
+  EXPECT_EQ(a.ball_set, b.ball_set);
+  EXPECT_EQ(a.steps, b.steps);
+  EXPECT_TRUE(*a.counts == *b.counts);
+}
+
+TEST(LoadInPieces, APieceThatGuessedWrongIsReadAgainFromWhatCameBefore) {
+  // The second piece begins with an item that the first piece's last date
+  // item makes its year item; read on its own it is a date item of its own
+  // (05/05/23, a winning day), and a second ball-set item on that day would
+  // count that day's numbers.
+  const std::string head = "FRIDAY, JUNE 16\r\n";
+  const std::string tail =
+      "1234 MAY 05, 2023\r\nDRAWING MACHINE 1\r\nBALL SET: C\r\nBALL SET: D\r\n"
+      "FIRST PRE-TEST: 01-02-03-04-05\r\n";
+  const std::string winums = "05/05/23 11 12 13 14 15 \r\n06/16/34 21 22 23 24 25 \r\n";
+  // Blank lines before them, so that the second of two regions starts inside
+  // the head line and the second piece right after it.
+  std::string text;
+  for (std::size_t blanks = 0; text.empty(); ++blanks) {
+    const std::size_t head_at = 2 * blanks;
+    const std::size_t second = (head_at + head.size() + tail.size() + 1) / 2;
+    if (second >= head_at && second < head_at + head.size()) {
+      for (std::size_t i = 0; i < blanks; ++i) text += "\r\n";
+      text += head + tail;
+    }
+  }
+  const Loaded one = LoadText(text, winums, {.workers = 1});
+  EXPECT_EQ(one.failure, 0);
+  // The true date is 06/16/34: its numbers are counted, 05/05/23's never.
+  EXPECT_EQ(one.counts->Count(1, 4, 0, 1, 21), 1);
+  EXPECT_EQ(one.counts->Count(1, 4, 0, 1, 11), 0);
+  ExpectSameLoad(LoadText(text, winums, {.piece_bytes = 1, .workers = 2}), one);
+}
+
+TEST(LoadInPieces, TheShippedFilesLoadTheSameInAnyNumberOfPieces) {
+  const std::string pretest = Capitals(ReadWhole(ShippedFiles() / "PreDrova.TXT"));
+  const std::string winums = data::ConvertWinningText(ReadWhole(ShippedFiles() / "Drova.TXT"));
+  const Loaded one = LoadText(pretest, winums, {.workers = 1});
+  ASSERT_EQ(one.failure, 0);
+  EXPECT_GT(one.steps, 100);
+  for (const int workers : {2, 3, 8, 13}) {
+    SCOPED_TRACE(workers);
+    ExpectSameLoad(LoadText(pretest, winums, {.piece_bytes = 1, .workers = workers}), one);
+  }
+  // A Ctrl-Z ends the text inside the third of four pieces.
+  std::string cut = pretest;
+  cut[cut.size() * 5 / 8] = 26;
+  ExpectSameLoad(LoadText(cut, winums, {.piece_bytes = 1, .workers = 4}), LoadText(cut, winums, {.workers = 1}));
 }
 
 }  // namespace

@@ -218,6 +218,27 @@ std::string CheckInput(std::string_view text, std::string_view winums) {
     if (fused_code != code || bytes != reference::BallSet(text).bytes || (code == 0 && !(*fused == *counts))) {
       return "the one-pass load differs for " + Escaped(text) + " with " + Escaped(winums);
     }
+    // Shared out in pieces of a few bytes, so pieces begin and end anywhere
+    // a line ends; the bar must get as many steps.
+    for (const int workers : {2, 5}) {
+      const data::LoadSplit split{.piece_bytes = 1 + text.size() % 11, .workers = workers};
+      auto shared = std::make_unique<data::DrawingCountTable>();
+      std::string shared_bytes;
+      long steps = 0;
+      long shared_steps = 0;
+      Code([&] {
+        data::LoadPretestText(capitals, [&] { return std::string(winums); }, *fused,
+                              [&](const std::string& b) { bytes = b; }, [&] { ++steps; });
+      });
+      const int shared_code = Code([&] {
+        data::LoadPretestText(capitals, [&] { return std::string(winums); }, *shared,
+                              [&](const std::string& b) { shared_bytes = b; }, [&] { ++shared_steps; }, split);
+      });
+      if (shared_code != code || shared_bytes != bytes || shared_steps != steps ||
+          (code == 0 && !(*shared == *counts))) {
+        return "the load in pieces differs for " + Escaped(text) + " with " + Escaped(winums);
+      }
+    }
   }
   if (code != 0) return {};
   for (int m = 1; m <= 3; ++m)
