@@ -114,9 +114,11 @@ struct LoadSplit {
   int workers = 0;
 };
 
-// Both, reading PreDrova.TXT once.
+// Both, reading PreDrova.TXT once. meanwhile (the notice, say) runs while
+// the reading begins, before any failure of the load is raised.
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
-                               const ProgressStep& step = {}, const LoadSplit& split = {});
+                               const ProgressStep& step = {}, const LoadSplit& split = {},
+                               const std::function<void()>& meanwhile = {});
 
 // The text-level passes: pretest_text in capitals, as the readers see it.
 std::string BallSetText(std::string_view pretest_text, const ProgressStep& step = {});

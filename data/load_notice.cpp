@@ -77,10 +77,12 @@ void ShowLoadNotice(platform::Pc& pc) {
 }
 
 void RunDataLoad(platform::Pc& pc, DrawingData& data) {
-  ShowLoadNotice(pc);
   ProgressBar bar(pc.display);
-  bar.DrawFrame();
-  BuildBallSetFileAndCounts(pc.files, data.counts, [&bar] { bar.Step(); });
+  // The notice is drawn while the reading begins.
+  BuildBallSetFileAndCounts(pc.files, data.counts, [&bar] { bar.Step(); }, {}, [&] {
+    ShowLoadNotice(pc);
+    bar.DrawFrame();
+  });
 }
 
 }  // namespace korvanda::data

@@ -393,13 +393,14 @@ void DrawingCountTable::Add(int machine, int set, int kind, int position, int nu
 void DrawingCountTable::Overflow() { throw platform::Failure(platform::ErrorClass::Other, "overflow"); }
 
 void DrawingCountTable::AddTable(const DrawingCountTable& other) {
-  bool over = false;
-  for (std::size_t r = 0; r < cells_.size(); ++r) {
-    for (std::size_t n = 0; n < kRow; ++n) {
-      const int sum = cells_[r][n] + other.cells_[r][n];
-      over = over || sum > INT16_MAX;
-      cells_[r][n] = static_cast<std::int16_t>(sum);
-    }
+  // Without a branch in the loop, so the compiler can do many cells at once.
+  unsigned over = 0;
+  std::int16_t* a = cells_.front().data();
+  const std::int16_t* b = other.cells_.front().data();
+  for (std::size_t i = 0; i < cells_.size() * kRow; ++i) {
+    const int sum = a[i] + b[i];
+    over |= static_cast<unsigned>(sum > INT16_MAX);
+    a[i] = static_cast<std::int16_t>(sum);
   }
   if (over) Overflow();
 }
@@ -572,6 +573,14 @@ class PretestCounter {
     bool operator==(const Carried&) const = default;
   };
 
+  // A ball-set day whose winning drawing is looked up later.
+  struct Later {
+    std::string date;
+    int machine = 0;
+    int set = 0;
+  };
+
+  // Without a look-up, the ball-set days are kept in later() instead.
   PretestCounter(DateLookup lookup, DrawingCountTable& counts) : lookup_(std::move(lookup)), counts_(counts) {
     counts_.Clear();
   }
@@ -620,7 +629,11 @@ class PretestCounter {
         set_fresh_ = true;
       }
       if (!c_.date.empty()) {
-        if (const FirstFive* found = lookup_(c_.date)) CountFirstFive(*found, c_.machine, c_.set, 0, counts_);
+        if (!lookup_) {
+          later_.push_back(Later{c_.date, c_.machine, c_.set});
+        } else if (const FirstFive* found = lookup_(c_.date)) {
+          CountFirstFive(*found, c_.machine, c_.set, 0, counts_);
+        }
       }
     } else if (m.pretest && !c_.date.empty() && m.kind != 0) {
       if (m.numbers_at != 0) {
@@ -644,9 +657,11 @@ class PretestCounter {
   const Carried& carried() const { return c_; }
   void set_carried(const Carried& c) { c_ = c; }
   bool fresh() const { return machine_fresh_ && set_fresh_ && date_fresh_ && c_.month == 0; }
+  std::vector<Later>& later() { return later_; }
 
  private:
   DateLookup lookup_;
+  std::vector<Later> later_;
   DrawingCountTable& counts_;
   Carried c_;
   bool machine_fresh_ = false;
@@ -720,242 +735,6 @@ void BothPass(Items& in, BallSetBuilder& b, const std::function<void()>& finish_
   if (failed) std::rethrow_exception(failed);
 }
 
-// The one pass shared out, for a large file. The text is cut after line
-// ends, which items never cross, into pieces read side by side. What an item
-// does depends on the item and on what the ones before it carried (the
-// ball-set key, machine, set, date); so each worker reads its piece from a
-// guess, and counts only from the first item where all it carries has been
-// set afresh inside the piece. In order, the caller reads each piece up to
-// that item itself, and takes the worker's counts and lines from there on
-// when what it carries there is what the worker had; else it reads the rest
-// of the piece too. Whatever goes wrong, nothing is kept: the caller falls
-// back on the pass one item after another, which fails as that one does.
-class SideBySide {
- public:
-  // Reads bytes at an offset into buf; safe to call from several threads.
-  using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
-
-  // What a worker found in its piece.
-  struct Piece {
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    const char* counted_from = nullptr;  // end: nothing counted
-    std::string key_there;
-    PretestCounter::Carried carried_there;
-    std::string key_after;
-    PretestCounter::Carried carried_after;
-    std::string lines;  // BALL_SET.DTA's lines from counted_from on
-    std::unique_ptr<DrawingCountTable> counts;
-    long items = 0;
-    long passes = 0;
-    bool failed = false;
-  };
-
-  SideBySide(std::size_t size, bool capitals, ReadAt read, int workers)
-      : size_(size), capitals_(capitals), read_(std::move(read)), workers_(workers), bytes_(new char[size + 1]) {}
-
-  // False when nothing is kept.
-  bool Run(const WinningItems& winums, DrawingCountTable& counts, std::string& ball_set, long& steps) {
-    const std::size_t region = (size_ + static_cast<std::size_t>(workers_) - 1) / static_cast<std::size_t>(workers_);
-    regions_.assign(static_cast<std::size_t>(workers_), Region{});
-    pieces_.clear();
-    pieces_.resize(static_cast<std::size_t>(workers_));
-    std::promise<std::shared_ptr<const WinningDateIndex>> index_made;
-    index_ = index_made.get_future().share();
-    std::latch read_all(workers_);
-    {
-      std::vector<std::jthread> threads;
-      int started = 1;
-      try {
-        threads.reserve(static_cast<std::size_t>(workers_ - 1));
-        for (; started < workers_; ++started) {
-          threads.emplace_back([this, started, region, &read_all] { Work(started, region, read_all); });
-        }
-      } catch (...) {
-        failed_ = true;
-      }
-      // Those never started count as arrived.
-      if (started < workers_) read_all.count_down(workers_ - started);
-      ReadRegion(0, region);
-      read_all.count_down();
-      try {
-        index_made.set_value(std::make_shared<const WinningDateIndex>(winums));
-      } catch (...) {
-        index_made.set_exception(std::current_exception());
-        failed_ = true;
-      }
-      read_all.wait();
-      if (!failed_) Cut(0, region);
-      // The caller's own piece is the first: read straight into the results.
-      try {
-        if (!failed_) Merge(counts, ball_set, steps, threads);
-      } catch (...) {
-        failed_ = true;
-      }
-    }
-    for (const Piece& p : pieces_) failed_ = failed_ || p.failed;
-    return !failed_;
-  }
-
- private:
-  struct Region {
-    std::size_t read = 0;
-    std::size_t ctrl_z = 0;  // the offset of its first Ctrl-Z, or the file's size
-    bool failed = false;
-  };
-
-  void ReadRegion(int k, std::size_t region) {
-    Region& r = regions_[static_cast<std::size_t>(k)];
-    try {
-      const std::size_t from = std::min(size_, static_cast<std::size_t>(k) * region);
-      const std::size_t to = std::min(size_, from + region);
-      while (from + r.read < to) {
-        const std::size_t n = read_(from + r.read, bytes_.get() + from + r.read, to - from - r.read);
-        if (n == 0) break;
-        r.read += n;
-      }
-      // Short, or longer than when opened: the file changed under the reader.
-      char extra = 0;
-      if (from + r.read != to || (to == size_ && read_(size_, &extra, 1) != 0)) r.failed = true;
-      const void* z = std::memchr(bytes_.get() + from, platform::kCtrlZ, r.read);
-      r.ctrl_z = z == nullptr ? size_ : static_cast<std::size_t>(static_cast<const char*>(z) - bytes_.get());
-      if (capitals_) ToCapitals(bytes_.get() + from, r.read);
-    } catch (...) {
-      r.failed = true;
-    }
-  }
-
-  // Piece k's bytes, once every region has been read.
-  void Cut(int k, std::size_t region) {
-    std::size_t text_end = size_;
-    for (const Region& r : regions_) {
-      if (r.failed) failed_ = true;
-      text_end = std::min(text_end, r.ctrl_z);
-    }
-    const char* const base = bytes_.get();
-    // A piece begins after the first line end at or after its region's start.
-    const auto start = [&](int j) -> std::size_t {
-      if (j == 0) return 0;
-      const std::size_t from = static_cast<std::size_t>(j) * region;
-      if (from >= text_end) return text_end;
-      const void* lf = std::memchr(base + from, '\n', text_end - from);
-      return lf == nullptr ? text_end : static_cast<std::size_t>(static_cast<const char*>(lf) - base) + 1;
-    };
-    Piece& p = pieces_[static_cast<std::size_t>(k)];
-    p.begin = base + start(k);
-    p.end = base + (k + 1 == workers_ ? text_end : start(k + 1));
-    p.counted_from = p.end;
-  }
-
-  void Work(int k, std::size_t region, std::latch& read_all) {
-    ReadRegion(k, region);
-    read_all.arrive_and_wait();
-    Piece& p = pieces_[static_cast<std::size_t>(k)];
-    try {
-      Cut(k, region);
-      if (failed_) return;
-      ReadPiece(p);
-    } catch (...) {
-      p.failed = true;
-    }
-  }
-
-  // Each worker waits on its own copy of the index's future.
-  DateLookup SharedLookup() {
-    return [index = index_](std::string_view date) -> const FirstFive* {
-      const std::optional<const FirstFive*> found = index.get()->FindWithoutMaps(date);
-      if (!found) throw CannotShare{};
-      return *found;
-    };
-  }
-  struct CannotShare {};
-
-  void ReadPiece(Piece& p) {
-    p.counts = std::make_unique<DrawingCountTable>();
-    BallSetBuilder b(static_cast<std::size_t>(p.end - p.begin));
-    PretestCounter c(SharedLookup(), *p.counts);
-    auto memo = std::make_unique<ScanMemo>();
-    platform::ItemReader in(std::string_view(p.begin, static_cast<std::size_t>(p.end - p.begin)));
-    bool counting = false;
-    while (!in.AtEnd()) {
-      if (!counting && b.key_fresh() && c.fresh()) {
-        counting = true;
-        p.counted_from = in.position();
-        p.key_there = b.key();
-        p.carried_there = c.carried();
-        b.held().clear();
-        p.counts->Clear();
-      }
-      const std::string_view item = in.Next();
-      const Marks m = ScanItem(item, *memo);
-      p.items += counting;
-      b.Item(item, m);
-      if (c.Item(item, m)) p.passes += counting;
-    }
-    if (!counting) return;
-    p.key_after = b.key();
-    p.carried_after = c.carried();
-    p.lines = std::move(b.held());
-  }
-
-  void Merge(DrawingCountTable& counts, std::string& ball_set, long& steps, std::vector<std::jthread>& threads) {
-    BallSetBuilder b(size_ / 2);
-    PretestCounter c(SharedLookup(), counts);
-    auto memo = std::make_unique<ScanMemo>();
-    long items = 0;
-    long passes = 0;
-    const auto read = [&](const char* from, const char* to) {
-      platform::ItemReader in(std::string_view(from, static_cast<std::size_t>(to - from)));
-      while (!in.AtEnd()) {
-        const std::string_view item = in.Next();
-        const Marks m = ScanItem(item, *memo);
-        ++items;
-        b.Item(item, m);
-        if (c.Item(item, m)) ++passes;
-      }
-    };
-    read(pieces_[0].begin, pieces_[0].end);
-    for (int k = 1; k < workers_; ++k) {
-      threads[static_cast<std::size_t>(k - 1)].join();
-      Piece& p = pieces_[static_cast<std::size_t>(k)];
-      if (p.failed) return;
-      read(p.begin, p.counted_from);
-      if (p.counted_from == p.end) continue;
-      if (b.key() != p.key_there || !(c.carried() == p.carried_there)) {
-        read(p.counted_from, p.end);
-        continue;
-      }
-      b.held().append(p.lines);
-      counts.AddTable(*p.counts);
-      items += p.items;
-      passes += p.passes;
-      b.set_key(p.key_after);
-      c.set_carried(p.carried_after);
-    }
-    c.Finish();
-    ball_set = b.Finish();
-    steps = items / 590 + passes / 60;
-  }
-
-  std::size_t size_ = 0;
-  bool capitals_ = false;
-  ReadAt read_;
-  int workers_ = 1;
-  std::unique_ptr<char[]> bytes_;
-  std::vector<Region> regions_;
-  std::vector<Piece> pieces_;
-  std::shared_future<std::shared_ptr<const WinningDateIndex>> index_;
-  std::atomic<bool> failed_{false};
-};
-
-// How many workers share a text of this size out.
-int WorkersFor(std::size_t size, const LoadSplit& split) {
-  int most = split.workers;
-  if (most <= 0) most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-  const std::size_t pieces = size / std::max<std::size_t>(split.piece_bytes, 1);
-  return static_cast<int>(std::clamp<std::size_t>(pieces, 1, static_cast<std::size_t>(most)));
-}
-
 // WINUMS.DTA's items from a text got when first needed.
 WinningItems ItemsOfText(const std::function<std::string()>& winums) {
   return [&winums](const std::function<void(std::string_view)>& each) {
@@ -976,6 +755,321 @@ WinningItems ItemsOfFile(const platform::FileSystem& files) {
 
 void Capitals(char* bytes, std::size_t size) { ToCapitals(bytes, size); }
 
+// The one pass shared out, for a large file. The text is cut after line
+// ends, which items never cross, into pieces read side by side. What an item
+// does depends on the item and on what the ones before it carried (the
+// ball-set key, machine, set, date); so each worker reads its piece from a
+// guess, and counts only from the first item where all it carries has been
+// set afresh inside the piece. In order, the caller reads each piece up to
+// that item itself, and takes the worker's counts and lines from there on
+// when what it carries there is what the worker had; else it reads the rest
+// of the piece too. Ball-set days are looked up at the end, when the index
+// of WINUMS.DTA, made meanwhile, is ready. Whatever goes wrong, nothing is
+// kept: the caller falls back on the pass one item after another, which
+// fails as that one does.
+//
+// Each reader holds one block of the file at a time: fresh memory is slow to
+// come by, so the file is never held whole.
+class SideBySide {
+ public:
+  // Reads bytes at an offset into buf; safe to call from several threads.
+  using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
+
+  SideBySide(std::size_t size, bool capitals, ReadAt read, int workers, std::size_t block_bytes)
+      : size_(size), capitals_(capitals), read_(std::move(read)), workers_(workers), block_bytes_(block_bytes) {}
+
+  // BALL_SET.DTA's bytes in parts, and the number of progress steps; false
+  // when nothing is kept. meanwhile runs while the workers read; what it
+  // throws is thrown once they have stopped.
+  bool Run(const WinningItems& winums, DrawingCountTable& counts, std::vector<std::string>& ball_set, long& steps,
+           const std::function<void()>& meanwhile) {
+    try {
+      if (!Cut()) return false;
+      pieces_.clear();
+      pieces_.resize(static_cast<std::size_t>(workers_));
+      done_.clear();
+      for (int k = 0; k < workers_; ++k) done_.push_back(std::make_unique<std::latch>(1));
+    } catch (...) {
+      return false;
+    }
+    bool ok = true;
+    std::exception_ptr shown;
+    std::promise<void> index_made;
+    const std::shared_future<void> index_ready = index_made.get_future().share();
+    {
+      // The index is made by a thread of its own, meanwhile runs here.
+      // Starting a thread takes a while: one thread starts the workers, so
+      // the caller goes on at once.
+      std::jthread indexer;
+      std::jthread starter;
+      try {
+        indexer = std::jthread([this, &winums, &index_made] {
+          try {
+            index_ = std::make_unique<const WinningDateIndex>(winums);
+            index_made.set_value();
+          } catch (...) {
+            index_made.set_exception(std::current_exception());
+          }
+        });
+      } catch (...) {
+        index_made.set_exception(std::current_exception());
+        ok = false;
+      }
+      try {
+        starter = std::jthread([this, index_ready] { StartAll(index_ready); });
+      } catch (...) {
+        ok = false;
+      }
+      try {
+        if (meanwhile) meanwhile();
+      } catch (...) {
+        shown = std::current_exception();
+      }
+      try {
+        ok = ok && !shown && Merge(counts, ball_set, steps, index_ready);
+      } catch (...) {
+        ok = false;
+      }
+    }
+    if (shown) std::rethrow_exception(shown);
+    return ok;
+  }
+
+ private:
+  struct Piece {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t counted_from = 0;  // end: nothing counted
+    std::string key_there;
+    PretestCounter::Carried carried_there;
+    std::string key_after;
+    PretestCounter::Carried carried_after;
+    std::string lines;  // BALL_SET.DTA's lines from counted_from on, dashes made blanks
+    std::unique_ptr<DrawingCountTable> counts;
+    std::vector<PretestCounter::Later> later;
+    long items = 0;
+    long passes = 0;
+    bool ctrl_z = false;  // the text ends inside the piece
+    bool failed = false;
+  };
+  struct CannotShare {};
+
+  // Where each piece begins: after the first line end at or after its
+  // share's start. False when the file is not as long as when opened.
+  bool Cut() {
+    const std::size_t share = (size_ + static_cast<std::size_t>(workers_) - 1) / static_cast<std::size_t>(workers_);
+    char probe = 0;
+    if (read_(size_, &probe, 1) != 0) return false;
+    starts_.assign(static_cast<std::size_t>(workers_) + 1, size_);
+    starts_[0] = 0;
+    std::array<char, 4096> buf{};
+    for (std::size_t k = 1; k < static_cast<std::size_t>(workers_); ++k) {
+      std::size_t at = std::max(k * share, starts_[k - 1]);
+      while (at < size_) {
+        const std::size_t n = read_(at, buf.data(), std::min(buf.size(), size_ - at));
+        if (n == 0) return false;
+        if (const void* lf = std::memchr(buf.data(), '\n', n)) {
+          at += static_cast<std::size_t>(static_cast<const char*>(lf) - buf.data()) + 1;
+          break;
+        }
+        at += n;
+      }
+      starts_[k] = std::min(at, size_);
+    }
+    return true;
+  }
+
+  // The items of the bytes from one offset to another, a block at a time.
+  // A file shorter than when opened is an error; a Ctrl-Z is noted.
+  platform::BlockItemReader Items(std::size_t from, std::size_t to, bool& ctrl_z) {
+    auto source = [this, at = from, to, &ctrl_z](char* buf, std::size_t max) mutable -> std::size_t {
+      if (at >= to) return 0;
+      const std::size_t n = read_(at, buf, std::min(max, to - at));
+      if (n == 0) throw CannotShare{};
+      if (std::memchr(buf, platform::kCtrlZ, n) != nullptr) ctrl_z = true;
+      at += n;
+      return n;
+    };
+    return platform::BlockItemReader(std::move(source), capitals_ ? platform::BlockItemReader::Prepare(Capitals)
+                                                                  : platform::BlockItemReader::Prepare(),
+                                     block_bytes_);
+  }
+
+  // The last piece is read by the thread that starts the others.
+  void StartAll(const std::shared_future<void>& index_ready) {
+    std::vector<std::jthread> others;
+    int k = 0;
+    try {
+      others.reserve(static_cast<std::size_t>(workers_ - 1));
+      for (; k + 1 < workers_; ++k) others.emplace_back([this, k, index_ready] { Work(k, index_ready); });
+    } catch (...) {
+      for (; k + 1 < workers_; ++k) {
+        pieces_[static_cast<std::size_t>(k)].failed = true;
+        done_[static_cast<std::size_t>(k)]->count_down();
+      }
+    }
+    Work(workers_ - 1, index_ready);
+  }
+
+  void Work(int k, const std::shared_future<void>& index_ready) {
+    Piece& p = pieces_[static_cast<std::size_t>(k)];
+    try {
+      p.begin = starts_[static_cast<std::size_t>(k)];
+      p.end = starts_[static_cast<std::size_t>(k) + 1];
+      p.counted_from = p.end;
+      ReadPiece(p);
+      // The ball-set days of the piece, once the index is there.
+      index_ready.get();
+      CountLater(p.later, *index_, *p.counts);
+    } catch (...) {
+      p.failed = true;
+    }
+    done_[static_cast<std::size_t>(k)]->count_down();
+  }
+
+  void ReadPiece(Piece& p) {
+    p.counts = std::make_unique<DrawingCountTable>();
+    // Room for the lines of a usual file, so they are never moved.
+    BallSetBuilder b(p.end - p.begin);
+    PretestCounter c({}, *p.counts);
+    auto memo = std::make_unique<ScanMemo>();
+    platform::BlockItemReader in = Items(p.begin, p.end, p.ctrl_z);
+    // The first piece begins with what the file begins with: no guess.
+    bool counting = p.begin == 0;
+    if (counting) p.counted_from = 0;
+    while (!in.AtEnd()) {
+      if (!counting && b.key_fresh() && c.fresh()) {
+        counting = true;
+        p.counted_from = p.begin + in.offset();
+        p.key_there = b.key();
+        p.carried_there = c.carried();
+        b.held().clear();
+        c.later().clear();
+        p.counts->Clear();
+      }
+      const std::string_view item = in.Next();
+      const Marks m = ScanItem(item, *memo);
+      p.items += counting;
+      b.Item(item, m);
+      if (c.Item(item, m)) p.passes += counting;
+    }
+    if (!counting) return;
+    p.key_after = b.key();
+    p.carried_after = c.carried();
+    p.lines = std::move(b.held());
+    BlanksForDashes(p.lines.data(), p.lines.size());
+    p.later = std::move(c.later());
+  }
+
+  static void CountLater(const std::vector<PretestCounter::Later>& later, const WinningDateIndex& index,
+                         DrawingCountTable& counts) {
+    for (const PretestCounter::Later& day : later) {
+      const std::optional<const FirstFive*> found = index.FindWithoutMaps(day.date);
+      if (!found) throw CannotShare{};
+      if (*found != nullptr) CountFirstFive(**found, day.machine, day.set, 0, counts);
+    }
+  }
+
+  bool Merge(DrawingCountTable& counts, std::vector<std::string>& ball_set, long& steps,
+             const std::shared_future<void>& index_ready) {
+    BallSetBuilder b(0);
+    PretestCounter c({}, counts);
+    auto memo = std::make_unique<ScanMemo>();
+    long items = 0;
+    long passes = 0;
+    bool ended = false;  // a Ctrl-Z ended the text
+    const auto read = [&](std::size_t from, std::size_t to) {
+      platform::BlockItemReader in = Items(from, to, ended);
+      while (!in.AtEnd()) {
+        const std::string_view item = in.Next();
+        const Marks m = ScanItem(item, *memo);
+        ++items;
+        b.Item(item, m);
+        if (c.Item(item, m)) ++passes;
+      }
+    };
+    const auto keep_lines = [&] {
+      if (b.held().empty()) return;
+      BlanksForDashes(b.held().data(), b.held().size());
+      ball_set.push_back(std::move(b.held()));
+      b.held().clear();
+    };
+    for (int k = 0; k < workers_ && !ended; ++k) {
+      done_[static_cast<std::size_t>(k)]->wait();
+      Piece& p = pieces_[static_cast<std::size_t>(k)];
+      if (p.failed) return false;
+      read(p.begin, p.counted_from);
+      if (p.counted_from == p.end || ended) continue;
+      if (b.key() != p.key_there || !(c.carried() == p.carried_there)) {
+        read(p.counted_from, p.end);
+        continue;
+      }
+      keep_lines();
+      ball_set.push_back(std::move(p.lines));
+      counts.AddTable(*p.counts);
+      items += p.items;
+      passes += p.passes;
+      b.set_key(p.key_after);
+      c.set_carried(p.carried_after);
+      ended = p.ctrl_z;
+    }
+    keep_lines();
+    index_ready.get();
+    CountLater(c.later(), *index_, counts);
+    c.Finish();
+    steps = items / 590 + passes / 60;
+    return true;
+  }
+
+  std::size_t size_ = 0;
+  bool capitals_ = false;
+  ReadAt read_;
+  int workers_ = 1;
+  std::size_t block_bytes_ = 0;
+  std::vector<std::size_t> starts_;  // of each piece, and the end
+  std::vector<Piece> pieces_;
+  std::vector<std::unique_ptr<std::latch>> done_;  // by piece: its worker has finished
+  std::unique_ptr<const WinningDateIndex> index_;
+};
+
+// How many workers share a text of this size out.
+int WorkersFor(std::size_t size, const LoadSplit& split) {
+  int most = split.workers;
+  if (most <= 0) most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const std::size_t pieces = size / std::max<std::size_t>(split.piece_bytes, 1);
+  return static_cast<int>(std::clamp<std::size_t>(pieces, 1, static_cast<std::size_t>(most)));
+}
+
+// The pieces of a text in memory, as a file gives them.
+SideBySide::ReadAt ReadFromText(std::string_view text) {
+  return [text](std::size_t offset, char* buf, std::size_t max) {
+    const std::size_t n = offset >= text.size() ? 0 : std::min(max, text.size() - offset);
+    if (n > 0) std::memcpy(buf, text.data() + offset, n);
+    return n;
+  };
+}
+
+// The load side by side: true when done, false when the caller is to do it
+// one item after another (nothing then has been kept or counted). meanwhile
+// is called once, here or by the caller.
+bool LoadSideBySide(std::size_t size, bool capitals, const SideBySide::ReadAt& read, const WinningItems& winums,
+                    DrawingCountTable& counts, const std::function<void(const std::vector<std::string>&)>& write_ball_set,
+                    const ProgressStep& step, const LoadSplit& split, const std::function<void()>& meanwhile) {
+  const int workers = WorkersFor(size, split);
+  if (workers < 2) {
+    if (meanwhile) meanwhile();
+    return false;
+  }
+  std::vector<std::string> ball_set;
+  long steps = 0;
+  const std::size_t block = std::clamp<std::size_t>(split.piece_bytes / 4, 16, 16 * 1024);
+  if (!SideBySide(size, capitals, read, workers, block).Run(winums, counts, ball_set, steps, meanwhile)) return false;
+  for (long i = 0; i < steps && step; ++i) step();
+  write_ball_set(ball_set);
+  return true;
+}
+
+
 }  // namespace
 
 std::string BallSetText(std::string_view pretest_text, const ProgressStep& step) {
@@ -991,35 +1085,16 @@ void CountPretestText(std::string_view pretest_text, const std::function<std::st
   CountPass(in, ItemsOfText(winums), counts, step);
 }
 
-// The pieces of a text in memory, as a file gives them.
-SideBySide::ReadAt ReadFromText(std::string_view text) {
-  return [text](std::size_t offset, char* buf, std::size_t max) {
-    const std::size_t n = offset >= text.size() ? 0 : std::min(max, text.size() - offset);
-    if (n > 0) std::memcpy(buf, text.data() + offset, n);
-    return n;
-  };
-}
-
-// The load side by side: true when done, false when the caller is to do it
-// one item after another (nothing then has been kept or shown).
-bool LoadSideBySide(std::size_t size, bool capitals, const SideBySide::ReadAt& read, const WinningItems& winums,
-                    DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
-                    const ProgressStep& step, const LoadSplit& split) {
-  const int workers = WorkersFor(size, split);
-  if (workers < 2) return false;
-  std::string ball_set;
-  long steps = 0;
-  if (!SideBySide(size, capitals, read, workers).Run(winums, counts, ball_set, steps)) return false;
-  for (long i = 0; i < steps && step; ++i) step();
-  write_ball_set(ball_set);
-  return true;
-}
-
 void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                      DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
                      const ProgressStep& step, const LoadSplit& split) {
-  const std::string_view text = platform::TextBeforeCtrlZ(pretest_text);
-  if (LoadSideBySide(text.size(), false, ReadFromText(text), ItemsOfText(winums), counts, write_ball_set, step, split)) {
+  const auto write = [&write_ball_set](const std::vector<std::string>& parts) {
+    std::string bytes;
+    for (const std::string& part : parts) bytes += part;
+    write_ball_set(bytes);
+  };
+  if (LoadSideBySide(pretest_text.size(), false, ReadFromText(pretest_text), ItemsOfText(winums), counts, write, step,
+                     split, {})) {
     return;
   }
   platform::ItemReader in(pretest_text);
@@ -1044,22 +1119,31 @@ void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& cou
 }
 
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
-                               const ProgressStep& step, const LoadSplit& split) {
-  platform::InputFile file(files, "PreDrova.TXT");
-  platform::DerivedFile out(files, "BALL_SET.DTA");
-  const auto write = [&out](const std::string& bytes) {
-    out.Append(bytes);
-    out.Commit();
+                               const ProgressStep& step, const LoadSplit& split,
+                               const std::function<void()>& meanwhile) {
+  // What goes wrong before the reading begins still comes after meanwhile.
+  std::optional<platform::InputFile> file;
+  std::optional<platform::DerivedFile> out;
+  try {
+    file.emplace(files, "PreDrova.TXT");
+    out.emplace(files, "BALL_SET.DTA");
+  } catch (...) {
+    if (meanwhile) meanwhile();
+    throw;
+  }
+  const auto write = [&out](const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) out->Append(part);
+    out->Commit();
   };
   const SideBySide::ReadAt read = [&file](std::size_t offset, char* buf, std::size_t max) {
-    return file.ReadAt(offset, buf, max);
+    return file->ReadAt(offset, buf, max);
   };
-  if (LoadSideBySide(file.size(), true, read, ItemsOfFile(files), counts, write, step, split)) return;
-  platform::BlockItemReader in(file, Capitals);
-  BallSetBuilder b(file.size(), [&out](std::string_view bytes) { out.Append(bytes); });
+  if (LoadSideBySide(file->size(), true, read, ItemsOfFile(files), counts, write, step, split, meanwhile)) return;
+  platform::BlockItemReader in(*file, Capitals);
+  BallSetBuilder b(file->size(), [&out](std::string_view bytes) { out->Append(bytes); });
   const auto finish = [&] {
     b.Drain();
-    out.Commit();
+    out->Commit();
   };
   BothPass(in, b, finish, ItemsOfFile(files), counts, step);
 }

@@ -124,6 +124,7 @@ bool BlockItemReader::Refill() {
   while (!ended_) {
     // The start of a line not yet whole moves to the front.
     std::memmove(buf_.get(), buf_.get() + cut_, held_ - cut_);
+    front_ += cut_;
     held_ -= cut_;
     cut_ = 0;
     if (held_ == capacity_) {

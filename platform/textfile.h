@@ -69,7 +69,11 @@ class ItemReader {
 class BlockItemReader {
  public:
   using Prepare = std::function<void(char* bytes, std::size_t size)>;
+  // Fills buf with up to max bytes of the text; 0 at its end.
+  using Source = std::function<std::size_t(char* buf, std::size_t max)>;
   static constexpr std::size_t kBlockBytes = 64 * 1024;
+
+  explicit BlockItemReader(Source source, Prepare prepare = {}, std::size_t block_bytes = kBlockBytes);
 
   // The file must outlive the reader.
   explicit BlockItemReader(InputFile& file, Prepare prepare = {}, std::size_t block_bytes = kBlockBytes);
@@ -79,9 +83,11 @@ class BlockItemReader {
   // At the end: Failure(kReadPastEnd).
   std::string_view Next();
 
+  // How many bytes of the text come before the next item; valid once AtEnd
+  // has said false.
+  std::size_t offset() const { return front_ + static_cast<std::size_t>(items_.position() - buf_.get()); }
+
  private:
-  using Source = std::function<std::size_t(char* buf, std::size_t max)>;
-  BlockItemReader(Source source, Prepare prepare, std::size_t block_bytes);
   // Reads on until whole lines are held; false at the end of the text.
   bool Refill();
 
@@ -89,7 +95,8 @@ class BlockItemReader {
   Prepare prepare_;
   std::size_t capacity_ = 0;
   std::unique_ptr<char[]> buf_;
-  std::size_t held_ = 0;  // bytes in buf_
+  std::size_t front_ = 0;  // the offset in the text of buf_[0]
+  std::size_t held_ = 0;   // bytes in buf_
   std::size_t cut_ = 0;   // buf_ up to here holds whole lines, given to items_
   bool ended_ = false;    // the source is used up or a Ctrl-Z was read
   ItemReader items_{std::string_view{}};
