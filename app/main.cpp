@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/fonts.h"
+#include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/printer_cups.h"
 #include "platform/speaker.h"
@@ -119,6 +120,7 @@ bool HasGraphicalDisplay() {
 }  // namespace
 
 int main() {
+  platform::TuneMemory();
   if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return RunInTerminal();
   if (HasGraphicalDisplay()) return RunInWindow();
   std::fprintf(stderr,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/png.h"
 #include "platform/printer_cups.h"
@@ -48,6 +49,7 @@ bool ParseFault(const std::string& text, int& line, korvanda::platform::ErrorCla
 
 int main(int argc, char** argv) {
   using namespace korvanda;
+  platform::TuneMemory();
   std::vector<platform::Key> script;
   bool seeded = false;
   unsigned long long seed = 0;

@@ -69,8 +69,13 @@ class DrawingCountTable {
       ++c;
     }
   }
-  // Every count of other added; a sum past 32767 is an overflow.
-  void AddTable(const DrawingCountTable& other);
+  static constexpr std::size_t kCells = static_cast<std::size_t>(kMachines * kBallSets * kKinds * kPositions) * kRow;
+  // Where a count lies among the kCells, row after row.
+  static std::size_t CellOf(int machine, int set, int kind, int position, int number) {
+    return Index(machine, set, kind, position) * kRow + static_cast<std::size_t>(number);
+  }
+  // Adds kCells counts given in that order; a sum past 32767 is an overflow.
+  void AddCells(const std::uint8_t* cells);
   std::int16_t Count(int machine, int set, int kind, int position, int number) const {
     return RowOf(machine, set, kind, position)[static_cast<std::size_t>(number)];
   }

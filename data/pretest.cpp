@@ -217,7 +217,8 @@ class ScanMemo {
 
 // Most items of a pre-test file are plain pre-test items: their marks and
 // numbers come from one walk over the numbers, without a scan for words.
-Marks ScanItem(std::string_view s, ScanMemo& memo) {
+// Inlined, so the marks stay in registers instead of going through memory.
+[[gnu::always_inline]] inline Marks ScanItem(std::string_view s, ScanMemo& memo) {
   const int kind = PretestKind(s);
   if (!HasHead(s, kind)) return memo.Of(s);
   Marks m;
@@ -392,13 +393,12 @@ void DrawingCountTable::Add(int machine, int set, int kind, int position, int nu
 
 void DrawingCountTable::Overflow() { throw platform::Failure(platform::ErrorClass::Other, "overflow"); }
 
-void DrawingCountTable::AddTable(const DrawingCountTable& other) {
+void DrawingCountTable::AddCells(const std::uint8_t* cells) {
   // Without a branch in the loop, so the compiler can do many cells at once.
   unsigned over = 0;
   std::int16_t* a = cells_.front().data();
-  const std::int16_t* b = other.cells_.front().data();
-  for (std::size_t i = 0; i < cells_.size() * kRow; ++i) {
-    const int sum = a[i] + b[i];
+  for (std::size_t i = 0; i < kCells; ++i) {
+    const int sum = a[i] + cells[i];
     over |= static_cast<unsigned>(sum > INT16_MAX);
     a[i] = static_cast<std::int16_t>(sum);
   }
@@ -556,6 +556,29 @@ class BallSetBuilder {
   bool key_fresh_ = false;
 };
 
+// A pass shared out in pieces cannot go on: the caller reads one item after
+// another instead.
+struct CannotShare {};
+
+// The counts of one piece of a pass shared out: a byte a cell, which no
+// usual piece comes near; a piece that would pass it cannot share.
+class PieceCounts {
+ public:
+  void AddDrawing(int machine, int set, int kind, const std::uint8_t* numbers, int count) {
+    std::uint8_t* row = cells_.data() + DrawingCountTable::CellOf(machine, set, kind, 1, 0);
+    for (int p = 0; p < count; ++p) {
+      std::uint8_t& c = row[static_cast<std::size_t>(p) * DrawingCountTable::kRow + numbers[p]];
+      if (c == UINT8_MAX) throw CannotShare{};
+      ++c;
+    }
+  }
+  void Clear() { cells_.fill(0); }
+  const std::uint8_t* cells() const { return cells_.data(); }
+
+ private:
+  std::array<std::uint8_t, DrawingCountTable::kCells> cells_{};
+};
+
 // For a ball-set day's date, the numbers of its winning drawing (null: none).
 using DateLookup = std::function<const FirstFive*(std::string_view date)>;
 
@@ -575,15 +598,19 @@ class PretestCounter {
 
   // A ball-set day whose winning drawing is looked up later.
   struct Later {
-    std::string date;
-    int machine = 0;
-    int set = 0;
+    std::array<char, 8> date{};
+    std::uint8_t size = 0;
+    std::uint8_t machine = 0;
+    std::uint8_t set = 0;
+    std::string_view Date() const { return {date.data(), size}; }
   };
 
   // Without a look-up, the ball-set days are kept in later() instead.
-  PretestCounter(DateLookup lookup, DrawingCountTable& counts) : lookup_(std::move(lookup)), counts_(counts) {
-    counts_.Clear();
+  PretestCounter(DateLookup lookup, DrawingCountTable& counts) : lookup_(std::move(lookup)), table_(&counts) {
+    table_->Clear();
   }
+  // A piece of a pass shared out: its ball-set days kept in later().
+  explicit PretestCounter(PieceCounts& counts, std::size_t days) : piece_(&counts) { later_.reserve(days); }
 
   // True when the item ends a pass.
   bool Item(std::string_view raw, const Marks& m) {
@@ -630,19 +657,23 @@ class PretestCounter {
       }
       if (!c_.date.empty()) {
         if (!lookup_) {
-          later_.push_back(Later{c_.date, c_.machine, c_.set});
+          Later& day = later_.emplace_back();
+          day.size = static_cast<std::uint8_t>(std::min(c_.date.size(), day.date.size()));
+          std::copy_n(c_.date.begin(), day.size, day.date.begin());
+          day.machine = static_cast<std::uint8_t>(c_.machine);
+          day.set = static_cast<std::uint8_t>(c_.set);
         } else if (const FirstFive* found = lookup_(c_.date)) {
-          CountFirstFive(*found, c_.machine, c_.set, 0, counts_);
+          Count(*found, 0);
         }
       }
     } else if (m.pretest && !c_.date.empty() && m.kind != 0) {
       if (m.numbers_at != 0) {
-        CountFirstFive(m.numbers, c_.machine, c_.set, m.kind, counts_);
+        Count(m.numbers, m.kind);
         return true;
       }
       const std::size_t colon = item.find(':');
       const std::string_view numbers = colon == std::string_view::npos ? item : item.substr(colon + 1);
-      CountFirstFive(NormalisedNumbersOf(numbers), c_.machine, c_.set, m.kind, counts_);
+      Count(NormalisedNumbersOf(numbers), m.kind);
     }
     return true;
   }
@@ -660,9 +691,18 @@ class PretestCounter {
   std::vector<Later>& later() { return later_; }
 
  private:
+  void Count(const FirstFive& f, int kind) {
+    if (piece_ != nullptr) {
+      piece_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
+    } else {
+      CountFirstFive(f, c_.machine, c_.set, kind, *table_);
+    }
+  }
+
   DateLookup lookup_;
   std::vector<Later> later_;
-  DrawingCountTable& counts_;
+  DrawingCountTable* table_ = nullptr;
+  PieceCounts* piece_ = nullptr;
   Carried c_;
   bool machine_fresh_ = false;
   bool set_fresh_ = false;
@@ -774,62 +814,74 @@ class SideBySide {
  public:
   // Reads bytes at an offset into buf; safe to call from several threads.
   using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
+  // Whether the BALL_SET.DTA there holds bytes at an offset; safe likewise.
+  using HoldsAt = std::function<bool(std::size_t offset, std::string_view bytes)>;
 
   SideBySide(std::size_t size, bool capitals, ReadAt read, int workers, std::size_t block_bytes)
       : size_(size), capitals_(capitals), read_(std::move(read)), workers_(workers), block_bytes_(block_bytes) {}
 
-  // BALL_SET.DTA's bytes in parts, and the number of progress steps; false
-  // when nothing is kept. meanwhile runs while the workers read; what it
-  // throws is thrown once they have stopped.
-  bool Run(const WinningItems& winums, DrawingCountTable& counts, std::vector<std::string>& ball_set, long& steps,
-           const std::function<void()>& meanwhile) {
+  // Compares the parts with the file there of old_size bytes, side by side.
+  void CompareWith(HoldsAt holds_at, std::size_t old_size) {
+    holds_at_ = std::move(holds_at);
+    old_size_ = old_size;
+  }
+
+  // BALL_SET.DTA's bytes in parts, whether the file there holds them all,
+  // and the number of progress steps; false when nothing is kept. meanwhile
+  // runs while the workers read; what it throws is thrown once they stop.
+  bool Run(const WinningItems& winums, DrawingCountTable& counts, std::vector<std::string>& ball_set, bool& held,
+           long& steps, const std::function<void()>& meanwhile) {
     try {
       if (!Cut()) return false;
       pieces_.clear();
       pieces_.resize(static_cast<std::size_t>(workers_));
       done_.clear();
       for (int k = 0; k < workers_; ++k) done_.push_back(std::make_unique<std::latch>(1));
+      compared_ = std::make_unique<std::latch>(workers_);
     } catch (...) {
       return false;
     }
     bool ok = true;
     std::exception_ptr shown;
-    std::promise<void> index_made;
-    const std::shared_future<void> index_ready = index_made.get_future().share();
-    {
-      // The index is made by a thread of its own, meanwhile runs here.
-      // Starting a thread takes a while: one thread starts the workers, so
-      // the caller goes on at once.
-      std::jthread indexer;
-      std::jthread starter;
-      try {
-        indexer = std::jthread([this, &winums, &index_made] {
-          try {
-            index_ = std::make_unique<const WinningDateIndex>(winums);
-            index_made.set_value();
-          } catch (...) {
-            index_made.set_exception(std::current_exception());
-          }
-        });
-      } catch (...) {
-        index_made.set_exception(std::current_exception());
-        ok = false;
+    held = false;
+    // The workers wait for the word to compare before they end: given
+    // whatever happens.
+    struct Release {
+      std::latch& go;
+      bool given = false;
+      void operator()() {
+        if (!given) go.count_down();
+        given = true;
       }
-      try {
-        starter = std::jthread([this, index_ready] { StartAll(index_ready); });
-      } catch (...) {
-        ok = false;
-      }
-      try {
-        if (meanwhile) meanwhile();
-      } catch (...) {
-        shown = std::current_exception();
-      }
-      try {
-        ok = ok && !shown && Merge(counts, ball_set, steps, index_ready);
-      } catch (...) {
-        ok = false;
-      }
+      ~Release() { (*this)(); }
+    } release{compare_go_};
+    const std::shared_future<void> index_ready = index_made_.get_future().share();
+    // Starting a thread takes a while: the workers start one another, so the
+    // caller goes on at once with meanwhile and the index. They are joined
+    // when this object goes, so the caller need not wait for them to end.
+    try {
+      starter_ = std::jthread([this, index_ready] { Start(0, index_ready); });
+    } catch (...) {
+      ok = false;
+    }
+    try {
+      if (meanwhile) meanwhile();
+    } catch (...) {
+      shown = std::current_exception();
+    }
+    try {
+      if (shown) std::rethrow_exception(shown);
+      index_ = std::make_unique<const WinningDateIndex>(winums);
+      index_made_.set_value();
+    } catch (...) {
+      index_made_.set_exception(std::current_exception());
+      ok = false;
+    }
+    try {
+      ok = ok && Merge(counts, ball_set, steps);
+      if (ok) held = Compare(ball_set, release);
+    } catch (...) {
+      ok = false;
     }
     if (shown) std::rethrow_exception(shown);
     return ok;
@@ -845,14 +897,15 @@ class SideBySide {
     std::string key_after;
     PretestCounter::Carried carried_after;
     std::string lines;  // BALL_SET.DTA's lines from counted_from on, dashes made blanks
-    std::unique_ptr<DrawingCountTable> counts;
+    std::unique_ptr<PieceCounts> counts;
     std::vector<PretestCounter::Later> later;
     long items = 0;
     long passes = 0;
-    bool ctrl_z = false;  // the text ends inside the piece
+    std::size_t part = SIZE_MAX;  // its lines' place among the parts, once taken
+    bool holds = false;           // the file there holds them
+    bool ctrl_z = false;          // the text ends inside the piece
     bool failed = false;
   };
-  struct CannotShare {};
 
   // Where each piece begins: after the first line end at or after its
   // share's start. False when the file is not as long as when opened.
@@ -895,20 +948,38 @@ class SideBySide {
                                      block_bytes_);
   }
 
-  // The last piece is read by the thread that starts the others.
-  void StartAll(const std::shared_future<void>& index_ready) {
-    std::vector<std::jthread> others;
-    int k = 0;
-    try {
-      others.reserve(static_cast<std::size_t>(workers_ - 1));
-      for (; k + 1 < workers_; ++k) others.emplace_back([this, k, index_ready] { Work(k, index_ready); });
-    } catch (...) {
-      for (; k + 1 < workers_; ++k) {
-        pieces_[static_cast<std::size_t>(k)].failed = true;
-        done_[static_cast<std::size_t>(k)]->count_down();
+  // Worker k starts workers 2k + 1 and 2k + 2, then reads piece k: the
+  // threads start side by side, in a tree, not one after another.
+  void Start(int k, const std::shared_future<void>& index_ready) {
+    static const bool flat = getenv("FLAT") != nullptr;
+    if (flat) {
+      std::vector<std::jthread> all;
+      if (k == 0) for (int c = 1; c < workers_; ++c) all.emplace_back([this, c, index_ready] { Work(c, index_ready); });
+      Work(k, index_ready);
+      return;
+    }
+    std::array<std::jthread, 2> children;
+    for (int c = 0; c < 2; ++c) {
+      const int child = 2 * k + 1 + c;
+      if (child >= workers_) break;
+      try {
+        children[static_cast<std::size_t>(c)] =
+            std::jthread([this, child, index_ready] { Start(child, index_ready); });
+      } catch (...) {
+        Fail(child);
       }
     }
-    Work(workers_ - 1, index_ready);
+    Work(k, index_ready);
+  }
+
+  // A piece whose worker never started, and those it would have started.
+  void Fail(int k) {
+    if (k >= workers_) return;
+    pieces_[static_cast<std::size_t>(k)].failed = true;
+    done_[static_cast<std::size_t>(k)]->count_down();
+    compared_->count_down();
+    Fail(2 * k + 1);
+    Fail(2 * k + 2);
   }
 
   void Work(int k, const std::shared_future<void>& index_ready) {
@@ -925,13 +996,48 @@ class SideBySide {
       p.failed = true;
     }
     done_[static_cast<std::size_t>(k)]->count_down();
+    // Then its lines, wherever they have come to lie, with the file there.
+    compare_go_.wait();
+    try {
+      if (compare_ && p.part != SIZE_MAX) p.holds = holds_at_(offsets_[p.part], (*parts_)[p.part]);
+    } catch (...) {
+      p.holds = false;
+    }
+    compared_->count_down();
+  }
+
+  // Whether the file there holds the parts: each worker compares its own.
+  template <class Release>
+  bool Compare(const std::vector<std::string>& parts, Release& release) {
+    std::size_t total = 0;
+    offsets_.clear();
+    for (const std::string& part : parts) {
+      offsets_.push_back(total);
+      total += part.size();
+    }
+    parts_ = &parts;
+    compare_ = holds_at_ && total == old_size_;
+    const bool compare = compare_;
+    release();
+    bool all = compare;
+    std::vector<bool> theirs(parts.size());
+    for (const Piece& p : pieces_) {
+      if (p.part != SIZE_MAX) theirs[p.part] = true;
+    }
+    for (std::size_t i = 0; i < parts.size() && all; ++i) {
+      if (!theirs[i]) all = holds_at_(offsets_[i], parts[i]);
+    }
+    compared_->wait();
+    for (const Piece& p : pieces_) all = all && (p.part == SIZE_MAX || p.holds);
+    return all;
   }
 
   void ReadPiece(Piece& p) {
-    p.counts = std::make_unique<DrawingCountTable>();
-    // Room for the lines of a usual file, so they are never moved.
-    BallSetBuilder b(p.end - p.begin);
-    PretestCounter c({}, *p.counts);
+    p.counts = std::make_unique<PieceCounts>();
+    // Room for the lines and days of a usual file, so they are never moved.
+    const std::size_t bytes = p.end - p.begin;
+    BallSetBuilder b(bytes);
+    PretestCounter c(*p.counts, bytes / 128);
     auto memo = std::make_unique<ScanMemo>();
     platform::BlockItemReader in = Items(p.begin, p.end, p.ctrl_z);
     // The first piece begins with what the file begins with: no guess.
@@ -961,17 +1067,18 @@ class SideBySide {
     p.later = std::move(c.later());
   }
 
+  // The winning drawings of the ball-set days a counter kept for later.
+  template <class Table>
   static void CountLater(const std::vector<PretestCounter::Later>& later, const WinningDateIndex& index,
-                         DrawingCountTable& counts) {
+                         Table& counts) {
     for (const PretestCounter::Later& day : later) {
-      const std::optional<const FirstFive*> found = index.FindWithoutMaps(day.date);
+      const std::optional<const FirstFive*> found = index.FindWithoutMaps(day.Date());
       if (!found) throw CannotShare{};
-      if (*found != nullptr) CountFirstFive(**found, day.machine, day.set, 0, counts);
+      if (*found != nullptr) counts.AddDrawing(day.machine, day.set, 0, (*found)->numbers.data(), (*found)->count);
     }
   }
 
-  bool Merge(DrawingCountTable& counts, std::vector<std::string>& ball_set, long& steps,
-             const std::shared_future<void>& index_ready) {
+  bool Merge(DrawingCountTable& counts, std::vector<std::string>& ball_set, long& steps) {
     BallSetBuilder b(0);
     PretestCounter c({}, counts);
     auto memo = std::make_unique<ScanMemo>();
@@ -1005,8 +1112,9 @@ class SideBySide {
         continue;
       }
       keep_lines();
+      p.part = ball_set.size();
       ball_set.push_back(std::move(p.lines));
-      counts.AddTable(*p.counts);
+      counts.AddCells(p.counts->cells());
       items += p.items;
       passes += p.passes;
       b.set_key(p.key_after);
@@ -1014,7 +1122,6 @@ class SideBySide {
       ended = p.ctrl_z;
     }
     keep_lines();
-    index_ready.get();
     CountLater(c.later(), *index_, counts);
     c.Finish();
     steps = items / 590 + passes / 60;
@@ -1030,12 +1137,22 @@ class SideBySide {
   std::vector<Piece> pieces_;
   std::vector<std::unique_ptr<std::latch>> done_;  // by piece: its worker has finished
   std::unique_ptr<const WinningDateIndex> index_;
+  std::promise<void> index_made_;
+  HoldsAt holds_at_;
+  std::size_t old_size_ = 0;
+  std::latch compare_go_{1};
+  bool compare_ = false;  // set before compare_go_ is given
+  const std::vector<std::string>* parts_ = nullptr;
+  std::vector<std::size_t> offsets_;      // of each part
+  std::unique_ptr<std::latch> compared_;  // by every worker
+  std::jthread starter_;                  // last: joined before the rest goes
 };
 
 // How many workers share a text of this size out.
 int WorkersFor(std::size_t size, const LoadSplit& split) {
   int most = split.workers;
-  if (most <= 0) most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  if (getenv("KW")) most = atoi(getenv("KW"));
+  if (most <= 0) most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
   const std::size_t pieces = size / std::max<std::size_t>(split.piece_bytes, 1);
   return static_cast<int>(std::clamp<std::size_t>(pieces, 1, static_cast<std::size_t>(most)));
 }
@@ -1049,23 +1166,30 @@ SideBySide::ReadAt ReadFromText(std::string_view text) {
   };
 }
 
+// Gets BALL_SET.DTA's bytes in parts, and whether the file there holds them.
+using BallSetWriter = std::function<void(const std::vector<std::string>& parts, bool held)>;
+
 // The load side by side: true when done, false when the caller is to do it
 // one item after another (nothing then has been kept or counted). meanwhile
 // is called once, here or by the caller.
 bool LoadSideBySide(std::size_t size, bool capitals, const SideBySide::ReadAt& read, const WinningItems& winums,
-                    DrawingCountTable& counts, const std::function<void(const std::vector<std::string>&)>& write_ball_set,
-                    const ProgressStep& step, const LoadSplit& split, const std::function<void()>& meanwhile) {
+                    DrawingCountTable& counts, const BallSetWriter& write_ball_set, const ProgressStep& step,
+                    const LoadSplit& split, const std::function<void()>& meanwhile,
+                    const SideBySide::HoldsAt& holds_at = {}, std::size_t old_size = 0) {
   const int workers = WorkersFor(size, split);
   if (workers < 2) {
     if (meanwhile) meanwhile();
     return false;
   }
   std::vector<std::string> ball_set;
+  bool held = false;
   long steps = 0;
   const std::size_t block = std::clamp<std::size_t>(split.piece_bytes / 4, 16, 16 * 1024);
-  if (!SideBySide(size, capitals, read, workers, block).Run(winums, counts, ball_set, steps, meanwhile)) return false;
+  SideBySide side(size, capitals, read, workers, block);
+  if (holds_at) side.CompareWith(holds_at, old_size);
+  if (!side.Run(winums, counts, ball_set, held, steps, meanwhile)) return false;
   for (long i = 0; i < steps && step; ++i) step();
-  write_ball_set(ball_set);
+  write_ball_set(ball_set, held);
   return true;
 }
 
@@ -1088,7 +1212,7 @@ void CountPretestText(std::string_view pretest_text, const std::function<std::st
 void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                      DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
                      const ProgressStep& step, const LoadSplit& split) {
-  const auto write = [&write_ball_set](const std::vector<std::string>& parts) {
+  const auto write = [&write_ball_set](const std::vector<std::string>& parts, bool) {
     std::string bytes;
     for (const std::string& part : parts) bytes += part;
     write_ball_set(bytes);
@@ -1131,14 +1255,19 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
     if (meanwhile) meanwhile();
     throw;
   }
-  const auto write = [&out](const std::vector<std::string>& parts) {
+  const auto write = [&out](const std::vector<std::string>& parts, bool held) {
+    if (held && out->OldUnchanged()) return;
     for (const std::string& part : parts) out->Append(part);
     out->Commit();
   };
+  const auto holds_at = [&out](std::size_t offset, std::string_view bytes) { return out->HoldsAt(offset, bytes); };
   const SideBySide::ReadAt read = [&file](std::size_t offset, char* buf, std::size_t max) {
     return file->ReadAt(offset, buf, max);
   };
-  if (LoadSideBySide(file->size(), true, read, ItemsOfFile(files), counts, write, step, split, meanwhile)) return;
+  if (LoadSideBySide(file->size(), true, read, ItemsOfFile(files), counts, write, step, split, meanwhile, holds_at,
+                     out->old_size())) {
+    return;
+  }
   platform::BlockItemReader in(*file, Capitals);
   BallSetBuilder b(file->size(), [&out](std::string_view bytes) { out->Append(bytes); });
   const auto finish = [&] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -298,7 +299,7 @@ Loaded LoadText(const std::string& capitals, const std::string& winums, const da
 
 void ExpectSameLoad(const Loaded& a, const Loaded& b) {
   EXPECT_EQ(a.failure, b.failure);
-  EXPECT_EQ(a.ball_set, b.ball_set);
+  EXPECT_TRUE(a.ball_set == b.ball_set) << a.ball_set.size() << " and " << b.ball_set.size() << " bytes";
   EXPECT_EQ(a.steps, b.steps);
   EXPECT_TRUE(*a.counts == *b.counts);
 }
@@ -346,6 +347,42 @@ TEST(LoadInPieces, TheShippedFilesLoadTheSameInAnyNumberOfPieces) {
   std::string cut = pretest;
   cut[cut.size() * 5 / 8] = 26;
   ExpectSameLoad(LoadText(cut, winums, {.piece_bytes = 1, .workers = 4}), LoadText(cut, winums, {.workers = 1}));
+}
+
+TEST(LoadInPieces, BallSetFileThereIsComparedInPiecesAndRewrittenOnlyWhenItDiffers) {
+  testing::Harness h;
+  for (const char* name : {"Drova.TXT", "PreDrova.TXT"}) {
+    std::filesystem::copy_file(ShippedFiles() / name, h.dir.path() / name);
+  }
+  data::ConvertWinningFile(h.pc.files);
+  const std::string want = reference::BallSet(ReadWhole(ShippedFiles() / "PreDrova.TXT")).bytes;
+  const data::LoadSplit split{.piece_bytes = 64 * 1024, .workers = 4};
+  auto counts = std::make_unique<data::DrawingCountTable>();
+  const auto path = h.dir.path() / "BALL_SET.DTA";
+  const auto load = [&] { data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split); };
+  // Compared whole: a diff of two megabyte texts would take longer than the load.
+
+  load();
+  ASSERT_TRUE(h.dir.Read("BALL_SET.DTA") == want);
+  // Holding the same lines: left as it is.
+  const auto old_time = std::filesystem::last_write_time(path) - std::chrono::hours(1);
+  std::filesystem::last_write_time(path, old_time);
+  load();
+  EXPECT_EQ(std::filesystem::last_write_time(path), old_time);
+  // One byte off in any piece's part, a byte too many or too few: rewritten.
+  for (const std::size_t at : {std::size_t{0}, want.size() / 3, want.size() / 2 + 7, want.size() - 1}) {
+    SCOPED_TRACE(at);
+    std::string changed = want;
+    changed[at] = changed[at] == '9' ? '8' : '9';
+    h.dir.Write("BALL_SET.DTA", changed);
+    load();
+    EXPECT_TRUE(h.dir.Read("BALL_SET.DTA") == want);
+  }
+  for (const std::string& other : {want + "\r\n", want.substr(0, want.size() - 1), std::string()}) {
+    h.dir.Write("BALL_SET.DTA", other);
+    load();
+    EXPECT_TRUE(h.dir.Read("BALL_SET.DTA") == want);
+  }
 }
 
 }  // namespace
