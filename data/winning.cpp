@@ -1,6 +1,8 @@
 // The winning-numbers file: Drova.TXT, as the user keeps it, becomes
 // WINUMS.DTA at every start (date, separator, normalised numbers); the
 // reports load WINUMS.DTA back into the winning list.
+#include <algorithm>
+
 #include "data/drawings.h"
 #include "data/text_pieces.h"
 #include "platform/failure.h"
@@ -10,11 +12,9 @@ namespace korvanda::data {
 
 namespace {
 
-void AppendNormalisedNumbers(std::string_view text, std::string& out) {
-  // Each character gives at most itself and a blank.
-  const std::size_t start = out.size();
-  out.resize(start + 2 * text.size());
-  char* p = out.data() + start;
+// Writes the normalised numbers at p, at most twice the text's length;
+// returns the end of what it wrote.
+char* PutNormalisedNumbers(std::string_view text, char* p) {
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n;) {
     const char c = text[i];
@@ -31,7 +31,7 @@ void AppendNormalisedNumbers(std::string_view text, std::string& out) {
     }
     *p++ = ' ';
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  return p;
 }
 
 // WINUMS.DTA's bytes from Drova.TXT's items, whatever reads them. With a
@@ -39,6 +39,10 @@ void AppendNormalisedNumbers(std::string_view text, std::string& out) {
 template <class Items>
 void ConvertItems(Items& in, std::string& out, const std::function<void(std::string_view)>& sink) {
   constexpr std::size_t kBlockBytes = 64 * 1024;
+  // out is a buffer written through a pointer, its first `used` bytes the
+  // lines; it grows, and so is cleared, only for a line that does not fit.
+  std::size_t used = out.size();
+  out.resize(std::max(out.capacity(), used + 256));
   do {
     const std::string_view item = in.Next();
     if (item.find("payoff history") != std::string_view::npos) break;
@@ -46,25 +50,32 @@ void ConvertItems(Items& in, std::string& out, const std::function<void(std::str
       const std::string_view drawing = TrimRight(item);
       if (drawing.size() < 8) {
         // Taking a negative number of characters from character 9 on.
+        out.resize(used);
         throw platform::Failure(platform::ErrorClass::Other, "drawing item shorter than 8 characters");
       }
-      out.append(drawing.substr(0, 9));
-      AppendNormalisedNumbers(drawing.substr(8), out);
-      out.append("\r\n");
-      if (sink && out.size() >= kBlockBytes) {
-        sink(out);
-        out.clear();
+      const std::string_view head = drawing.substr(0, 9);
+      const std::string_view numbers = drawing.substr(8);
+      const std::size_t most = head.size() + 2 * numbers.size() + 2;
+      if (out.size() - used < most) out.resize(std::max(2 * out.size(), used + most));
+      char* p = std::copy(head.begin(), head.end(), out.data() + used);
+      p = PutNormalisedNumbers(numbers, p);
+      *p++ = '\r';
+      *p++ = '\n';
+      used = static_cast<std::size_t>(p - out.data());
+      if (sink && used >= kBlockBytes) {
+        sink(std::string_view(out.data(), used));
+        used = 0;
       }
     }
   } while (!in.AtEnd());
+  out.resize(used);
 }
 
 }  // namespace
 
 std::string NormaliseNumbers(std::string_view text) {
-  std::string out;
-  out.reserve(text.size() + 8);
-  AppendNormalisedNumbers(text, out);
+  std::string out(2 * text.size(), '\0');
+  out.resize(static_cast<std::size_t>(PutNormalisedNumbers(text, out.data()) - out.data()));
   return out;
 }
 
@@ -81,7 +92,7 @@ void ConvertWinningFile(const platform::FileSystem& files) {
   platform::BlockItemReader in(file);
   platform::DerivedFile winums(files, "WINUMS.DTA");
   std::string out;
-  out.reserve(128 * 1024);
+  out.reserve(68 * 1024);  // a block and the line that passes it
   ConvertItems(in, out, [&winums](std::string_view bytes) { winums.Append(bytes); });
   winums.Append(out);
   winums.Commit();

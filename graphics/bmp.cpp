@@ -66,16 +66,12 @@ void ShowBmp(Graphics& g, std::string_view name, int x, int y, int& result) {
   const int row_bytes = (width + 3) / 4 * 4;
   files.Seek(slot, static_cast<long long>(U32(header, 10)) + 1);
   if (const int e = files.LastError(slot); e != 0) return finish(e);
-  int fg = 0, bg = 0;
-  g.GetColors(fg, bg);
   for (int i = 0; i < height; ++i) {
     const std::string row = files.ReadString(slot, row_bytes);
     if (const int e = files.LastError(slot); e != 0) return finish(e);
+    // Each pixel's colour set as the foreground and the pixel put.
     const int n = std::min(width, static_cast<int>(row.size()));
-    for (int j = 0; j < n; ++j) {
-      g.SetColors(static_cast<std::uint8_t>(row[static_cast<std::size_t>(j)]), bg);
-      g.PutPixel(x + j, y + height - 1 - i);
-    }
+    g.PutPixelRun(x, y + height - 1 - i, reinterpret_cast<const std::uint8_t*>(row.data()), n);
   }
   finish(0);
 }

@@ -55,6 +55,12 @@ void Graphics::ClearGraphics() {
 
 void Graphics::PutPixel(int x, int y) { pc_.display.set_pixel(x, y, state_.fg); }
 
+void Graphics::PutPixelRun(int x, int y, const std::uint8_t* colours, int n) {
+  if (n <= 0) return;
+  pc_.display.set_pixel_run(x, y, colours, n);
+  state_.fg = colours[n - 1];
+}
+
 int Graphics::GetPixel(int x, int y) const { return pc_.display.pixel(x, y); }
 
 void Graphics::DrawLine(int x1, int y1, int x2, int y2) {

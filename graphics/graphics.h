@@ -59,6 +59,9 @@ class Graphics {
   // Every pixel to the background; text position 0, 0; no banners left.
   void ClearGraphics();
   void PutPixel(int x, int y);
+  // PutPixel for each of n colours along a row, each set first as the
+  // foreground (the last stays so).
+  void PutPixelRun(int x, int y, const std::uint8_t* colours, int n);
   int GetPixel(int x, int y) const;
   // Integer Bresenham, both end points included.
   void DrawLine(int x1, int y1, int x2, int y2);

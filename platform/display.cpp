@@ -206,6 +206,19 @@ void Display::set_pixel(int x, int y, std::uint8_t colour) {
   Touch();
 }
 
+void Display::set_pixel_run(int x, int y, const std::uint8_t* colours, int n) {
+  const ModeGeometry& g = geometry();
+  if (!g.graphics || y < 0 || y >= g.height_px) return;
+  const int from = std::max(x, 0);
+  const int to = std::min(x + n, g.width_px);  // past the last
+  if (from >= to) return;
+  const std::uint8_t mask = colour_mask();
+  std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(g.width_px);
+  for (int i = from; i < to; ++i) row[i] = static_cast<std::uint8_t>(colours[i - x] & mask);
+  if (!banners_.empty()) ForgetBannersOver(PixelRect{from, y, to - 1, y});
+  Touch();
+}
+
 void Display::SetDac(int index, std::uint8_t r6, std::uint8_t g6, std::uint8_t b6) {
   dac_[static_cast<std::size_t>(index & 255)] = {static_cast<std::uint8_t>(r6 & 63), static_cast<std::uint8_t>(g6 & 63),
                                                  static_cast<std::uint8_t>(b6 & 63)};

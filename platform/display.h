@@ -136,6 +136,8 @@ class Display {
   // modes keep the low four bits of a colour.
   std::uint8_t pixel(int x, int y) const;
   void set_pixel(int x, int y, std::uint8_t colour);
+  // The same as set_pixel for colours[0..n) at x, x + 1, ... on row y.
+  void set_pixel_run(int x, int y, const std::uint8_t* colours, int n);
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
 
   // 256-entry DAC of 6-bit components. A graphics pixel of colour i shows

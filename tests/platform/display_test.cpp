@@ -155,6 +155,29 @@ TEST(Display, TextModeIsRestoredBlankInDefaultColours) {
   EXPECT_TRUE(h.pc.display.banners().empty());
 }
 
+TEST(Display, APixelRunIsPutAsItsPixelsOneByOne) {
+  // Clipped at both edges, masked in a 16-colour mode, a banner forgotten
+  // only where the run's pixels on the screen touch its ink.
+  for (const VideoMode mode : {VideoMode::Graphics320x200x256, VideoMode::Graphics640x480x16}) {
+    Display run, one_by_one;
+    for (Display* d : {&run, &one_by_one}) {
+      d->SetMode(mode);
+      d->AddBanner({0, 40, 1, 1, "1"}, {0, 40, 3, 47});
+      d->AddBanner({100, 40, 1, 1, "2"}, {100, 40, 107, 47});
+    }
+    const int width = run.geometry().width_px;
+    const std::vector<std::uint8_t> colours = {0x1F, 0x22, 0x35, 0xF4, 0x07, 0x80};
+    for (const auto& [x, y] : std::vector<std::pair<int, int>>{{-4, 40}, {width - 3, 41}, {96, 39}, {5, 44}, {0, -1}}) {
+      run.set_pixel_run(x, y, colours.data(), static_cast<int>(colours.size()));
+      for (std::size_t i = 0; i < colours.size(); ++i) one_by_one.set_pixel(x + static_cast<int>(i), y, colours[i]);
+    }
+    EXPECT_EQ(run.pixels(), one_by_one.pixels());
+    ASSERT_EQ(run.banners().size(), one_by_one.banners().size());
+    ASSERT_EQ(run.banners().size(), 1u);
+    EXPECT_EQ(run.banners()[0].text, "2");
+  }
+}
+
 TEST(Display, BannersAreForgottenWhenDrawnOverClearedOrScrolledAway) {
   Display d;
   d.SetMode(VideoMode::Graphics320x200x256);
