@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "data/drawings.h"
+#include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/support/harness.h"
@@ -383,6 +384,28 @@ TEST(LoadInPieces, BallSetFileThereIsComparedInPiecesAndRewrittenOnlyWhenItDiffe
     load();
     EXPECT_TRUE(h.dir.Read("BALL_SET.DTA") == want);
   }
+}
+
+TEST(LoadInPieces, WhatRunsMeanwhileRunsOnceAndItsFailureComesOnceTheWorkersStop) {
+  testing::Harness h;
+  const data::LoadSplit split{.piece_bytes = 64 * 1024, .workers = 4};
+  auto counts = std::make_unique<data::DrawingCountTable>();
+  int shown = 0;
+  // No PreDrova.TXT: shown first, then the file's failure.
+  EXPECT_EQ(ClassOf([&] { data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split, [&] { ++shown; }); }), 53);
+  EXPECT_EQ(shown, 1);
+
+  for (const char* name : {"Drova.TXT", "PreDrova.TXT"}) {
+    std::filesystem::copy_file(ShippedFiles() / name, h.dir.path() / name);
+  }
+  data::ConvertWinningFile(h.pc.files);
+  long steps = 0;
+  data::BuildBallSetFileAndCounts(h.pc.files, *counts, [&] { ++steps; }, split, [&] { ++shown; });
+  EXPECT_EQ(shown, 2);
+  EXPECT_GT(steps, 100);
+  const auto throws = [&] { throw platform::Failure(platform::ErrorClass::Other, "meanwhile"); };
+  EXPECT_EQ(ClassOf([&] { data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split, throws); }),
+            static_cast<int>(platform::ErrorClass::Other));
 }
 
 }  // namespace
