@@ -6,9 +6,9 @@
 // The look-up finds "the first WINUMS.DTA item that contains the date"
 // through an index built once, so the load stays linear in the history.
 // The files are read a block at a time, and each item is looked at once for
-// everything both readers need.
+// everything both readers need. A large file is shared out in pieces read
+// side by side (SideBySide below), with the same results.
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -951,13 +951,6 @@ class SideBySide {
   // Worker k starts workers 2k + 1 and 2k + 2, then reads piece k: the
   // threads start side by side, in a tree, not one after another.
   void Start(int k, const std::shared_future<void>& index_ready) {
-    static const bool flat = getenv("FLAT") != nullptr;
-    if (flat) {
-      std::vector<std::jthread> all;
-      if (k == 0) for (int c = 1; c < workers_; ++c) all.emplace_back([this, c, index_ready] { Work(c, index_ready); });
-      Work(k, index_ready);
-      return;
-    }
     std::array<std::jthread, 2> children;
     for (int c = 0; c < 2; ++c) {
       const int child = 2 * k + 1 + c;
@@ -1151,8 +1144,7 @@ class SideBySide {
 // How many workers share a text of this size out.
 int WorkersFor(std::size_t size, const LoadSplit& split) {
   int most = split.workers;
-  if (getenv("KW")) most = atoi(getenv("KW"));
-  if (most <= 0) most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
+  if (most <= 0) most = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
   const std::size_t pieces = size / std::max<std::size_t>(split.piece_bytes, 1);
   return static_cast<int>(std::clamp<std::size_t>(pieces, 1, static_cast<std::size_t>(most)));
 }
