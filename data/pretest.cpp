@@ -1036,6 +1036,9 @@ class SideBySide {
     // The first piece begins with what the file begins with: no guess.
     bool counting = p.begin == 0;
     if (counting) p.counted_from = 0;
+    // Counted here, not in the piece beside the others' pieces in memory.
+    long items = 0;
+    long passes = 0;
     while (!in.AtEnd()) {
       if (!counting && b.key_fresh() && c.fresh()) {
         counting = true;
@@ -1048,11 +1051,13 @@ class SideBySide {
       }
       const std::string_view item = in.Next();
       const Marks m = ScanItem(item, *memo);
-      p.items += counting;
+      items += counting;
       b.Item(item, m);
-      if (c.Item(item, m)) p.passes += counting;
+      if (c.Item(item, m)) passes += counting;
     }
     if (!counting) return;
+    p.items = items;
+    p.passes = passes;
     p.key_after = b.key();
     p.carried_after = c.carried();
     p.lines = std::move(b.held());
