@@ -211,9 +211,10 @@ std::string CheckInput(std::string_view text, std::string_view winums) {
   {
     auto fused = std::make_unique<data::DrawingCountTable>();
     std::string bytes;
+    long steps = 0;
     const int fused_code = Code([&] {
       data::LoadPretestText(capitals, [&] { return std::string(winums); }, *fused,
-                            [&](const std::string& b) { bytes = b; });
+                            [&](const std::string& b) { bytes = b; }, [&] { ++steps; });
     });
     if (fused_code != code || bytes != reference::BallSet(text).bytes || (code == 0 && !(*fused == *counts))) {
       return "the one-pass load differs for " + Escaped(text) + " with " + Escaped(winums);
@@ -224,12 +225,7 @@ std::string CheckInput(std::string_view text, std::string_view winums) {
       const data::LoadSplit split{.piece_bytes = 1 + text.size() % 11, .workers = workers};
       auto shared = std::make_unique<data::DrawingCountTable>();
       std::string shared_bytes;
-      long steps = 0;
       long shared_steps = 0;
-      Code([&] {
-        data::LoadPretestText(capitals, [&] { return std::string(winums); }, *fused,
-                              [&](const std::string& b) { bytes = b; }, [&] { ++steps; });
-      });
       const int shared_code = Code([&] {
         data::LoadPretestText(capitals, [&] { return std::string(winums); }, *shared,
                               [&](const std::string& b) { shared_bytes = b; }, [&] { ++shared_steps; }, split);
