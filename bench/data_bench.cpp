@@ -6,8 +6,9 @@
 
 #include "data/drawings.h"
 #include "data/tally.h"
+#include "reports/data_load.h"
 #include "platform/textfile.h"
-#include "shell/menus.h"
+#include "ui/menus.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -59,14 +60,14 @@ void BM_OneTimeLoad(benchmark::State& state) {
   CopyShippedFiles(h.dir);
   data::ConvertWinningFile(h.pc.files);
   auto drawing = std::make_unique<data::DrawingData>();
-  data::RunDataLoad(h.pc, *drawing);
+  reports::RunDataLoad(h.pc, *drawing);
   for (auto _ : state) {
     if (state.range(0) != 0) {
       state.PauseTiming();
       std::filesystem::remove(h.dir.path() / "BALL_SET.DTA");
       state.ResumeTiming();
     }
-    data::RunDataLoad(h.pc, *drawing);
+    reports::RunDataLoad(h.pc, *drawing);
   }
 }
 // Range 1: BALL_SET.DTA written to disk anew; 0: it already holds the same lines.
@@ -140,12 +141,12 @@ void BM_TallySubset(benchmark::State& state) {
   CopyShippedFiles(h.dir);
   data::ConvertWinningFile(h.pc.files);
   auto drawing = std::make_unique<data::DrawingData>();
-  shell::ShellState shell_state;
-  shell::Screen screen(h.pc, shell_state);
-  shell::ShowMenu(screen, shell::AnalysisMenuTable(), 9);
+  ui::ProgramState shell_state;
+  ui::Screen screen(h.pc, shell_state);
+  ui::ShowMenu(screen, ui::AnalysisMenuTable(), 9);
   shell_state.menu_choice = 3;
-  data::TallySubset(screen, *drawing);
-  for (auto _ : state) data::TallySubset(screen, *drawing);
+  reports::TallySubset(screen, *drawing);
+  for (auto _ : state) reports::TallySubset(screen, *drawing);
 }
 BENCHMARK(BM_TallySubset)->Unit(benchmark::kMicrosecond);
 

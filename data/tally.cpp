@@ -82,28 +82,4 @@ NumberTally Tally(const DrawingCountTable& counts, const SubsetRow& row) {
   return tally;
 }
 
-void TallySubset(shell::Screen& screen, DrawingData& data) {
-  platform::Pc& pc = screen.pc;
-  if (!data.loaded) {
-    // Marked before it starts: a load is never begun twice in a run.
-    data.loaded = true;
-    RunDataLoad(pc, data);
-  }
-  screen.EnsureTextMode();
-  pc.console.SetColors(14, 6);
-  pc.console.Cls();
-  const int choice = screen.state.menu_choice;
-  const shell::MenuSlot slot =
-      (choice >= 1 && choice < static_cast<int>(screen.state.current_menu.size())) ? screen.state.current_menu[static_cast<std::size_t>(choice)]
-                                                                              : shell::MenuSlot{};
-  screen.CenterText(2, slot.text);
-  pc.console.Locate(10, 1);
-  pc.console.Print("Loading Data,");
-  pc.console.SetColors(17, 6);
-  pc.console.Print(" Please Wait");
-  data.tally.fill(0);
-  if (slot.code < 1 || slot.code > kSubsetCodes) return;
-  data.tally = Tally(data.counts, kSubsetTable[static_cast<std::size_t>(slot.code)]);
-}
-
 }  // namespace korvanda::data

@@ -85,7 +85,7 @@ int StepForRange(int range) {
   return whole;
 }
 
-void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
+void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
                     data::WinningData& winning, const WinningLoader& load) {
   platform::Console& con = screen.pc.console;
   con.SetColors(kFg, kBg);
@@ -196,7 +196,7 @@ void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranki
     screen.GetKey();
     if (Entry(winning, position + 1).empty()) return;
     if (enter_mode) ++position;
-    if (shell::KeyIsEsc(screen.state.key_text)) return;
+    if (ui::KeyIsEsc(screen.state.key_text)) return;
   }
 }
 

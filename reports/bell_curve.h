@@ -9,7 +9,7 @@
 #include "data/drawings.h"
 #include "reports/frequency_chart.h"
 #include "reports/report_common.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace korvanda::reports {
 
@@ -29,7 +29,7 @@ int StepForRange(int range);
 
 // Runs the graph's cycles over the tally's screen (title on row 2) until Esc,
 // the end of the winning list, or too little data. Calls load once on entry.
-void BellCurveGraph(shell::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
+void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
                     data::WinningData& winning, const WinningLoader& load);
 
 }  // namespace korvanda::reports

@@ -39,7 +39,7 @@ void PrintPlace(platform::Console& con, int row, int col, int number) {
 
 }  // namespace
 
-void FrequencyChart(shell::Screen& screen, const data::NumberTally& tally, Ranking& ranked) {
+void FrequencyChart(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked) {
   platform::Console& con = screen.pc.console;
   constexpr int kGroupColumns[4] = {10, 26, 42, 58};
   for (int n = 1; n <= 39; ++n) {

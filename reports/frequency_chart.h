@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "data/drawings.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace korvanda::reports {
 
@@ -23,6 +23,6 @@ struct Ranking {
 void RankByCount(const data::NumberTally& tally, Ranking& ranked);
 
 // Draws the chart over the tally's screen (title on row 2) and waits for a key.
-void FrequencyChart(shell::Screen& screen, const data::NumberTally& tally, Ranking& ranked);
+void FrequencyChart(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked);
 
 }  // namespace korvanda::reports

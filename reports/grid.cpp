@@ -63,13 +63,13 @@ void DrawDrawingRow(platform::Console& console, std::string_view entry) {
 }
 
 // The page prompt: only Esc (false), Up and Down (true) count.
-bool AwaitPageKey(shell::Screen& screen, int& position) {
+bool AwaitPageKey(ui::Screen& screen, int& position) {
   static const std::string up = platform::keys::Up.Text();
   static const std::string down = platform::keys::Down.Text();
   for (;;) {
     screen.GetKey();
     const std::string& key = screen.state.key_text;
-    if (shell::KeyIsEsc(key)) return false;
+    if (ui::KeyIsEsc(key)) return false;
     if (key == up) {
       position -= 2 * kDrawingsPerPage;
       return true;
@@ -126,7 +126,7 @@ PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, 
   }
 }
 
-void WinningGrid(shell::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning,
+void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning,
                  const WinningLoader& load) {
   platform::Pc& pc = screen.pc;
   platform::Console& console = pc.console;
@@ -154,7 +154,7 @@ void WinningGrid(shell::Screen& screen, graphics::Graphics& gfx, data::WinningDa
       // A key held down or typed ahead must not carry past the end unseen.
       pc.keyboard.DiscardTypeAhead();
       screen.GetKey();
-      if (shell::KeyIsEsc(screen.state.key_text)) break;
+      if (ui::KeyIsEsc(screen.state.key_text)) break;
     } else if (!AwaitPageKey(screen, position)) {
       break;
     }

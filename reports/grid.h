@@ -13,7 +13,7 @@
 #include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "reports/report_common.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace korvanda::reports {
 
@@ -80,7 +80,7 @@ PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, 
 
 // Main-menu choice 1. Runs until Esc at a page prompt or at the end-of-list
 // wait; leaves the display in the graphics mode and the list released.
-void WinningGrid(shell::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning,
+void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning,
                  const WinningLoader& load);
 
 }  // namespace korvanda::reports

@@ -20,7 +20,7 @@ std::string_view TrimBlanks(std::string_view text) {
 
 // One reply field: a comma would make a second field, which the reader
 // answers with "Redo from start" and the prompt again.
-std::string ReadField(shell::Screen& screen, std::string_view prompt) {
+std::string ReadField(ui::Screen& screen, std::string_view prompt) {
   const platform::HelpAction action =
       screen.state.in_error_handler ? platform::HelpAction::Ignore : platform::HelpAction::Act;
   for (;;) {
@@ -56,7 +56,7 @@ std::optional<std::string> ParseFiveNumbers(std::string_view reply) {
   return result;
 }
 
-std::string EnterFiveNumbers(shell::Screen& screen) {
+std::string EnterFiveNumbers(ui::Screen& screen) {
   platform::Console& con = screen.pc.console;
   for (;;) {
     con.Cls();

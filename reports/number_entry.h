@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace korvanda::reports {
 
@@ -14,7 +14,7 @@ namespace korvanda::reports {
 // band) until the reply is five numbers from 1 to 39 with no text repeated,
 // or empty. Returns the numbers as typed, each followed by a blank, then one
 // more blank ("3 12 19 27 35  "); the empty text for Enter alone.
-std::string EnterFiveNumbers(shell::Screen& screen);
+std::string EnterFiveNumbers(ui::Screen& screen);
 
 // The pick in a reply (blanks around it already dropped), or nothing when the
 // reply is refused. Anything but a digit separates; a number takes at most

@@ -60,7 +60,7 @@ void ListDrawing(platform::Console& con, std::string_view entry, Cycle& cycle) {
   if (matches >= 1 && matches <= 5) ++cycle.histogram[static_cast<std::size_t>(matches)];
 }
 
-void Summary(shell::Screen& screen, const data::WinningData& winning, const Cycle& cycle) {
+void Summary(ui::Screen& screen, const data::WinningData& winning, const Cycle& cycle) {
   platform::Console& con = screen.pc.console;
   con.Cls();
   con.SetBand(8, 20);
@@ -85,7 +85,7 @@ void Summary(shell::Screen& screen, const data::WinningData& winning, const Cycl
 
 }  // namespace
 
-void TestNumberMatch(shell::Screen& screen, data::WinningData& winning, const WinningLoader& load) {
+void TestNumberMatch(ui::Screen& screen, data::WinningData& winning, const WinningLoader& load) {
   platform::Console& con = screen.pc.console;
   con.SetColors(kFg, kBg);
   con.Cls();
@@ -142,7 +142,7 @@ void TestNumberMatch(shell::Screen& screen, data::WinningData& winning, const Wi
     con.Print("Press any key to continue or Esc to return to Main Menu. ");
     if (enter_mode) ++position;
     screen.GetKey();
-    if (shell::KeyIsEsc(screen.state.key_text)) break;
+    if (ui::KeyIsEsc(screen.state.key_text)) break;
     cycle.won_date.clear();
     cycle.histogram = {};
   }

@@ -7,12 +7,12 @@
 
 #include "data/drawings.h"
 #include "reports/report_common.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace korvanda::reports {
 
 // Runs the report's cycles until Esc or Enter past the last drawing; leaves
 // the whole screen cleared as the output band. Calls load once on entry.
-void TestNumberMatch(shell::Screen& screen, data::WinningData& winning, const WinningLoader& load);
+void TestNumberMatch(ui::Screen& screen, data::WinningData& winning, const WinningLoader& load);
 
 }  // namespace korvanda::reports

@@ -29,7 +29,7 @@ void DrawBar(platform::Console& console, int n, int drawings_since) {
 
 }  // namespace
 
-void OverdueNumbers(shell::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
+void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
                     const WinningLoader& load) {
   platform::Pc& pc = screen.pc;
   platform::Console& console = pc.console;

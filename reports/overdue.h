@@ -5,13 +5,13 @@
 #include "data/drawings.h"
 #include "graphics/graphics.h"
 #include "reports/grid.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace korvanda::reports {
 
 // Main-menu choice 7. Shows one screen, waits for a key and returns, leaving
 // the display in the graphics mode.
-void OverdueNumbers(shell::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
+void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
                     const WinningLoader& load);
 
 }  // namespace korvanda::reports

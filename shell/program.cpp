@@ -7,11 +7,12 @@
 #include "data/tally.h"
 #include "graphics/quick_pick.h"
 #include "platform/failure.h"
+#include "reports/data_load.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"
 #include "reports/reports.h"
-#include "shell/error_handler.h"
-#include "shell/menus.h"
+#include "ui/error_handler.h"
+#include "ui/menus.h"
 #include "shell/title.h"
 #include "viewer/viewer.h"
 
@@ -42,7 +43,7 @@ RunResult Program::Run() {
 
 void Program::HandleFailure(int code) {
   try {
-    ErrorHandler(screen_, code);
+    ui::ErrorHandler(screen_, code);
   } catch (const Failure& f) {
     // A failure inside the handler is not caught again: the run ends with
     // the platform's own report.
@@ -96,12 +97,12 @@ bool Program::MainMenu() {
   screen_.ScreenHead();
   pc_.console.Locate(7, 35);
   pc_.console.Print("MAIN MENU");
-  ShowMenu(screen_, MainMenuTable(), 8);
+  ui::ShowMenu(screen_, ui::MainMenuTable(), 8);
   screen_.SaveCursor();
   pc_.console.Locate(20, 20);
   pc_.console.Print("Press F1 for HELP.");
   screen_.RestoreCursor();
-  ReadMenuChoice(screen_, 8);
+  ui::ReadMenuChoice(screen_, 8);
 
   switch (state_.menu_choice) {
     case 1: {
@@ -142,24 +143,24 @@ bool Program::MainMenu() {
   return true;
 }
 
-int Program::SelectionMenu(MenuTable table, int n) {
+int Program::SelectionMenu(ui::MenuTable table, int n) {
   screen_.ScreenHead();
-  ShowMenu(screen_, table, n);
-  ReadMenuChoice(screen_, n);
+  ui::ShowMenu(screen_, table, n);
+  ui::ReadMenuChoice(screen_, n);
   return state_.menu_choice;
 }
 
 void Program::AnalysisSelection() {
-  const int choice = SelectionMenu(AnalysisMenuTable(), 9);
+  const int choice = SelectionMenu(ui::AnalysisMenuTable(), 9);
   if (choice <= 6) {
     RunSubset();
     return;
   }
   if (choice == 7) {
     for (;;) {
-      const int set = SelectionMenu(BallSetMenuTable(), 7);
+      const int set = SelectionMenu(ui::BallSetMenuTable(), 7);
       if (set == 7) return;
-      const int row = SelectionMenu(BallSetTable(set), 9);
+      const int row = SelectionMenu(ui::BallSetTable(set), 9);
       if (row <= 7) {
         RunSubset();
         return;
@@ -169,20 +170,20 @@ void Program::AnalysisSelection() {
     }
   }
   if (choice == 8) {
-    const int machine = SelectionMenu(MachineMenuTable(), 4);
+    const int machine = SelectionMenu(ui::MachineMenuTable(), 4);
     if (machine == 4) return;
-    const int row = SelectionMenu(MachineTable(machine), 7);
+    const int row = SelectionMenu(ui::MachineTable(machine), 7);
     if (row <= 5) {
       RunSubset();
     } else if (row == 6) {
-      if (SelectionMenu(MachineBallSetTable(machine), 7) <= 6) RunSubset();
+      if (SelectionMenu(ui::MachineBallSetTable(machine), 7) <= 6) RunSubset();
     }
   }
   // 9: MAIN MENU
 }
 
 void Program::RunSubset() {
-  data::TallySubset(screen_, drawing_);
+  reports::TallySubset(screen_, drawing_);
   pc_.console.SetColors(14, 6);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));

@@ -9,9 +9,9 @@
 #include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "reports/reports.h"
-#include "shell/menus.h"
-#include "shell/screen.h"
-#include "shell/state.h"
+#include "ui/menus.h"
+#include "ui/screen.h"
+#include "ui/state.h"
 #include "textwin/screen_buffers.h"
 #include "viewer/viewer.h"
 
@@ -31,11 +31,11 @@ class Program {
   // Runs to the end. InputExhausted (a replay's keys used up) passes through.
   RunResult Run();
 
-  ShellState& state() { return state_; }
+  ui::ProgramState& state() { return state_; }
   graphics::GraphicsState& graphics_state() { return graphics_state_; }
   textwin::ScreenBufferState& screen_buffers() { return screen_buffers_; }
-  Screen& screen() { return screen_; }
-  ScreenWindows& windows() { return windows_; }
+  ui::Screen& screen() { return screen_; }
+  ui::ScreenWindows& windows() { return windows_; }
   viewer::ViewerState& viewer() { return viewer_; }
   data::DrawingData& drawing() { return drawing_; }
 
@@ -46,7 +46,7 @@ class Program {
   bool MainMenu();
   void AnalysisSelection();
   // Draws a menu screen of the selection and reads the choice.
-  int SelectionMenu(MenuTable table, int n);
+  int SelectionMenu(ui::MenuTable table, int n);
   void RunSubset();
   void ShowHelp();
   // The reports refill the winning list from WINUMS.DTA through this.
@@ -55,13 +55,13 @@ class Program {
   void HandleFailure(int code);
 
   platform::Pc& pc_;
-  ShellState state_{};
+  ui::ProgramState state_{};
   graphics::GraphicsState graphics_state_{};
   textwin::ScreenBufferState screen_buffers_{};
-  ScreenWindows windows_{};
+  ui::ScreenWindows windows_{};
   viewer::ViewerState viewer_{};
   std::string fatal_report_;
-  Screen screen_{pc_, state_};
+  ui::Screen screen_{pc_, state_};
   data::DrawingData drawing_{};
   reports::Ranking ranking_{};
 };

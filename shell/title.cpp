@@ -13,7 +13,7 @@ void FillScreenW(textwin::Windows& w, int fg, int bg) {
   w.OpenW(0, 1, 1, 25, 80);
 }
 
-void TitleWindow(Screen& screen) {
+void TitleWindow(ui::Screen& screen) {
   textwin::Windows w = screen.Win();
   FillScreenW(w, 5, 1);
   // The black shadow, one row lower and one column further right.

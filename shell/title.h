@@ -2,7 +2,7 @@
 // version in a framed box with a drop shadow on a framed, coloured screen.
 #pragma once
 
-#include "shell/screen.h"
+#include "ui/screen.h"
 #include "textwin/windows.h"
 
 namespace korvanda::shell {
@@ -11,6 +11,6 @@ namespace korvanda::shell {
 void FillScreenW(textwin::Windows& w, int fg, int bg);
 
 // Draws the title window and its prompt; returns without waiting.
-void TitleWindow(Screen& screen);
+void TitleWindow(ui::Screen& screen);
 
 }  // namespace korvanda::shell

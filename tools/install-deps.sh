@@ -8,7 +8,7 @@ packages=(
   libchafa-dev libsdl2-dev libcups2-dev libpng-dev
   console-setup-linux
   cups cups-client tmux
-  hyperfine time
+  hyperfine time python3
 )
 
 missing=()

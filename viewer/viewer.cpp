@@ -8,7 +8,7 @@
 
 #include "platform/failure.h"
 #include "platform/textfile.h"
-#include "shell/error_handler.h"
+#include "ui/error_handler.h"
 #include "textwin/windows.h"
 
 namespace korvanda::viewer {
@@ -44,7 +44,7 @@ enum class Outcome { NextPass, Leave };
 
 // Leaving the viewer, by a key, a help request or a failure: the console
 // gets its whole screen and its cursor back, and the lines are given back.
-void Leave(shell::Screen& screen, ViewerState& viewer) {
+void Leave(ui::Screen& screen, ViewerState& viewer) {
   screen.pc.console.ResetBand();
   screen.pc.console.ShowCursor(true);
   viewer.store.ReleaseLineStore();
@@ -58,7 +58,7 @@ bool IsPrinterFault(const platform::Failure& f) {
          f.error_class() == platform::ErrorClass::OutOfPaper;
 }
 
-void ShadedBackground(shell::Screen& screen) {
+void ShadedBackground(ui::Screen& screen) {
   textwin::Windows w = screen.Win();
   w.SetUserBorderW(std::string(9, static_cast<char>(kShade)));
   w.SetBorderW(Border::User);
@@ -68,7 +68,7 @@ void ShadedBackground(shell::Screen& screen) {
 }
 
 // False when the user leaves with Esc.
-bool SelectFile(shell::Screen& screen, ViewerState& viewer) {
+bool SelectFile(ui::Screen& screen, ViewerState& viewer) {
   textwin::Windows w = screen.Win();
   w.SetColorW(0, 0);
   w.OpenW(0, 8, 19, 19, 63);
@@ -89,7 +89,7 @@ bool SelectFile(shell::Screen& screen, ViewerState& viewer) {
   for (;;) {
     screen.GetKey();
     const std::string& key = screen.state.key_text;
-    if (shell::KeyIsEsc(key)) return false;
+    if (ui::KeyIsEsc(key)) return false;
     if (key.size() != 1) continue;
     for (const ViewableFile& f : kFiles) {
       if (key[0] == f.key) {
@@ -102,7 +102,7 @@ bool SelectFile(shell::Screen& screen, ViewerState& viewer) {
 
 }  // namespace
 
-void LoadViewerFile(shell::Screen& screen, ViewerState& viewer) {
+void LoadViewerFile(ui::Screen& screen, ViewerState& viewer) {
   platform::Console& con = screen.pc.console;
   con.SetColors(15, 5);
   con.Print("Loading File");
@@ -128,7 +128,7 @@ void LoadViewerFile(shell::Screen& screen, ViewerState& viewer) {
   viewer.top_line = 1;
 }
 
-void DrawViewerPage(shell::Screen& screen, ViewerState& viewer) {
+void DrawViewerPage(ui::Screen& screen, ViewerState& viewer) {
   if (viewer.top_line > viewer.line_count) {
     EndTune(screen.pc.sound);
     viewer.top_line = viewer.line_count - (kPageLines - 1);
@@ -145,7 +145,7 @@ void DrawViewerPage(shell::Screen& screen, ViewerState& viewer) {
 
 namespace {
 
-void PrintFile(shell::Screen& screen, ViewerState& viewer) {
+void PrintFile(ui::Screen& screen, ViewerState& viewer) {
   platform::Console& con = screen.pc.console;
   con.SetColors(15, 14);
   con.Locate(15, 1);
@@ -153,7 +153,7 @@ void PrintFile(shell::Screen& screen, ViewerState& viewer) {
   for (;;) {
     screen.GetKey();
     screen.state.print_abort.clear();
-    if (shell::KeyIsEsc(screen.state.key_text)) return;
+    if (ui::KeyIsEsc(screen.state.key_text)) return;
     if (screen.state.key_text == "\r") break;
   }
 
@@ -167,7 +167,7 @@ void PrintFile(shell::Screen& screen, ViewerState& viewer) {
       printer.WriteLine(line);
     } catch (const platform::Failure& f) {
       if (!IsPrinterFault(f)) throw;
-      shell::ErrorHandler(screen, f.code());
+      ui::ErrorHandler(screen, f.code());
     }
     if (screen.state.print_abort == "Abort") break;
   }
@@ -175,11 +175,11 @@ void PrintFile(shell::Screen& screen, ViewerState& viewer) {
     printer.Close();
   } catch (const platform::Failure& f) {
     if (!IsPrinterFault(f)) throw;
-    shell::ErrorHandler(screen, f.code());
+    ui::ErrorHandler(screen, f.code());
   }
 }
 
-Outcome PageView(shell::Screen& screen, ViewerState& viewer) {
+Outcome PageView(ui::Screen& screen, ViewerState& viewer) {
   for (;;) {
     DrawViewerPage(screen, viewer);
     for (bool redraw = false; !redraw;) {
@@ -200,7 +200,7 @@ Outcome PageView(shell::Screen& screen, ViewerState& viewer) {
         PrintFile(screen, viewer);
         viewer.viewer_file.clear();
         return Outcome::Leave;
-      } else if (shell::KeyIsEsc(key)) {
+      } else if (ui::KeyIsEsc(key)) {
         const bool help = viewer.viewer_file == kHelpFile;
         viewer.viewer_file.clear();
         viewer.store.ReleaseLineStore();
@@ -212,7 +212,7 @@ Outcome PageView(shell::Screen& screen, ViewerState& viewer) {
   }
 }
 
-Outcome OnePass(shell::Screen& screen, ViewerState& viewer) {
+Outcome OnePass(ui::Screen& screen, ViewerState& viewer) {
   platform::Console& con = screen.pc.console;
   viewer.line_count = 0;
   // Each pass has the whole screen, so the status row is cleared like the rest.
@@ -234,7 +234,7 @@ void EndTune(platform::Sound& sound) {
   for (int freq_hz : {1319, 1568, 1319}) sound.Tone(freq_hz, kSoundMs, kRestMs);
 }
 
-void DocumentViewer(shell::Screen& screen, ViewerState& viewer) {
+void DocumentViewer(ui::Screen& screen, ViewerState& viewer) {
   try {
     while (OnePass(screen, viewer) == Outcome::NextPass) {
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/screen.h"
+#include "ui/screen.h"
 #include "viewer/line_store.h"
 
 namespace korvanda::viewer {
@@ -26,13 +26,13 @@ struct ViewerState {
 };
 
 // Reads and empties viewer_file; returns when the user leaves the viewer.
-void DocumentViewer(shell::Screen& screen, ViewerState& viewer);
+void DocumentViewer(ui::Screen& screen, ViewerState& viewer);
 
 // The steps of a view, for the viewer itself and its benchmarks: the named
 // file read into the line store under the status line, and one page drawn
 // from the top line (EndTune past the end).
-void LoadViewerFile(shell::Screen& screen, ViewerState& viewer);
-void DrawViewerPage(shell::Screen& screen, ViewerState& viewer);
+void LoadViewerFile(ui::Screen& screen, ViewerState& viewer);
+void DrawViewerPage(ui::Screen& screen, ViewerState& viewer);
 
 // E, G, E: three thirty-second notes at 120 quarter notes a minute.
 void EndTune(platform::Sound& sound);

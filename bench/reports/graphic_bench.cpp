@@ -11,7 +11,7 @@
 #include "platform/pc.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ struct Bench {
   platform::AbsentPrinter printer;
   platform::FixedClock clock{0};
   platform::Pc pc{platform::Devices{&presenter, &sound, &printer, &clock, std::filesystem::temp_directory_path()}};
-  shell::ShellState state;
-  shell::Screen screen{pc, state};
+  ui::ProgramState state;
+  ui::Screen screen{pc, state};
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx{pc, graphics_state};
 };

@@ -81,8 +81,8 @@ void CheckEntryScreen(std::string_view bytes) {
       h.presenter.Add(platform::Key{c, 0});
     }
   }
-  shell::ShellState state;
-  shell::Screen screen(h.pc, state);
+  ui::ProgramState state;
+  ui::Screen screen(h.pc, state);
   h.pc.console.SetBand(10, 12);
   try {
     const std::string pick = reports::EnterFiveNumbers(screen);

@@ -11,7 +11,7 @@
 
 #include "platform/failure.h"
 #include "platform/headless.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 #include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"
 #include "tests/support/harness.h"
@@ -97,8 +97,8 @@ struct GridRun {
   }
   std::vector<Drawing> drawings;
   Harness h;
-  shell::ShellState state;
-  shell::Screen screen{h.pc, state};
+  ui::ProgramState state;
+  ui::Screen screen{h.pc, state};
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx{h.pc, graphics_state};
   data::WinningData winning;
@@ -371,8 +371,8 @@ TEST(WinningGrid, KeysHeldDownStopAtTheEndOfTheList) {
   platform::FixedClock clock{0};
   testing::TempDir dir;
   platform::Pc pc(platform::Devices{&presenter, &sound, &printer, &clock, dir.path()});
-  shell::ShellState state;
-  shell::Screen screen(pc, state);
+  ui::ProgramState state;
+  ui::Screen screen(pc, state);
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx(pc, graphics_state);
   data::WinningData winning;

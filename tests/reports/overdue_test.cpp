@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "shell/screen.h"
+#include "ui/screen.h"
 #include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"
 #include "tests/support/harness.h"
@@ -85,8 +85,8 @@ struct OverdueRun {
   }
   std::vector<Drawing> drawings;
   Harness h;
-  shell::ShellState state;
-  shell::Screen screen{h.pc, state};
+  ui::ProgramState state;
+  ui::Screen screen{h.pc, state};
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx{h.pc, graphics_state};
   data::WinningData winning;

@@ -67,8 +67,8 @@ struct ReportRig {
   }
 
   Harness h;
-  shell::ShellState state;
-  shell::Screen screen{h.pc, state};
+  ui::ProgramState state;
+  ui::Screen screen{h.pc, state};
   data::NumberTally tally{};
   reports::Ranking ranked;
   data::WinningData winning;

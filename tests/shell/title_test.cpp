@@ -74,9 +74,9 @@ TEST(Title, ShadowAndPrompt) {
 
 TEST(Title, FillScreenClearsInTheOldAttributeThenFrames) {
   testing::Harness h;
-  shell::ShellState st;
-  shell::ScreenWindows sw;
-  shell::Screen s(h.pc, st);
+  ui::ProgramState st;
+  ui::ScreenWindows sw;
+  ui::Screen s(h.pc, st);
   s.windows = &sw;
   s.ScreenSetup();
   EXPECT_EQ(sw.adapter_type, 3);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/screen.h"
+#include "ui/screen.h"
 #include "tests/support/harness.h"
 #include "viewer/viewer.h"
 
@@ -31,9 +31,9 @@ struct View {
     viewer.viewer_file = "Korvanda.doc";
   }
   testing::Harness h;
-  shell::ShellState state;
-  shell::ScreenWindows windows;
-  shell::Screen screen{h.pc, state};
+  ui::ProgramState state;
+  ui::ScreenWindows windows;
+  ui::Screen screen{h.pc, state};
   viewer::ViewerState viewer;
 };
 

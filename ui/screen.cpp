@@ -1,9 +1,9 @@
-#include "shell/screen.h"
+#include "ui/screen.h"
 
 #include <array>
 #include <stdexcept>
 
-namespace korvanda::shell {
+namespace korvanda::ui {
 
 using platform::HelpAction;
 using platform::VideoMode;
@@ -96,4 +96,4 @@ void Screen::SaveCursor() {
 
 void Screen::RestoreCursor() { pc.console.Locate(state.saved_row, state.saved_col); }
 
-}  // namespace korvanda::shell
+}  // namespace korvanda::ui

@@ -5,10 +5,10 @@
 #include <string_view>
 
 #include "platform/pc.h"
-#include "shell/state.h"
+#include "ui/state.h"
 #include "textwin/windows.h"
 
-namespace korvanda::shell {
+namespace korvanda::ui {
 
 // First column of a centred text: (80 - length) / 2, an exact half going to
 // the even neighbour; never left of column 1.
@@ -25,7 +25,7 @@ struct ScreenWindows {
 
 class Screen {
  public:
-  Screen(platform::Pc& pc_in, ShellState& state_in) : pc(pc_in), state(state_in) {}
+  Screen(platform::Pc& pc_in, ProgramState& state_in) : pc(pc_in), state(state_in) {}
 
   // A freshly reset, cleared 80 x 25 colour text screen with a visible cursor.
   void ScreenSetup();
@@ -45,11 +45,11 @@ class Screen {
   textwin::Windows Win();
 
   platform::Pc& pc;
-  ShellState& state;
+  ProgramState& state;
   // Set by the program; without it ScreenSetup leaves the window services alone.
   ScreenWindows* windows = nullptr;
 };
 
 bool KeyIsEsc(std::string_view key_text);
 
-}  // namespace korvanda::shell
+}  // namespace korvanda::ui

@@ -1,9 +1,9 @@
-#include "shell/menus.h"
+#include "ui/menus.h"
 
 #include <array>
 #include <string>
 
-namespace korvanda::shell {
+namespace korvanda::ui {
 
 namespace {
 
@@ -220,4 +220,4 @@ void ReadMenuChoice(Screen& screen, int n) {
   }
 }
 
-}  // namespace korvanda::shell
+}  // namespace korvanda::ui

@@ -5,9 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "shell/screen.h"
+#include "ui/screen.h"
 
-namespace korvanda::shell {
+namespace korvanda::ui {
 
 struct MenuRow {
   int row = 0;
@@ -30,4 +30,4 @@ void ShowMenu(Screen& screen, MenuTable table, int n);
 // Waits for a valid item key and sets MenuChoice.
 void ReadMenuChoice(Screen& screen, int n);
 
-}  // namespace korvanda::shell
+}  // namespace korvanda::ui

@@ -5,14 +5,14 @@
 #include <array>
 #include <string>
 
-namespace korvanda::shell {
+namespace korvanda::ui {
 
 struct MenuSlot {
   std::string text;
   int code = 0;  // SubsetCode: 0 when the row only leads elsewhere
 };
 
-struct ShellState {
+struct ProgramState {
   std::string version_text = "1.0 for DOS";
   std::string analysis_mode;                 // "", "GRAPH" or "CHART"
   std::array<MenuSlot, 11> current_menu{};   // CurrentMenu, slots 1 to 10
@@ -24,4 +24,4 @@ struct ShellState {
   bool in_error_handler = false;             // its key waits take F1 as a key
 };
 
-}  // namespace korvanda::shell
+}  // namespace korvanda::ui

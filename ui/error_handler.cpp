@@ -1,19 +1,19 @@
-#include "shell/error_handler.h"
+#include "ui/error_handler.h"
 
 #include <initializer_list>
 #include <string>
 
 #include "platform/failure.h"
 
-namespace korvanda::shell {
+namespace korvanda::ui {
 
 namespace {
 
 // Clears the flag however the handler is left.
 struct HandlerScope {
-  explicit HandlerScope(ShellState& s) : state(s) { state.in_error_handler = true; }
+  explicit HandlerScope(ProgramState& s) : state(s) { state.in_error_handler = true; }
   ~HandlerScope() { state.in_error_handler = false; }
-  ShellState& state;
+  ProgramState& state;
 };
 
 void PrintLines(platform::Console& con, std::initializer_list<std::string> lines) {
@@ -43,7 +43,7 @@ void PrinterAnswer(Screen& screen, const char* message) {
 
 void ErrorHandler(Screen& screen, int code) {
   HandlerScope scope(screen.state);
-  ShellState& st = screen.state;
+  ProgramState& st = screen.state;
   platform::Console& con = screen.pc.console;
   st.print_abort.clear();
   st.version_text = "1.0 for DOS";
@@ -117,4 +117,4 @@ void ErrorHandler(Screen& screen, int code) {
   ErrorExitTail(screen);
 }
 
-}  // namespace korvanda::shell
+}  // namespace korvanda::ui

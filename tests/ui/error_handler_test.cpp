@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/error_handler.h"
+#include "ui/error_handler.h"
 #include "tests/shell/program_support.h"
 
 namespace korvanda {
@@ -10,12 +10,12 @@ using testing::Harness;
 
 struct HandlerRun {
   Harness h;
-  shell::ShellState st;
-  shell::Screen s{h.pc, st};
+  ui::ProgramState st;
+  ui::Screen s{h.pc, st};
   // Runs the handler; true when it ended the program.
   bool Handle(int code) {
     try {
-      shell::ErrorHandler(s, code);
+      ui::ErrorHandler(s, code);
       return false;
     } catch (const platform::ProgramExit&) {
       return true;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/screen.h"
+#include "ui/screen.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -13,14 +13,14 @@ TEST(Screen, CentringRoundsHalvesToEven) {
   };
   for (const Case& c : {Case{45, 18}, Case{35, 22}, Case{21, 30}, Case{15, 32}, Case{0, 40}, Case{32, 24},
                         Case{78, 1}, Case{79, 1}, Case{80, 1}, Case{200, 1}}) {
-    EXPECT_EQ(shell::CenteredColumn(c.length), c.col) << c.length;
+    EXPECT_EQ(ui::CenteredColumn(c.length), c.col) << c.length;
   }
 }
 
 TEST(Screen, CenterTextLeavesTheCursorAfterTheText) {
   testing::Harness h;
-  shell::ShellState st;
-  shell::Screen s(h.pc, st);
+  ui::ProgramState st;
+  ui::Screen s(h.pc, st);
   s.CenterText(9, "FOR USING CHART");
   EXPECT_EQ(h.Text(9, 32, 15), "FOR USING CHART");
   EXPECT_EQ(h.pc.console.col(), 47);
@@ -31,8 +31,8 @@ TEST(Screen, CenterTextLeavesTheCursorAfterTheText) {
 
 TEST(Screen, HeadWithoutAnalysisModeWritesFourLinesOnBrown) {
   testing::Harness h;
-  shell::ShellState st;
-  shell::Screen s(h.pc, st);
+  ui::ProgramState st;
+  ui::Screen s(h.pc, st);
   s.ScreenSetup();
   s.ScreenHead();
   EXPECT_EQ(h.Text(2, 18, 45), "**************** VELOR DROVA ****************");
@@ -48,14 +48,14 @@ TEST(Screen, HeadWithoutAnalysisModeWritesFourLinesOnBrown) {
 
 TEST(Screen, GetKeyKeepsTwoCharacterKeys) {
   testing::Harness h;
-  shell::ShellState st;
-  shell::Screen s(h.pc, st);
+  ui::ProgramState st;
+  ui::Screen s(h.pc, st);
   h.Keys({"Up", "Esc"});
   s.GetKey();
   EXPECT_EQ(st.key_text, std::string("\0H", 2));
-  EXPECT_FALSE(shell::KeyIsEsc(st.key_text));
+  EXPECT_FALSE(ui::KeyIsEsc(st.key_text));
   s.GetKey();
-  EXPECT_TRUE(shell::KeyIsEsc(st.key_text));
+  EXPECT_TRUE(ui::KeyIsEsc(st.key_text));
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "data/tally.h"
+#include "data/drawings.h"
+#include "reports/data_load.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -21,7 +22,7 @@ struct LoadRun {
     h.dir.Write("Korvanda.asp", notice);
     data::ConvertWinningFile(h.pc.files);
   }
-  void Load() { data::RunDataLoad(h.pc, *drawing); }
+  void Load() { reports::RunDataLoad(h.pc, *drawing); }
   std::string Trimmed(int row) const {
     std::string s = h.Row(row);
     while (!s.empty() && s.back() == ' ') s.pop_back();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/menus.h"
+#include "ui/menus.h"
 #include "tests/shell/program_support.h"
 
 namespace korvanda {
@@ -43,7 +43,7 @@ struct ProgramRun {
   }
   Harness h;
   std::string mode;
-  std::array<shell::MenuSlot, 11> slots{};
+  std::array<ui::MenuSlot, 11> slots{};
   int choice = 0;
 };
 
@@ -177,7 +177,7 @@ TEST(Menus, ChosenRowAndMainMenuRowsReturnToTheMainMenu) {
 }
 
 TEST(Menus, TenRowTableShowsEscRowAndNinePrompt) {
-  static const std::array<shell::MenuRow, 10> table{{{10, "A", 1},
+  static const std::array<ui::MenuRow, 10> table{{{10, "A", 1},
                                                      {11, "B", 2},
                                                      {12, "C", 3},
                                                      {13, "D", 4},
@@ -188,16 +188,16 @@ TEST(Menus, TenRowTableShowsEscRowAndNinePrompt) {
                                                      {18, "I", 9},
                                                      {19, "LEAVE", 0}}};
   Harness h;
-  shell::ShellState st;
-  shell::Screen s(h.pc, st);
-  shell::ShowMenu(s, table, 10);
+  ui::ProgramState st;
+  ui::Screen s(h.pc, st);
+  ui::ShowMenu(s, table, 10);
   EXPECT_EQ(h.Text(19, 4, 24), "     PRESS Esc for LEAVE");
   EXPECT_EQ(h.Text(23, 30, 30), "ENTER YOUR CHOICE ( 1 THRU 9 )");
   h.Keys({"0", "Esc"});
-  shell::ReadMenuChoice(s, 10);
+  ui::ReadMenuChoice(s, 10);
   EXPECT_EQ(st.menu_choice, 10);
   h.Keys({"Esc", "9", "7"});
-  shell::ReadMenuChoice(s, 7);
+  ui::ReadMenuChoice(s, 7);
   EXPECT_EQ(st.menu_choice, 7);
 }
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "data/tally.h"
+#include "reports/data_load.h"
 #include "platform/textfile.h"
 
-namespace korvanda::data {
+namespace korvanda::reports {
 
 namespace {
 
@@ -76,13 +76,37 @@ void ShowLoadNotice(platform::Pc& pc) {
   pc.console.Print("           This DATA LOAD occures only one time during the program.");
 }
 
-void RunDataLoad(platform::Pc& pc, DrawingData& data) {
+void RunDataLoad(platform::Pc& pc, data::DrawingData& data) {
   ProgressBar bar(pc.display);
   // The notice is drawn while the reading begins.
-  BuildBallSetFileAndCounts(pc.files, data.counts, [&bar] { bar.Step(); }, {}, [&] {
+  data::BuildBallSetFileAndCounts(pc.files, data.counts, [&bar] { bar.Step(); }, {}, [&] {
     ShowLoadNotice(pc);
     bar.DrawFrame();
   });
 }
 
-}  // namespace korvanda::data
+void TallySubset(ui::Screen& screen, data::DrawingData& data) {
+  platform::Pc& pc = screen.pc;
+  if (!data.loaded) {
+    // Marked before it starts: a load is never begun twice in a run.
+    data.loaded = true;
+    RunDataLoad(pc, data);
+  }
+  screen.EnsureTextMode();
+  pc.console.SetColors(14, 6);
+  pc.console.Cls();
+  const int choice = screen.state.menu_choice;
+  const ui::MenuSlot slot =
+      (choice >= 1 && choice < static_cast<int>(screen.state.current_menu.size())) ? screen.state.current_menu[static_cast<std::size_t>(choice)]
+                                                                              : ui::MenuSlot{};
+  screen.CenterText(2, slot.text);
+  pc.console.Locate(10, 1);
+  pc.console.Print("Loading Data,");
+  pc.console.SetColors(17, 6);
+  pc.console.Print(" Please Wait");
+  data.tally.fill(0);
+  if (slot.code < 1 || slot.code > data::kSubsetCodes) return;
+  data.tally = data::Tally(data.counts, data::SubsetTable()[static_cast<std::size_t>(slot.code)]);
+}
+
+}  // namespace korvanda::reports

@@ -3,11 +3,11 @@
 // program (by throwing ProgramExit).
 #pragma once
 
-#include "shell/screen.h"
+#include "ui/screen.h"
 
-namespace korvanda::shell {
+namespace korvanda::ui {
 
 // Returns only for printer faults (25, 27), after the user's answer.
 void ErrorHandler(Screen& screen, int code);
 
-}  // namespace korvanda::shell
+}  // namespace korvanda::ui

@@ -1,0 +1,50 @@
+// The one-time data load behind its notice screen, and the subset step that
+// the chart and the graph begin with.
+//
+// TallySubset: on the first call of a run RunDataLoad (notice, progress bar,
+// BALL_SET.DTA, count table); then the heading and the loading message, and
+// the chosen row's subset summed from the count table into NumberTally.
+#pragma once
+
+#include <cstdint>
+
+#include "data/drawings.h"
+#include "data/tally.h"
+#include "platform/pc.h"
+#include "ui/screen.h"
+
+namespace korvanda::reports {
+
+// The progress bar of the load notice: a light grey frame, a red fill that
+// grows by two pixels a step and stops at the frame's right end.
+class ProgressBar {
+ public:
+  static constexpr int kLeftPx = 390;
+  static constexpr int kTopPx = 370;
+  static constexpr int kRightPx = 560;
+  static constexpr int kBottomPx = 390;
+
+  explicit ProgressBar(platform::Display& display) : display_(&display) {}
+
+  void DrawFrame();
+  void Step();
+  int edge_px() const { return edge_px_; }
+
+ private:
+  platform::Display* display_ = nullptr;
+  int edge_px_ = kLeftPx - 2;
+};
+
+// Fills the box with corners (x0, y0) and (x1, y1), both included.
+void FillBox(platform::Display& display, int x0, int y0, int x1, int y1, std::uint8_t colour);
+
+// The 640 x 480 notice: Korvanda.asp line by line, the apology, the closing line.
+void ShowLoadNotice(platform::Pc& pc);
+// The notice, the progress bar, BALL_SET.DTA and the count table.
+void RunDataLoad(platform::Pc& pc, data::DrawingData& data);
+// Tallies the row chosen last (MenuChoice in CurrentMenu) into data.tally,
+// loading the data first on the first call of the run. Leaves the heading
+// and the loading message on the text screen.
+void TallySubset(ui::Screen& screen, data::DrawingData& data);
+
+}  // namespace korvanda::reports
