@@ -15,22 +15,11 @@ namespace {
 // Writes the normalised numbers at p, at most twice the text's length;
 // returns the end of what it wrote.
 char* PutNormalisedNumbers(std::string_view text, char* p) {
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const char c = text[i];
-    if (c == '-' || c == ' ' || c == ',') {
-      ++i;
-      continue;
-    }
-    *p++ = c;
-    if (i + 1 < n && IsDigit(text[i + 1])) {
-      *p++ = text[i + 1];
-      i += 2;
-    } else {
-      ++i;
-    }
+  ForEachNumberPiece(text, SeparatedBy{"- ,"}, [&p](std::string_view piece) {
+    for (const char c : piece) *p++ = c;
     *p++ = ' ';
-  }
+    return true;
+  });
   return p;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "data/drawings.h"
+#include "data/text_pieces.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/support/harness.h"
@@ -111,6 +112,46 @@ TEST(ConvertWinningFile, ShippedHistoryConvertsEveryDrawingNewestFirst) {
   EXPECT_EQ(w.list[10722], "02/04/92 5 8 10 30 38");
   EXPECT_EQ(w.list[10723], "");
   EXPECT_EQ(w.update_line, "Last UpDate of Data Files was 06/15/23");
+}
+
+}  // namespace
+}  // namespace korvanda
+
+namespace korvanda {
+namespace {
+
+TEST(NumberPieces, SplitsAsTheReadersDo) {
+  struct Case {
+    std::string_view text;
+    bool digits_only;
+    std::string_view expected;  // pieces joined by '|'
+  };
+  const Case cases[] = {
+      {"7-21-29-36-39", false, "7|21|29|36|39"},
+      {" 5 12,19", false, "5|12|19"},
+      {"123", false, "12|3"},
+      {"a1b", false, "a1|b"},
+      {"x7-21", true, "7|21"},
+      {"", false, ""},
+      {"---", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string got;
+    auto add = [&](std::string_view p) {
+      if (!got.empty()) got += '|';
+      got += p;
+      return true;
+    };
+    if (c.digits_only) {
+      data::ForEachNumberPiece(c.text, data::NonDigitsSeparate{}, add);
+    } else {
+      data::ForEachNumberPiece(c.text, data::SeparatedBy{" -,"}, add);
+    }
+    EXPECT_EQ(got, c.expected) << c.text;
+  }
+  int seen = 0;
+  data::ForEachNumberPiece("1 2 3", data::SeparatedBy{" "}, [&](std::string_view) { return ++seen < 2; });
+  EXPECT_EQ(seen, 2);
 }
 
 }  // namespace
