@@ -73,8 +73,8 @@ void BM_OneTimeLoad(benchmark::State& state) {
 // Range 1: BALL_SET.DTA written to disk anew; 0: it already holds the same lines.
 BENCHMARK(BM_OneTimeLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The one reading of PreDrova.TXT alone: one item after another (1), and
-// shared out among the machine's cores (0).
+// The one reading of PreDrova.TXT alone: by the caller alone (0), and
+// shared out as the file's size and the machine's cores say (-1).
 void BM_LoadPretestFile(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
@@ -83,7 +83,7 @@ void BM_LoadPretestFile(benchmark::State& state) {
   const data::LoadSplit split{.workers = static_cast<int>(state.range(0))};
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
 }
-BENCHMARK(BM_LoadPretestFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPretestFile)->Arg(0)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The two passes over the pre-test text, without files or screen.
 void BM_BallSetText(benchmark::State& state) {

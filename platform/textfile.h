@@ -49,17 +49,8 @@ class ItemReader {
   const char* position() const { return pos_; }
 
  private:
-  // The first c at or after from, or the end.
-  const char* Find(const char* from, char c) const;
-
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  // The first comma, CR and LF at or after the place each was last searched
-  // from (the end when there is none), searched again only once passed: each
-  // part of the text is searched once for each of them, however it is cut.
-  const char* next_comma_ = nullptr;
-  const char* next_cr_ = nullptr;
-  const char* next_lf_ = nullptr;
 };
 
 // The items of a file or a text read a block at a time: the same items as
