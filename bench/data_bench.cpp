@@ -7,6 +7,7 @@
 #include "data/drawings.h"
 #include "data/tally.h"
 #include "reports/data_load.h"
+#include "platform/memory.h"
 #include "platform/textfile.h"
 #include "ui/menus.h"
 #include "tests/support/harness.h"
@@ -153,4 +154,12 @@ BENCHMARK(BM_TallySubset)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace korvanda
 
-BENCHMARK_MAIN();
+// As the program starts: freed memory kept for reuse.
+int main(int argc, char** argv) {
+  korvanda::platform::TuneMemory();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -139,7 +139,8 @@ class InOrder {
  public:
   InOrder(const PretestLoad& load, IndexOnce& index)
       : load_(load),
-        counter_(dummy_or(load.counts), [&index](std::string_view date) { return index.Get().Find(date); }) {}
+        counter_(dummy_or(load.counts),
+                 [&index, this](std::string_view date) { return index.Get().Find(date, hint_); }) {}
 
   void Read(std::string_view text) {
     platform::ItemReader in(text);
@@ -161,7 +162,7 @@ class InOrder {
       try {
         load_.counts->AddPiece(*p.counts);
         for (const PretestCounter::Day& day : p.days) {
-          if (const FirstFive* found = index.Get().Find(day.Date())) {
+          if (const FirstFive* found = index.Get().Find(day.Date(), hint_)) {
             load_.counts->AddDrawing(day.machine, day.set, 0, found->numbers.data(), found->count);
           }
         }
@@ -231,6 +232,7 @@ class InOrder {
   BallSetBuilder builder_;
   PretestCounter counter_;
   std::exception_ptr failure_;
+  WinningDateIndex::Hint hint_ = 0;
   long items_ = 0;
   long passes_ = 0;
   long steps_ = 0;
@@ -397,8 +399,9 @@ class Pieces {
       p.days = std::move(days);
       return;
     }
+    WinningDateIndex::Hint hint = 0;
     for (const PretestCounter::Day& day : days) {
-      const std::optional<const FirstFive*> found = index->FindWithoutMaps(day.Date());
+      const std::optional<const FirstFive*> found = index->FindWithoutMaps(day.Date(), hint);
       if (!found) {
         p.days.push_back(day);
       } else if (*found != nullptr) {

@@ -1,5 +1,7 @@
 #include "data/pretest_scan.h"
 
+#include <cstring>
+
 #include "data/drawings.h"
 
 namespace korvanda::data {
@@ -71,16 +73,32 @@ int PretestKind(std::string_view s) {
 constexpr std::string_view kHeads[] = {"FIRST PRE-TEST:", "SECOND PRE-TEST:", "THIRD PRE-TEST:", "FOURTH PRE-TEST:",
                                        "FIFTH PRE-TEST:"};
 
-bool HasHead(std::string_view s, int kind) {
-  // Each compared as a constant, without a call.
-  switch (kind) {
-    case 1: return s.starts_with(kHeads[0]);
-    case 2: return s.starts_with(kHeads[1]);
-    case 3: return s.starts_with(kHeads[2]);
-    case 4: return s.starts_with(kHeads[3]);
-    case 5: return s.starts_with(kHeads[4]);
-    default: return false;
+std::uint64_t Load8(const char* p) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// The head of each kind as two overlapping words of eight bytes.
+struct Head {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;  // its last eight bytes
+  std::size_t size = 0;
+};
+
+const std::array<Head, 6> kHeadWords = [] {
+  std::array<Head, 6> t{};
+  for (std::size_t k = 1; k <= 5; ++k) {
+    const std::string_view h = kHeads[k - 1];
+    t[k] = Head{Load8(h.data()), Load8(h.data() + h.size() - 8), h.size()};
   }
+  return t;
+}();
+
+bool HasHead(std::string_view s, int kind) {
+  if (kind == 0) return false;
+  const Head& h = kHeadWords[static_cast<std::size_t>(kind)];
+  return s.size() >= h.size && Load8(s.data()) == h.first && Load8(s.data() + h.size - 8) == h.last;
 }
 
 // The usual layout, " 05-12-19-25-33": five pieces of two digits at fixed

@@ -35,24 +35,33 @@ WinningDateIndex::WinningDateIndex(const WinningItems& items) : items_(items) {
                dates_.end());
 }
 
-std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date) const {
+std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date, Hint& hint) const {
   const int code = DateCode(date);
   if (code >= 0) {
-    const auto it = std::lower_bound(dates_.begin(), dates_.end(), Dated{static_cast<std::uint32_t>(code), 0}, Later);
-    return (it != dates_.end() && it->code == static_cast<std::uint32_t>(code)) ? static_cast<int>(it->item) : -1;
+    const auto wanted = static_cast<std::uint32_t>(code);
+    for (const std::size_t at : {hint, hint + 1, hint - 1}) {
+      if (at < dates_.size() && dates_[at].code == wanted) {
+        hint = at;
+        return static_cast<int>(dates_[at].item);
+      }
+    }
+    const auto it = std::lower_bound(dates_.begin(), dates_.end(), Dated{wanted, 0}, Later);
+    if (it == dates_.end() || it->code != wanted) return -1;
+    hint = static_cast<std::size_t>(it - dates_.begin());
+    return static_cast<int>(it->item);
   }
   if (date.size() < 6 || date.size() > 8) return -1;
   return std::nullopt;
 }
 
-std::optional<const FirstFive*> WinningDateIndex::FindWithoutMaps(std::string_view date) const {
-  const std::optional<int> item = ItemWithoutMaps(date);
+std::optional<const FirstFive*> WinningDateIndex::FindWithoutMaps(std::string_view date, Hint& hint) const {
+  const std::optional<int> item = ItemWithoutMaps(date, hint);
   if (!item) return std::nullopt;
   return *item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*item)];
 }
 
-const FirstFive* WinningDateIndex::Find(std::string_view date) {
-  std::optional<int> item = ItemWithoutMaps(date);
+const FirstFive* WinningDateIndex::Find(std::string_view date, Hint& hint) {
+  std::optional<int> item = ItemWithoutMaps(date, hint);
   if (!item) {
     auto& map = other_[date.size() - 6];
     if (!map) {

@@ -28,12 +28,16 @@ class WinningDateIndex {
   // items must outlive the index.
   explicit WinningDateIndex(const WinningItems& items);
 
+  // Where the last look-up of a reader ended: the days of a pre-test file
+  // follow the history's order, so the next one is most often beside it.
+  using Hint = std::size_t;
+
   // Null when no item contains the date.
-  const FirstFive* Find(std::string_view date);
+  const FirstFive* Find(std::string_view date, Hint& hint);
 
   // Without the maps, so readers side by side can share the index: nullopt
   // when only a map can tell.
-  std::optional<const FirstFive*> FindWithoutMaps(std::string_view date) const;
+  std::optional<const FirstFive*> FindWithoutMaps(std::string_view date, Hint& hint) const;
 
  private:
   struct Dated {
@@ -42,7 +46,7 @@ class WinningDateIndex {
   };
   // Newest first, and for one date the first item first.
   static bool Later(const Dated& a, const Dated& b) { return a.code > b.code || (a.code == b.code && a.item < b.item); }
-  std::optional<int> ItemWithoutMaps(std::string_view date) const;
+  std::optional<int> ItemWithoutMaps(std::string_view date, Hint& hint) const;
 
   const WinningItems& items_;
   std::vector<Dated> dates_;

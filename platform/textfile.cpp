@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvanda::platform {
 
 namespace {
@@ -64,8 +68,20 @@ constexpr std::uint64_t BytesEqual(std::uint64_t x, char c) {
   return (y - kOnes) & ~y & kHighs;
 }
 
-// The first comma, CR or LF in [p, end), or end: eight bytes at a time.
+// The first comma, CR or LF in [p, end), or end: sixteen or eight bytes at
+// a time.
 const char* FindTerminator(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, comma), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, lf));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (m != 0) return p + std::countr_zero(m);
+  }
+#endif
   for (; end - p >= 8; p += 8) {
     std::uint64_t x = 0;
     std::memcpy(&x, p, 8);
