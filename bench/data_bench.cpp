@@ -92,7 +92,8 @@ void BM_BallSetText(benchmark::State& state) {
   CopyShippedFiles(h.dir);
   std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
   data::ToCapitals(text);
-  for (auto _ : state) benchmark::DoNotOptimize(data::BallSetText(text));
+  for (auto _ : state) benchmark::DoNotOptimize(data::BallSetText(text, {}, {.workers = 0}));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_BallSetText)->Unit(benchmark::kMillisecond);
 
@@ -103,7 +104,8 @@ void BM_CountPretestText(benchmark::State& state) {
   data::ToCapitals(text);
   const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
   auto counts = std::make_unique<data::DrawingCountTable>();
-  for (auto _ : state) data::CountPretestText(text, [&] { return winums; }, *counts);
+  for (auto _ : state) data::CountPretestText(text, [&] { return winums; }, *counts, {}, {.workers = 0});
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_CountPretestText)->Unit(benchmark::kMillisecond);
 

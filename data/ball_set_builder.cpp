@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "data/drawings.h"
 
@@ -77,11 +78,26 @@ void BallSetBuilder::OtherItem(std::string_view item, const Marks& m, bool emit)
 
 void BallSetBuilder::AppendPlain(std::string_view numbers) {
   const std::size_t at = lines_.size();
-  lines_.resize(at + key_.size() + 2 + numbers.size() + 2);
-  char* p = std::copy(key_.begin(), key_.end(), lines_.data() + at);
+  const std::size_t size = key_.size() + 2 + numbers.size() + 2;
+  if (lines_.capacity() < at + size) lines_.reserve(std::max(2 * lines_.capacity(), at + size));
+  lines_.resize(at + size);
+  char* p = lines_.data() + at;
+  // The usual key of two characters and numbers of fifteen: copies of a
+  // known size, without a call.
+  if (key_.size() == 2) {
+    std::memcpy(p, key_.data(), 2);
+  } else {
+    std::copy(key_.begin(), key_.end(), p);
+  }
+  p += key_.size();
   *p++ = ' ';
   *p++ = ' ';
-  p = std::copy(numbers.begin(), numbers.end(), p);
+  if (numbers.size() == 15) {
+    std::memcpy(p, numbers.data(), 15);
+  } else {
+    std::copy(numbers.begin(), numbers.end(), p);
+  }
+  p += numbers.size();
   *p++ = '\r';
   *p = '\n';
 }

@@ -35,6 +35,10 @@ class BallSetBuilder {
     OtherItem(item, m, emit);
   }
 
+  void Plain(const PlainLine& line, bool emit = true) {
+    if (emit) AppendPlain(line.item.substr(line.numbers_at));
+  }
+
   // The lines so far, dashes still in them; taken by the caller.
   std::string& lines() { return lines_; }
 

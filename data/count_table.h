@@ -70,7 +70,7 @@ class DrawingCountTable {
 // cell can pass 65535.
 class PieceCounts {
  public:
-  static constexpr std::size_t kMostBytes = 4 * 65535;
+  static constexpr std::size_t kMostBytes = 5 * 65535 - 1;
 
   void AddDrawing(int machine, int set, int kind, const std::uint8_t* numbers, int count) {
     std::uint16_t* row = cells_.data() + DrawingCountTable::CellOf(machine, set, kind, 1, 0);

@@ -61,7 +61,7 @@ void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& ste
 void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts,
                        const ProgressStep& step = {});
 // How the one reading of the pre-test file is shared out: pieces of about
-// piece_bytes, read by `workers` threads beside the caller (kWorkersByMachine:
+// piece_bytes (a piece past PieceCounts::kMostBytes is read by the caller), read by `workers` threads beside the caller (kWorkersByMachine:
 // as many as the file's size and the cores make worth it; 0: the caller
 // reads every piece itself).
 struct LoadSplit {

@@ -25,6 +25,7 @@ namespace {
 // a thread costs more than it saves.
 constexpr std::size_t kBytesPerWorker = 1 << 20;
 constexpr int kMostWorkers = 8;
+static_assert(LoadSplit{}.piece_bytes + 4096 < PieceCounts::kMostBytes, "a usual piece is one a worker counts");
 // How far to read on at a time for the line end that closes a piece.
 constexpr std::size_t kLineEndSearch = 4096;
 
@@ -145,10 +146,17 @@ class InOrder {
   void Read(std::string_view text) {
     platform::ItemReader in(text);
     const bool lines = static_cast<bool>(load_.lines);
+    PlainLine plain;
     while (!in.AtEnd()) {
+      ++items_;
+      if (const std::size_t n = UsualPretestLine(in.rest(), plain)) {
+        in.Skip(n);
+        builder_.Plain(plain, lines);
+        passes_ += CountPlain(plain);
+        continue;
+      }
       const std::string_view item = in.Next();
       const Marks m = scan_.Scan(item);
-      ++items_;
       builder_.Item(item, m, lines);
       passes_ += Count(item, m);
     }
@@ -212,6 +220,12 @@ class InOrder {
     if (table != nullptr) return *table;
     dummy_ = std::make_unique<DrawingCountTable>();
     return *dummy_;
+  }
+
+  bool CountPlain(const PlainLine& plain) {
+    if (!counter_.TakesPlain()) return Count(plain.item, plain.marks());
+    counter_.Plain(plain, load_.counts != nullptr && !failure_);
+    return true;
   }
 
   // One item through the counter; a failure stops the counting, not the
@@ -364,13 +378,21 @@ class Pieces {
     if (keeping) begin_keeping(0);
     long items = 0;
     long passes = 0;
+    PlainLine plain;
     while (!in.AtEnd()) {
       if (!keeping && b.key_fresh() && c.fresh()) {
         begin_keeping(static_cast<std::size_t>(in.position() - text.data()));
       }
+      items += keeping;
+      if (const std::size_t n = UsualPretestLine(in.rest(), plain); n != 0 && c.TakesPlain()) {
+        in.Skip(n);
+        b.Plain(plain, keeping && want_lines);
+        c.Plain(plain, keeping && want_counts);
+        passes += keeping;
+        continue;
+      }
       const std::string_view item = in.Next();
       const Marks m = scan.Scan(item);
-      items += keeping;
       b.Item(item, m, keeping && want_lines);
       if (c.Item(item, m, keeping && want_counts)) passes += keeping;
     }
@@ -488,6 +510,7 @@ std::exception_ptr RunPretestLoad(const PretestLoad& load) {
     }
     const bool ends = p.ends_text;
     pieces->Release(i);
+    in_order.FlushLines();
     in_order.Steps();
     if (ends) break;
   }

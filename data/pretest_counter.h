@@ -50,6 +50,14 @@ class PretestCounter {
   // carried follows the items.
   bool Item(std::string_view item, const Marks& m, bool emit = true);
 
+  // A plain pre-test line needs no more than Plain, unless it is the year
+  // item of a date item before it.
+  bool TakesPlain() const { return c_.month == 0; }
+  // Counts a plain line (which ends a pass); only when TakesPlain.
+  void Plain(const PlainLine& line, bool emit = true) {
+    if (emit && c_.date_size != 0) Count(line.numbers, line.kind);
+  }
+
   // A date item last in the file: its year item is read past the end.
   void Finish() const;
 

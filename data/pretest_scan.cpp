@@ -1,5 +1,6 @@
 #include "data/pretest_scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/drawings.h"
@@ -56,64 +57,10 @@ bool HasWord(std::string_view s, const Word& w) {
   return false;
 }
 
-// 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
-int PretestKind(std::string_view s) {
-  if (s.size() < 3) return 0;
-  switch (s[0]) {
-    case 'F':
-      if (s[1] == 'I') return s[2] == 'R' ? 1 : (s[2] == 'F' ? 5 : 0);
-      return (s[1] == 'O' && s[2] == 'U') ? 4 : 0;
-    case 'S': return (s[1] == 'E' && s[2] == 'C') ? 2 : 0;
-    case 'T': return (s[1] == 'H' && s[2] == 'I') ? 3 : 0;
-    default: return 0;
-  }
-}
-
-// The heads of plain pre-test items, by kind.
-constexpr std::string_view kHeads[] = {"FIRST PRE-TEST:", "SECOND PRE-TEST:", "THIRD PRE-TEST:", "FOURTH PRE-TEST:",
-                                       "FIFTH PRE-TEST:"};
-
-std::uint64_t Load8(const char* p) {
-  std::uint64_t x = 0;
-  std::memcpy(&x, p, 8);
-  return x;
-}
-
-// The head of each kind as two overlapping words of eight bytes.
-struct Head {
-  std::uint64_t first = 0;
-  std::uint64_t last = 0;  // its last eight bytes
-  std::size_t size = 0;
-};
-
-const std::array<Head, 6> kHeadWords = [] {
-  std::array<Head, 6> t{};
-  for (std::size_t k = 1; k <= 5; ++k) {
-    const std::string_view h = kHeads[k - 1];
-    t[k] = Head{Load8(h.data()), Load8(h.data() + h.size() - 8), h.size()};
-  }
-  return t;
-}();
-
 bool HasHead(std::string_view s, int kind) {
   if (kind == 0) return false;
-  const Head& h = kHeadWords[static_cast<std::size_t>(kind)];
-  return s.size() >= h.size && Load8(s.data()) == h.first && Load8(s.data() + h.size - 8) == h.last;
-}
-
-// The usual layout, " 05-12-19-25-33": five pieces of two digits at fixed
-// places. False for any other layout.
-bool UsualNumbers(std::string_view t, FirstFive& f) {
-  if (t.size() != 15 || t[0] != ' ') return false;
-  for (std::size_t at = 1; at < 15; at += 3) {
-    if (!IsDigit(t[at]) || !IsDigit(t[at + 1]) || (at < 13 && t[at + 2] != '-')) return false;
-  }
-  f = FirstFive{};
-  for (std::size_t at = 1; at < 15; at += 3) {
-    const int value = (t[at] - '0') * 10 + (t[at + 1] - '0');
-    if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
-  }
-  return true;
+  const plain_line::Head& h = plain_line::kHeads[static_cast<std::size_t>(kind)];
+  return s.size() >= h.size && plain_line::Load8(s.data()) == h.first && plain_line::Load8(s.data() + h.size - 8) == h.last;
 }
 
 }  // namespace
@@ -133,12 +80,12 @@ Marks ScanWords(std::string_view s) {
   m.set = has(kSetWord);
   m.pretest = has(kPretestWord);
   m.machine = has(kMachineWord);
-  m.kind = static_cast<std::uint8_t>(PretestKind(s));
+  m.kind = static_cast<std::uint8_t>(plain_line::Kind(s));
   return m;
 }
 
 bool PlainNumbers(std::string_view numbers, FirstFive& f) {
-  if (UsualNumbers(numbers, f)) return true;
+  if (numbers.size() == 15 && plain_line::UsualNumbers(numbers.data(), f)) return true;
   std::uint8_t count = 0;
   std::array<std::uint8_t, 5> found{};
   const char* p = numbers.data();
@@ -181,12 +128,12 @@ ItemScanner::ItemScanner() : slots_(std::make_unique<std::array<Slot, kSlots>>()
 ItemScanner::~ItemScanner() = default;
 
 Marks ItemScanner::Scan(std::string_view s) {
-  const int kind = PretestKind(s);
+  const int kind = plain_line::Kind(s);
   if (!HasHead(s, kind)) return Remembered(s);
   Marks m;
   m.pretest = true;
   m.kind = static_cast<std::uint8_t>(kind);
-  m.numbers_at = static_cast<std::uint8_t>(kHeads[kind - 1].size());
+  m.numbers_at = plain_line::kHeads[static_cast<std::size_t>(kind)].size;
   if (!PlainNumbers(s.substr(m.numbers_at), m.numbers)) return Remembered(s);
   return m;
 }
@@ -201,8 +148,9 @@ Marks ItemScanner::Remembered(std::string_view s) {
   h = h * 31 + at(s.size() - 1);
   h = h * 31 + at(s.size() - (s.size() > 1 ? 2 : 1));
   Slot& slot = (*slots_)[h % kSlots];
-  if (slot.text != s) {
-    slot.text.assign(s);
+  if (slot.size != s.size() || std::memcmp(slot.text.data(), s.data(), s.size()) != 0) {
+    std::copy(s.begin(), s.end(), slot.text.begin());
+    slot.size = static_cast<std::uint8_t>(s.size());
     slot.marks = ScanWords(s);
   }
   return slot.marks;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -60,6 +61,105 @@ Marks ScanWords(std::string_view item);
 // dashes and blanks.
 bool PlainNumbers(std::string_view numbers, FirstFive& f);
 
+// A line of one plain pre-test item in the usual layout,
+// "FIRST PRE-TEST: 05-12-19-25-33" and its line end. Most lines of a
+// pre-test file are such lines: they are read without the item reader's
+// search for an item's end and without a scan, in registers.
+struct PlainLine {
+  std::uint8_t kind = 0;
+  std::uint8_t numbers_at = 0;  // where the numbers start in the item
+  FirstFive numbers;
+  std::string_view item;
+  Marks marks() const {
+    Marks m;
+    m.pretest = true;
+    m.kind = kind;
+    m.numbers_at = numbers_at;
+    m.numbers = numbers;
+    return m;
+  }
+};
+
+namespace plain_line {
+
+constexpr std::uint64_t Word8(std::string_view s, std::size_t at) {
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; k < 8; ++k) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
+  return w;
+}
+
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// The heads by kind as two overlapping words of eight bytes (as a little-
+// endian load sees them).
+struct Head {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::uint8_t size = 0;
+};
+constexpr Head MakeHead(std::string_view h) {
+  return Head{Word8(h, 0), Word8(h, h.size() - 8), static_cast<std::uint8_t>(h.size())};
+}
+inline constexpr std::array<Head, 6> kHeads = {Head{}, MakeHead("FIRST PRE-TEST:"), MakeHead("SECOND PRE-TEST:"),
+                                               MakeHead("THIRD PRE-TEST:"), MakeHead("FOURTH PRE-TEST:"),
+                                               MakeHead("FIFTH PRE-TEST:")};
+
+// 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
+inline int Kind(std::string_view s) {
+  if (s.size() < 3) return 0;
+  switch (s[0]) {
+    case 'F':
+      if (s[1] == 'I') return s[2] == 'R' ? 1 : (s[2] == 'F' ? 5 : 0);
+      return (s[1] == 'O' && s[2] == 'U') ? 4 : 0;
+    case 'S': return (s[1] == 'E' && s[2] == 'C') ? 2 : 0;
+    case 'T': return (s[1] == 'H' && s[2] == 'I') ? 3 : 0;
+    default: return 0;
+  }
+}
+
+// " 05-12-19-25-33" at t: the numbers 1-39 of its five pieces.
+[[gnu::always_inline]] inline bool UsualNumbers(const char* t, FirstFive& f) {
+  bool ok = t[0] == ' ' && t[3] == '-' && t[6] == '-' && t[9] == '-' && t[12] == '-';
+  for (std::size_t at = 1; at < 15; at += 3) {
+    ok &= static_cast<unsigned>(t[at] - '0') < 10 && static_cast<unsigned>(t[at + 1] - '0') < 10;
+  }
+  if (!ok) return false;
+  unsigned count = 0;
+  for (std::size_t at = 1; at < 15; at += 3) {
+    const unsigned value = static_cast<unsigned>((t[at] - '0') * 10 + (t[at + 1] - '0'));
+    f.numbers[count] = static_cast<std::uint8_t>(value);
+    count += value - 1 < 39;
+  }
+  f.count = static_cast<std::uint8_t>(count);
+  return true;
+}
+
+}  // namespace plain_line
+
+// Such a line at the start of a text: the bytes it takes with its line end,
+// 0 for any other text.
+[[gnu::always_inline]] inline std::size_t UsualPretestLine(std::string_view text, PlainLine& line) {
+  const int kind = plain_line::Kind(text);
+  if (kind == 0) return 0;
+  const plain_line::Head& h = plain_line::kHeads[static_cast<std::size_t>(kind)];
+  const std::size_t size = h.size + 15u;
+  if (text.size() < size + 1 || plain_line::Load8(text.data()) != h.first ||
+      plain_line::Load8(text.data() + h.size - 8) != h.last) {
+    return 0;
+  }
+  const char end = text[size];
+  if (end != '\r' && end != '\n') return 0;
+  if (!plain_line::UsualNumbers(text.data() + h.size, line.numbers)) return 0;
+  line.kind = static_cast<std::uint8_t>(kind);
+  line.numbers_at = h.size;
+  line.item = text.substr(0, size);
+  return size + 1 + (end == '\r' && text.size() > size + 1 && text[size + 1] == '\n');
+}
+
 // ScanWords depends on the item's text alone, and the other items of a
 // pre-test file mostly repeat (weekdays, machines, ball sets, days of the
 // year): the last item scanned into each of a few slots is kept with its
@@ -76,12 +176,13 @@ class ItemScanner {
  private:
   Marks Remembered(std::string_view item);
 
+  static constexpr std::size_t kSlots = 2048;
+  static constexpr std::size_t kLongest = 40;
   struct Slot {
-    std::string text;
+    std::array<char, kLongest> text{};
+    std::uint8_t size = 0;  // 0: empty
     Marks marks;
   };
-  static constexpr std::size_t kSlots = 512;
-  static constexpr std::size_t kLongest = 40;
   std::unique_ptr<std::array<Slot, kSlots>> slots_;
 };
 

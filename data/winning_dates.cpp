@@ -30,7 +30,7 @@ WinningDateIndex::WinningDateIndex(const WinningItems& items) : items_(items) {
     ++i;
   });
   // A history kept newest first is in this order already.
-  if (!std::is_sorted(dates_.begin(), dates_.end(), Later)) std::sort(dates_.begin(), dates_.end(), Later);
+  if (!std::is_sorted(dates_.begin(), dates_.end(), Later{})) std::sort(dates_.begin(), dates_.end(), Later{});
   dates_.erase(std::unique(dates_.begin(), dates_.end(), [](const Dated& a, const Dated& b) { return a.code == b.code; }),
                dates_.end());
 }
@@ -45,7 +45,7 @@ std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date, Hint
         return static_cast<int>(dates_[at].item);
       }
     }
-    const auto it = std::lower_bound(dates_.begin(), dates_.end(), Dated{wanted, 0}, Later);
+    const auto it = std::lower_bound(dates_.begin(), dates_.end(), Dated{wanted, 0}, Later{});
     if (it == dates_.end() || it->code != wanted) return -1;
     hint = static_cast<std::size_t>(it - dates_.begin());
     return static_cast<int>(it->item);

@@ -45,7 +45,11 @@ class WinningDateIndex {
     std::uint32_t item = 0;
   };
   // Newest first, and for one date the first item first.
-  static bool Later(const Dated& a, const Dated& b) { return a.code > b.code || (a.code == b.code && a.item < b.item); }
+  struct Later {
+    bool operator()(const Dated& a, const Dated& b) const {
+      return a.code > b.code || (a.code == b.code && a.item < b.item);
+    }
+  };
   std::optional<int> ItemWithoutMaps(std::string_view date, Hint& hint) const;
 
   const WinningItems& items_;

@@ -47,6 +47,10 @@ class ItemReader {
   // Where the next item begins. The text from here on, read by a reader of
   // its own, gives the items this one has left.
   const char* position() const { return pos_; }
+  // The bytes from position() on.
+  std::string_view rest() const { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+  // Goes past n bytes from position() that the caller has read as items itself.
+  void Skip(std::size_t n) { pos_ += n; }
 
  private:
   const char* pos_ = nullptr;
