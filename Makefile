@@ -33,6 +33,7 @@ test: build-test
 bench: build
 	@cd $(BUILD) && ctest -L bench --output-on-failure || true
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@tools/measure-ratio.sh $(BUILD) 20
 
 # Long fuzz runs with clang's libFuzzer, each from its corpus under $(FUZZDIR)/corpus.
 FUZZDIR ?= build-fuzz

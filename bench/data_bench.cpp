@@ -74,19 +74,31 @@ void BM_OneTimeLoad(benchmark::State& state) {
 // Range 1: BALL_SET.DTA written to disk anew; 0: it already holds the same lines.
 BENCHMARK(BM_OneTimeLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The one reading of PreDrova.TXT alone: by the caller alone (0), and
-// shared out as the file's size and the machine's cores say (-1).
+// The one reading of PreDrova.TXT alone, on the shipped history and on 4
+// and 16 copies of it one after another (range 0), by the caller alone
+// (range 1: 0), by two workers beside it (2) and as the file's size and the
+// machine's cores say (-1). Adding workers must never make it slower.
 void BM_LoadPretestFile(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
+  const std::string pretest = h.dir.Read("PreDrova.TXT");
+  std::string longer;
+  for (int i = 0; i < state.range(0); ++i) longer += pretest;
+  h.dir.Write("PreDrova.TXT", longer);
   data::ConvertWinningFile(h.pc.files);
   auto counts = std::make_unique<data::DrawingCountTable>();
-  const data::LoadSplit split{.workers = static_cast<int>(state.range(0))};
+  const data::LoadSplit split{.workers = static_cast<int>(state.range(1))};
+  data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * longer.size()));
 }
-BENCHMARK(BM_LoadPretestFile)->Arg(0)->Arg(-1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPretestFile)
+    ->ArgsProduct({{1, 4, 16}, {0, 2, -1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The two passes over the pre-test text, without files or screen.
+// The reading core on one core, without files or screen: the lines alone,
+// the counts alone (its bytes per second are the inner loop's throughput).
 void BM_BallSetText(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);

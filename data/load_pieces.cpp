@@ -281,14 +281,10 @@ class Pieces {
 
   bool has_workers() const { return !threads_.empty(); }
 
-  // The index is there (or failed): the workers may look their days up.
+  // The index is there (null: it failed): the workers may look their days up.
   void IndexMade(const WinningDateIndex* index) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      index_ = index;
-      index_known_ = true;
-    }
-    changed_.notify_all();
+    const std::lock_guard<std::mutex> lock(mutex_);
+    index_ = index;
   }
 
   // Piece `index`, read by a worker or, when none has taken it, here. Valid
@@ -407,14 +403,14 @@ class Pieces {
     p.counted = true;
   }
 
-  // The piece's ball-set days, once the index is there; those only its
-  // maps can tell are left to the caller.
+  // The piece's ball-set days, when the index is there already; those only
+  // its maps can tell, and all while it is being made, are left to the
+  // caller: a worker never waits for it.
   void LookUpDays(std::vector<PretestCounter::Day>& days, Piece& p) {
     if (days.empty()) return;
     const WinningDateIndex* index = nullptr;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return stop_ || index_known_; });
+      const std::lock_guard<std::mutex> lock(mutex_);
       index = index_;
     }
     if (index == nullptr) {
@@ -441,7 +437,6 @@ class Pieces {
   std::size_t next_ = 0;    // the next piece to take
   std::size_t merged_ = 0;  // pieces merged so far
   bool stop_ = false;
-  bool index_known_ = false;
   const WinningDateIndex* index_ = nullptr;
   std::vector<std::thread> threads_;  // last: started once the rest is there
 };
