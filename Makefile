@@ -5,6 +5,8 @@ BUILD   ?= build
 TESTDIR ?= build-asan
 WERROR  := $(if $(CI),ON,OFF)
 PREFIX  ?= /usr/local
+# The builds below print their own progress; not make's folder changes.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all deps configure build build-test run install deb test bench fuzz clean
 
