@@ -123,9 +123,9 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places) {
 std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped) {
   const std::string named = "the data folder " + dir.string();
   std::error_code ec;
+  if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return named + " is not a folder";
   std::filesystem::create_directories(dir, ec);
   if (ec) return "cannot create " + named + ": " + ec.message();
-  if (!std::filesystem::is_directory(dir, ec)) return named + " is not a folder";
   if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return "cannot write in " + named + ": " + Why(errno);
   if (Holds(dir, kMarker)) return "";
   if (shipped.empty() || !Holds(shipped, kMarker)) {
