@@ -128,7 +128,7 @@ void Help() {
       "else in $KORVANDA_DATA, else in $XDG_DATA_HOME/korvanda (~/.local/share/korvanda);\n"
       "that folder is made and filled with the sample files on first use.\n");
   const platform::DataFolderChoice c = platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
-  if (c.error.empty()) std::printf("Here that is %s.\n", c.dir.c_str());
+  if (c.error.empty()) std::printf("Started here, it would work in %s.\n", c.dir.c_str());
   std::printf("\n  --help     show this text\n  --version  show the version\n\nSee korvanda(1).\n");
 }
 
