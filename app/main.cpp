@@ -151,16 +151,19 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::TuneMemory();
+  const bool in_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (!in_terminal && !HasGraphicalDisplay()) {
+    std::fprintf(stderr,
+                 "korvanda: needs a terminal (standard input and output) or a graphical display "
+                 "(DISPLAY or WAYLAND_DISPLAY)\n");
+    return 2;
+  }
+  // Said plainly, before the terminal or the window takes over.
   const platform::DataFolderChoice data =
       platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder());
   if (!data.error.empty()) {
     std::fprintf(stderr, "korvanda: %s\n", data.error.c_str());
     return 2;
   }
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return RunInTerminal(data.dir);
-  if (HasGraphicalDisplay()) return RunInWindow(data.dir);
-  std::fprintf(stderr,
-               "korvanda: needs a terminal (standard input and output) or a graphical display "
-               "(DISPLAY or WAYLAND_DISPLAY)\n");
-  return 2;
+  return in_terminal ? RunInTerminal(data.dir) : RunInWindow(data.dir);
 }
