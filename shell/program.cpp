@@ -11,6 +11,7 @@
 #include "reports/grid.h"
 #include "reports/overdue.h"
 #include "reports/reports.h"
+#include "ui/colours.h"
 #include "ui/error_handler.h"
 #include "ui/menus.h"
 #include "shell/title.h"
@@ -108,7 +109,7 @@ bool Program::MainMenu() {
   pc_.keyboard.set_help(HelpKey::On);
   screen_.EnsureTextMode();
   pc_.console.ResetBand();
-  pc_.console.SetColors(14, 6);
+  pc_.console.SetColors(ui::colour::kTextFg, ui::colour::kTextBg);
   pc_.console.Cls();
   state_.analysis_mode = ui::AnalysisMode::None;
   screen_.ScreenHead();
@@ -201,7 +202,7 @@ void Program::AnalysisSelection() {
 
 void Program::RunSubset() {
   reports::TallySubset(screen_, drawing_);
-  pc_.console.SetColors(14, 6);
+  pc_.console.SetColors(ui::colour::kTextFg, ui::colour::kTextBg);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
   if (state_.analysis_mode == ui::AnalysisMode::Chart) {
@@ -230,7 +231,7 @@ void Program::Quit() {
   screen_.WaitForKey();
   pc_.display.SetMode(platform::VideoMode::Text80x25);
   pc_.console.Reset();
-  pc_.console.SetColors(15, 1);
+  pc_.console.SetColors(ui::colour::kBrightWhite, ui::colour::kBlue);
   pc_.console.Cls();
   pc_.console.Locate(1, 1);
   pc_.console.ShowCursor(true);
