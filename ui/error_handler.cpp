@@ -72,12 +72,18 @@ void MissingFileLines(Screen& screen) {
                    "Please make the necessary corrections and re-run Korvanda."});
 }
 
-void TooManyFilesLines(Screen& screen) {
+// The head of groups D and E: the version, and a blank line.
+void VersionLines(Screen& screen) {
   platform::Console& con = screen.pc.console;
   con.Cls();
   PrintLines(con, {"This is Korvanda version " + screen.state.version_text,
-                   "Make sure that you have the latest version of Korvanda.", "",
-                   "An error has occurred that shows that there are to many files open.",
+                   "Make sure that you have the latest version of Korvanda.", ""});
+}
+
+void TooManyFilesLines(Screen& screen) {
+  platform::Console& con = screen.pc.console;
+  VersionLines(screen);
+  PrintLines(con, {"An error has occurred that shows that there are to many files open.",
                    "Korvanda uses about fifteen files for data storage.", "",
                    "Make sure that your config.sys file in your default directory has",
                    "FILES = 20. You may have to increase it to 30 if you have TSR's running",
@@ -88,10 +94,8 @@ void TooManyFilesLines(Screen& screen) {
 
 void OtherFailureLines(Screen& screen) {
   platform::Console& con = screen.pc.console;
-  con.Cls();
-  PrintLines(con, {"This is Korvanda version " + screen.state.version_text,
-                   "Make sure that you have the latest version of Korvanda.", "",
-                   "An error has occurred that shows that something in your system setup is not",
+  VersionLines(screen);
+  PrintLines(con, {"An error has occurred that shows that something in your system setup is not",
                    "compatible with this program. Please write down any information about the",
                    "error such as type of error, line number and address at which the error",
                    "occured.", "",
