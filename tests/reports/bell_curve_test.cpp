@@ -282,7 +282,7 @@ std::map<int, std::pair<int, int>> ReferencePlacement(const data::NumberTally& t
     const double exact = 76.0 * (t[n] - lowest) / (highest - lowest);
     const int col = 2 + static_cast<int>(std::nearbyint(exact));  // the default rounding is half to even
     int row = climb(col), place = col;
-    for (int k = 3; row < 8; k += 3) {
+    for (int k = 3; row < 8 && k <= 76; k += 3) {
       for (int candidate : {col + k, col - k}) {
         if (row >= 8 || candidate < 2 || candidate > 78) continue;
         row = climb(candidate);
