@@ -10,7 +10,9 @@ void DrawingCountTable::Add(int machine, int set, int kind, int position, int nu
   ++c;
 }
 
-void DrawingCountTable::Overflow() { throw platform::Failure(platform::ErrorClass::Other, "overflow"); }
+void DrawingCountTable::Overflow() {
+  throw platform::Failure(platform::ErrorClass::Other, "PreDrova.TXT: a count of the count table passed 32,767");
+}
 
 void DrawingCountTable::AddPiece(const PieceCounts& piece) {
   if (piece.empty()) return;
