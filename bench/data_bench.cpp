@@ -6,6 +6,7 @@
 
 #include "data/drawings.h"
 #include "data/tally.h"
+#include "data/winning_dates.h"
 #include "reports/data_load.h"
 #include "platform/memory.h"
 #include "platform/textfile.h"
@@ -120,6 +121,23 @@ void BM_CountPretestText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_CountPretestText)->Unit(benchmark::kMillisecond);
+
+// The date index of WINUMS.DTA, made from its text.
+void BM_WinningDateIndex(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
+  const data::WinningItems items = [&winums](const std::function<void(std::string_view)>& each) {
+    platform::ItemReader in(winums);
+    while (!in.AtEnd()) each(in.Next());
+  };
+  for (auto _ : state) {
+    data::WinningDateIndex index(items);
+    benchmark::DoNotOptimize(&index);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * winums.size()));
+}
+BENCHMARK(BM_WinningDateIndex)->Unit(benchmark::kMillisecond);
 
 // The item reader alone over the pre-test file: in memory, and from the
 // file a block at a time.

@@ -176,7 +176,7 @@ class ItemScanner {
  private:
   Marks Remembered(std::string_view item);
 
-  static constexpr std::size_t kSlots = 2048;
+  static constexpr std::size_t kSlots = 512;
   static constexpr std::size_t kLongest = 40;
   struct Slot {
     std::array<char, kLongest> text{};
