@@ -66,7 +66,7 @@ void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& cou
 // reads every piece itself).
 struct LoadSplit {
   static constexpr int kWorkersByMachine = -1;
-  std::size_t piece_bytes = 256 * 1024;
+  std::size_t piece_bytes = 128 * 1024;
   int workers = kWorkersByMachine;
 };
 
