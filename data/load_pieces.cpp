@@ -140,7 +140,7 @@ class InOrder {
  public:
   InOrder(const PretestLoad& load, IndexOnce& index)
       : load_(load),
-        counter_(dummy_or(load.counts),
+        counter_(CountsOrSpare(load.counts),
                  [&index, this](std::string_view date) { return index.Get().Find(date, hint_); }) {}
 
   void Read(std::string_view text) {
@@ -216,10 +216,12 @@ class InOrder {
   }
 
  private:
-  DrawingCountTable& dummy_or(DrawingCountTable* table) {
+  // A load of the lines alone still follows what the counter carries; its
+  // counts go to a spare table that no one reads.
+  DrawingCountTable& CountsOrSpare(DrawingCountTable* table) {
     if (table != nullptr) return *table;
-    dummy_ = std::make_unique<DrawingCountTable>();
-    return *dummy_;
+    spare_ = std::make_unique<DrawingCountTable>();
+    return *spare_;
   }
 
   bool CountPlain(const PlainLine& plain) {
@@ -241,7 +243,7 @@ class InOrder {
   }
 
   const PretestLoad& load_;
-  std::unique_ptr<DrawingCountTable> dummy_;
+  std::unique_ptr<DrawingCountTable> spare_;  // before counter_, which it may serve
   ItemScanner scan_;
   BallSetBuilder builder_;
   PretestCounter counter_;
