@@ -64,7 +64,7 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char ch : text) AppendUtf8(out, Cp437ToUnicode(ch));
+  for (const char ch : text) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(ch)));
   return out;
 }
 

@@ -157,7 +157,7 @@ void InstallAll() {
     sigaction(kFatalSignals[i], nullptr, &g_saved_actions.fatal[i]);
     // A signal the user's shell ignores (nohup) stays ignored.
     if (g_saved_actions.fatal[i].sa_handler == SIG_IGN) continue;
-    Install(kFatalSignals[i], OnFatalSignal, SA_RESETHAND | SA_NODEFER);
+    Install(kFatalSignals[i], OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
   }
   for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
     sigaction(kOtherSignals[i], nullptr, &g_saved_actions.other[i]);

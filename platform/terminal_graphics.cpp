@@ -287,10 +287,10 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, SymbolGrid grid) {
     const auto [fg, bg] = BannerColours(display, b);
     const int sr = std::clamp(static_cast<int>(b.y / cell_h + 0.5) + 1, 1, grid.rows);
     int sc = static_cast<int>(b.x / cell_w + 0.5) + 1;
-    for (unsigned char ch : b.text) {
+    for (const char ch : b.text) {
       if (sc >= 1 && sc <= grid.cols) {
         TermCell& t = f.at(sr, sc);
-        t.ch = Cp437ToUnicode(ch);
+        t.ch = Cp437ToUnicode(static_cast<unsigned char>(ch));
         t.fg = fg;
         t.bg = bg;
         t.blink = false;

@@ -112,7 +112,7 @@ PsfFont ReadPsf(const std::string& path) {
       ++i;
     } else {
       while (i + 1 < d.size()) {
-        const char32_t u = d[i] | (d[i + 1] << 8);
+        const auto u = static_cast<char32_t>(d[i] | (d[i + 1] << 8));
         i += 2;
         if (u == 0xFFFF) break;
         if (u == 0xFFFE) { in_sequence = true; continue; }
