@@ -6,6 +6,8 @@
 #include <dlfcn.h>
 #include <png.h>
 
+#include "platform/render.h"
+
 namespace korvanda::platform {
 
 static_assert(sizeof(Rgb) == 3, "Rgb pixels are written as packed bytes");
@@ -86,7 +88,7 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
 
 bool WriteScreenPng(const std::filesystem::path& path, const Display& display, std::string* error) {
   const ModeGeometry& g = display.geometry();
-  return WritePng(path, RgbImage{g.width_px, g.height_px, display.Render()}, error);
+  return WritePng(path, RgbImage{g.width_px, g.height_px, ScreenPicture(display)}, error);
 }
 
 std::optional<RgbImage> ReadPng(const std::filesystem::path& path) {

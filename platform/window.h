@@ -15,6 +15,7 @@
 
 #include "platform/display.h"
 #include "platform/presenter.h"
+#include "platform/render.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -23,26 +24,6 @@ struct SDL_Texture;
 namespace korvanda::platform {
 
 struct SdlApi;
-
-// Row `row` (0-15) of the 8 x 16 glyph of a code page 437 character: one
-// byte, the most significant bit the leftmost pixel.
-using GlyphRowFn = std::uint8_t (*)(std::uint8_t ch, int row);
-
-// An image of 0xRRGGBB pixels.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
-// What blinks is shown in its "on" phase when blink_on is set.
-struct BlinkPhase {
-  bool text_on = true;
-  bool cursor_on = true;
-};
-
-// The display drawn at its mode's own size (text mode: 640 x 400).
-void RenderDisplay(const Display& display, GlyphRowFn glyph_row, BlinkPhase phase, Image& out);
 
 // Whole-number scale of a mode's picture in a window of the given size.
 struct WindowScale {
@@ -61,7 +42,7 @@ std::vector<Key> KeysFromText(const char* utf8);
 class WindowPresenter : public Presenter {
  public:
   // sdl_library: the SDL2 to load (nullptr: the system's).
-  explicit WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library = nullptr);
+  explicit WindowPresenter(const char* sdl_library = nullptr);
   ~WindowPresenter() override;
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -85,7 +66,6 @@ class WindowPresenter : public Presenter {
   void Pump(int wait_ms);
   BlinkPhase Phase() const;
 
-  GlyphRowFn glyph_row_;
   std::string sdl_library_;
   std::unique_ptr<SdlApi> sdl_;
   SDL_Window* window_ = nullptr;
