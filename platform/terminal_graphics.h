@@ -62,6 +62,8 @@ class TerminalGraphics {
   // Whether graphics screens go out as pictures: the protocol draws pixels
   // and libchafa can be loaded (tried here once, at the first asking).
   bool DrawsPixels();
+  // Why libchafa could not be used, once it was tried; empty otherwise.
+  const std::string& chafa_why_not() const { return chafa_why_not_; }
 
   // The screen as block symbols over grid, with its texts on top.
   Frame SymbolFrame(const Display& display, SymbolGrid grid);
@@ -88,6 +90,7 @@ class TerminalGraphics {
   std::string chafa_library_;
   std::unique_ptr<ChafaApi> chafa_;
   bool chafa_tried_ = false;
+  std::string chafa_why_not_;
   ColourDepth depth_ = ColourDepth::TrueColour;
   GraphicsProtocol protocol_ = GraphicsProtocol::Symbols;
   // What went out last as a picture: pixels, palette and the scale.
