@@ -113,105 +113,108 @@ std::vector<std::string> InputDecoder::TakeReports() {
 
 void InputDecoder::Byte(std::uint8_t b, std::vector<Key>& out) {
   switch (state_) {
-    case State::Ground:
-      Ground(b, out);
-      return;
-
-    case State::Escape:
-      if (b == '[') {
-        state_ = State::Csi;
-      } else if (b == 'O') {
-        state_ = State::Ss3;
-      } else if (b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X') {
-        state_ = State::String;
-      } else if (b == kEsc) {
-        // Esc pressed twice: the first one is a key of its own.
-        out.push_back(keys::Esc);
-      } else {
-        // Alt with a key, or a sequence this decoder does not know: dropped.
-        state_ = State::Ground;
-      }
-      return;
-
-    case State::Csi:
-      if (b == '[' && params_.empty()) {
-        state_ = State::LinuxFn;
-      } else if (b == '$' && !params_.empty() && params_[0] >= '0' && params_[0] <= '9') {
-        FinishCsi(b, out);  // rxvt's Shift form ends in $
-      } else if (IsParamOrIntermediate(b)) {
-        if (params_.size() < kMaxParams) {
-          params_.push_back(static_cast<char>(b));
-        } else {
-          broken_ = true;
-        }
-      } else if (IsFinalByte(b)) {
-        FinishCsi(b, out);
-      } else {
-        // A control byte breaks the sequence off; the byte itself counts.
-        state_ = State::Ground;
-        params_.clear();
-        broken_ = false;
-        Ground(b, out);
-      }
-      return;
-
-    case State::LinuxFn:
-      state_ = State::Ground;
-      if (const Key* k = FindLetter(kLinuxFnKeys, b)) {
-        out.push_back(*k);
-      } else if (b < 0x20 || b == 0x7F) {
-        Ground(b, out);
-      }
-      return;
-
-    case State::Ss3:
-      if (b >= '0' && b <= '9') {
-        // xterm's old modifier form ESC O 5 A
-        if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
-      } else if (b == ';') {
-        if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
-      } else if (IsFinalByte(b)) {
-        FinishSs3(b, out);
-      } else {
-        state_ = State::Ground;
-        params_.clear();
-        Ground(b, out);
-      }
-      return;
-
-    case State::String:
-      if (b == kEsc) {
-        state_ = State::StringEsc;
-      } else if (b == 0x07) {
-        state_ = State::Ground;  // OSC ends at BEL too
-      }
-      return;
-
-    case State::StringEsc:
-      // ESC \ ends the string; any other ESC starts a new sequence.
-      if (b == '\\') {
-        state_ = State::Ground;
-      } else {
-        state_ = State::Escape;
-        Byte(b, out);
-      }
-      return;
-
-    case State::Utf8:
-      if (!utf8_.Continues(b)) {
-        // A broken character is dropped; the byte that broke it counts.
-        state_ = State::Ground;
-        utf8_.Reset();
-        Ground(b, out);
-        return;
-      }
-      if (const std::optional<char32_t> cp = utf8_.Feed(b)) {
-        const int ch = UnicodeToCp437(*cp);
-        if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
-      }
-      if (!utf8_.pending()) state_ = State::Ground;
-      return;
+    case State::Ground: Ground(b, out); return;
+    case State::Escape: AfterEscape(b, out); return;
+    case State::Csi: InCsi(b, out); return;
+    case State::LinuxFn: InLinuxFn(b, out); return;
+    case State::Ss3: InSs3(b, out); return;
+    case State::String: InString(b); return;
+    case State::StringEsc: InStringEsc(b, out); return;
+    case State::Utf8: InUtf8(b, out); return;
   }
+}
+
+void InputDecoder::AfterEscape(std::uint8_t b, std::vector<Key>& out) {
+  if (b == '[') {
+    state_ = State::Csi;
+  } else if (b == 'O') {
+    state_ = State::Ss3;
+  } else if (b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X') {
+    state_ = State::String;
+  } else if (b == kEsc) {
+    // Esc pressed twice: the first one is a key of its own.
+    out.push_back(keys::Esc);
+  } else {
+    // Alt with a key, or a sequence this decoder does not know: dropped.
+    state_ = State::Ground;
+  }
+}
+
+void InputDecoder::InCsi(std::uint8_t b, std::vector<Key>& out) {
+  if (b == '[' && params_.empty()) {
+    state_ = State::LinuxFn;
+  } else if (b == '$' && !params_.empty() && params_[0] >= '0' && params_[0] <= '9') {
+    FinishCsi(b, out);  // rxvt's Shift form ends in $
+  } else if (IsParamOrIntermediate(b)) {
+    if (params_.size() < kMaxParams) {
+      params_.push_back(static_cast<char>(b));
+    } else {
+      broken_ = true;
+    }
+  } else if (IsFinalByte(b)) {
+    FinishCsi(b, out);
+  } else {
+    // A control byte breaks the sequence off; the byte itself counts.
+    state_ = State::Ground;
+    params_.clear();
+    broken_ = false;
+    Ground(b, out);
+  }
+}
+
+void InputDecoder::InLinuxFn(std::uint8_t b, std::vector<Key>& out) {
+  state_ = State::Ground;
+  if (const Key* k = FindLetter(kLinuxFnKeys, b)) {
+    out.push_back(*k);
+  } else if (b < 0x20 || b == 0x7F) {
+    Ground(b, out);
+  }
+}
+
+void InputDecoder::InSs3(std::uint8_t b, std::vector<Key>& out) {
+  if ((b >= '0' && b <= '9') || b == ';') {
+    // xterm's old modifier form ESC O 5 A
+    if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
+  } else if (IsFinalByte(b)) {
+    FinishSs3(b, out);
+  } else {
+    state_ = State::Ground;
+    params_.clear();
+    Ground(b, out);
+  }
+}
+
+void InputDecoder::InString(std::uint8_t b) {
+  if (b == kEsc) {
+    state_ = State::StringEsc;
+  } else if (b == 0x07) {
+    state_ = State::Ground;  // OSC ends at BEL too
+  }
+}
+
+void InputDecoder::InStringEsc(std::uint8_t b, std::vector<Key>& out) {
+  // ESC \ ends the string; any other ESC starts a new sequence.
+  if (b == '\\') {
+    state_ = State::Ground;
+  } else {
+    state_ = State::Escape;
+    AfterEscape(b, out);
+  }
+}
+
+void InputDecoder::InUtf8(std::uint8_t b, std::vector<Key>& out) {
+  if (!utf8_.Continues(b)) {
+    // A broken character is dropped; the byte that broke it counts.
+    state_ = State::Ground;
+    utf8_.Reset();
+    Ground(b, out);
+    return;
+  }
+  if (const std::optional<char32_t> cp = utf8_.Feed(b)) {
+    const int ch = UnicodeToCp437(*cp);
+    if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
+  }
+  if (!utf8_.pending()) state_ = State::Ground;
 }
 
 void InputDecoder::Ground(std::uint8_t b, std::vector<Key>& out) {

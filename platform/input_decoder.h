@@ -55,8 +55,16 @@ class InputDecoder {
     Utf8,        // inside a multi-byte character
   };
 
+  // One byte, handed to the step of the state the decoder is in.
   void Byte(std::uint8_t b, std::vector<Key>& out);
   void Ground(std::uint8_t b, std::vector<Key>& out);
+  void AfterEscape(std::uint8_t b, std::vector<Key>& out);
+  void InCsi(std::uint8_t b, std::vector<Key>& out);
+  void InLinuxFn(std::uint8_t b, std::vector<Key>& out);
+  void InSs3(std::uint8_t b, std::vector<Key>& out);
+  void InString(std::uint8_t b);
+  void InStringEsc(std::uint8_t b, std::vector<Key>& out);
+  void InUtf8(std::uint8_t b, std::vector<Key>& out);
   void FinishCsi(std::uint8_t final_byte, std::vector<Key>& out);
   void FinishSs3(std::uint8_t final_byte, std::vector<Key>& out);
 
