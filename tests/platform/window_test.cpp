@@ -3,13 +3,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/speaker.h"
+#include "tests/support/files.h"
 
 namespace korvanda::platform {
 namespace {
@@ -96,12 +99,11 @@ TEST(Speaker, TonesReachTheAudioDevice) {
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
-  FILE* f = std::fopen(file.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::vector<std::int16_t> got(48000);
-  const std::size_t n = std::fread(got.data(), sizeof(std::int16_t), got.size(), f);
-  std::fclose(f);
+  const std::string bytes = korvanda::testing::ReadFile(file);
   std::remove(file.c_str());
+  std::vector<std::int16_t> got(std::min<std::size_t>(bytes.size() / sizeof(std::int16_t), 48000));
+  std::memcpy(got.data(), bytes.data(), got.size() * sizeof(std::int16_t));
+  const std::size_t n = got.size();
   // At least the tone's 60 ms went out, and it is not silence.
   EXPECT_GE(n, 2880u);
   int loud = 0;
