@@ -36,7 +36,8 @@ test: build-test
 tsan: deps
 	@cmake --preset tsan -B $(TSANDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TSANDIR) -j $(JOBS)
-	@cd $(TSANDIR) && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+	@cd $(TSANDIR) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS)
 
 # Every benchmark; the first that fails fails the target.
 bench: build

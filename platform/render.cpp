@@ -51,6 +51,19 @@ void RenderText(const Display& display, BlinkPhase phase, Image& out) {
 
 }  // namespace
 
+PixelScale BaseScale(const Display& display) {
+  const ModeGeometry& g = display.geometry();
+  return PixelScale{g.width_px < 640 ? 2 : 1, g.height_px <= 200 ? 2 : 1};
+}
+
+int FitFactor(const Display& display, int width_px, int height_px) {
+  const ModeGeometry& g = display.geometry();
+  const PixelScale s = BaseScale(display);
+  int k = 0;
+  while (g.width_px * s.x * (k + 1) <= width_px && g.height_px * s.y * (k + 1) <= height_px) ++k;
+  return k;
+}
+
 void RenderDisplay(const Display& display, BlinkPhase phase, Image& out) {
   const ModeGeometry& g = display.geometry();
   out.width = g.width_px;

@@ -25,6 +25,17 @@ struct BlinkPhase {
   bool cursor_on = true;
 };
 
+// The scale of a mode's pixels that gives the screen its 4:3 shape: 200
+// lines are shown doubled, as a VGA does, and 320 columns too.
+struct PixelScale {
+  int x = 1;
+  int y = 1;
+};
+PixelScale BaseScale(const Display& display);
+// How many times the base scale fits the given pixel area whole; 0 when
+// even once does not.
+int FitFactor(const Display& display, int width_px, int height_px);
+
 // Draws the display into out (text mode: 640 x 400).
 void RenderDisplay(const Display& display, BlinkPhase phase, Image& out);
 

@@ -129,20 +129,6 @@ SymbolGrid SymbolGridFor(const Display& display, const TermGeometry& term) {
   return g;
 }
 
-PixelScale BaseScale(const Display& display) {
-  const ModeGeometry& g = display.geometry();
-  // 200 lines are shown doubled, as a VGA does; 320 columns too.
-  return PixelScale{g.width_px < 640 ? 2 : 1, g.height_px <= 200 ? 2 : 1};
-}
-
-int FitFactor(const Display& display, int width_px, int height_px) {
-  const ModeGeometry& g = display.geometry();
-  const PixelScale s = BaseScale(display);
-  int k = 0;
-  while (g.width_px * s.x * (k + 1) <= width_px && g.height_px * s.y * (k + 1) <= height_px) ++k;
-  return k;
-}
-
 TerminalGraphics::TerminalGraphics(ColourDepth depth, GraphicsProtocol protocol, const char* chafa_library)
     : chafa_library_(chafa_library != nullptr ? chafa_library : kChafaLibrary), depth_(depth), protocol_(protocol) {}
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/render.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_frame.h"
 
@@ -34,16 +35,6 @@ struct SymbolGrid {
   int cols = 80;
 };
 SymbolGrid SymbolGridFor(const Display& display, const TermGeometry& term);
-
-// The whole-number scale of the mode's pixels that fits the given pixel
-// area with the screen's 4:3 shape (text and 200-line modes doubled in
-// height); 0 when even the smallest does not fit.
-struct PixelScale {
-  int x = 1;
-  int y = 1;
-};
-PixelScale BaseScale(const Display& display);
-int FitFactor(const Display& display, int width_px, int height_px);
 
 class TerminalGraphics {
  public:

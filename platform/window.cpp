@@ -18,13 +18,10 @@ constexpr int kBlinkPollMs = 50;
 
 }  // namespace
 
-WindowScale ScaleToFit(const Display& display, int window_w, int window_h) {
-  const ModeGeometry& g = display.geometry();
-  const int bx = g.width_px < 640 ? 2 : 1;
-  const int by = g.height_px <= 200 ? 2 : 1;
-  int k = 1;
-  while (g.width_px * bx * (k + 1) <= window_w && g.height_px * by * (k + 1) <= window_h) ++k;
-  return WindowScale{bx * k, by * k};
+PixelScale ScaleToFit(const Display& display, int window_w, int window_h) {
+  const PixelScale base = BaseScale(display);
+  const int k = std::max(FitFactor(display, window_w, window_h), 1);
+  return PixelScale{base.x * k, base.y * k};
 }
 
 std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
@@ -181,7 +178,7 @@ void WindowPresenter::Present() {
   sdl_->UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
   int win_w = 0, win_h = 0;
   sdl_->GetRendererOutputSize(renderer_, &win_w, &win_h);
-  const WindowScale s = ScaleToFit(*display_, win_w, win_h);
+  const PixelScale s = ScaleToFit(*display_, win_w, win_h);
   SDL_Rect dest{0, 0, image_.width * s.x, image_.height * s.y};
   dest.x = (win_w - dest.w) / 2;
   dest.y = (win_h - dest.h) / 2;

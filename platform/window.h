@@ -25,12 +25,9 @@ namespace korvanda::platform {
 
 struct SdlApi;
 
-// Whole-number scale of a mode's picture in a window of the given size.
-struct WindowScale {
-  int x = 1;
-  int y = 1;
-};
-WindowScale ScaleToFit(const Display& display, int window_w, int window_h);
+// Whole-number scale of a mode's picture in a window of the given size (at
+// least the base scale, even where the window is smaller).
+PixelScale ScaleToFit(const Display& display, int window_w, int window_h);
 
 // A key press from SDL's key code and modifiers; nullopt for keys that come
 // as text instead (letters, digits, punctuation) and keys of no PC meaning.

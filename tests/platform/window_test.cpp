@@ -31,7 +31,7 @@ TEST(WindowRender, WholeFactorsToFit) {
   };
   for (const Case& c : cases) {
     d.SetMode(c.mode);
-    const WindowScale s = ScaleToFit(d, c.w, c.h);
+    const PixelScale s = ScaleToFit(d, c.w, c.h);
     EXPECT_EQ(s.x, c.sx) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
     EXPECT_EQ(s.y, c.sy) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
   }
