@@ -29,10 +29,15 @@ check "opens on the quick-pick picture" '[ "$(sed -n 1p <<<"$out")" = "mode grap
 check "five numbers on it" '[ "$(grep -c "^banner " <<<"$out")" -eq 5 ]'
 check "its PNG is 320 x 200" '[ "$(od -An -tx1 -j16 -N8 start.png | tr -d " \n")" = "00000140000000c8" ]'
 
-rm -f Drova.TXT Drova.txt
-out=$("$replay" Enter); rc=$?
+rm -f PreDrova.TXT
+out=$("$replay" Enter 5 1); rc=$?
 check "missing file screen" '[[ "$(sed -n 12p <<<"$out")" == "All files for Korvanda must be in the same directory"* ]]'
 
 "$replay" --seed >/dev/null 2>&1; rc=$?
 check "bad option is refused with 2" '[ $rc -eq 2 ]'
+err=$("$replay" --sede 7 Enter 2>&1 >/dev/null); rc=$?
+check "unknown option is refused with 2" '[ $rc -eq 2 ]'
+check "with the usage line" '[[ $err == *"usage: korvanda-replay "* ]]'
+out=$("$replay" -- --x); rc=$?
+check "keys after -- may start with --" '[ $rc -eq 0 ] && [ "$(sed -n 1p <<<"$out")" = "mode graphics 320x200x256" ]'
 exit $fail
