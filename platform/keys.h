@@ -14,7 +14,10 @@ struct Key {
   std::uint8_t scan = 0;
   bool extended() const { return ch == 0; }
   // The key as the program's key text: one character, or code 0 and the scan code.
-  std::string Text() const;
+  std::string Text() const {
+    if (ch != 0) return std::string(1, static_cast<char>(ch));
+    return std::string{'\0', static_cast<char>(scan)};
+  }
   bool operator==(const Key&) const = default;
 };
 
