@@ -67,7 +67,10 @@ shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sou
 int Report(const shell::RunResult& result, const std::string& failure, const std::string& last_screen) {
   if (!last_screen.empty()) std::fputs(last_screen.c_str(), stderr);
   if (!failure.empty()) std::fprintf(stderr, "korvanda: %s\n", failure.c_str());
-  if (!result.fatal_report.empty()) std::fprintf(stderr, "%s\n", result.fatal_report.c_str());
+  const char* term = std::getenv("TERM");
+  for (const std::string& line : shell::SayWhy(result, term != nullptr ? term : "")) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
   return result.status;
 }
 

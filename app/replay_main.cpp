@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
   int status = 1;
   try {
     const shell::RunResult r = program.Run();
-    if (!r.fatal_report.empty()) std::fprintf(stderr, "%s\n", r.fatal_report.c_str());
+    for (const std::string& line : shell::SayWhy(r, "")) std::fprintf(stderr, "%s\n", line.c_str());
     status = 1;
   } catch (const platform::InputExhausted&) {
     status = 0;

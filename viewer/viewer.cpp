@@ -149,7 +149,7 @@ void PrintFile(ui::Screen& screen, ViewerState& viewer) {
   con.PrintLine(kPrinterPrompt);
   for (;;) {
     const platform::Key key = screen.GetKey();
-    screen.state.print_abort.clear();
+    screen.state.print_abort = ui::PrintAbort::No;
     if (key == keys::Esc) return;
     if (key == keys::Enter) break;
   }
@@ -164,15 +164,15 @@ void PrintFile(ui::Screen& screen, ViewerState& viewer) {
       printer.WriteLine(line);
     } catch (const platform::Failure& f) {
       if (!IsPrinterFault(f)) throw;
-      ui::ErrorHandler(screen, f.code());
+      ui::ErrorHandler(screen, f.error_class());
     }
-    if (screen.state.print_abort == "Abort") break;
+    if (screen.state.print_abort == ui::PrintAbort::Abort) break;
   }
   try {
     printer.Close();
   } catch (const platform::Failure& f) {
     if (!IsPrinterFault(f)) throw;
-    ui::ErrorHandler(screen, f.code());
+    ui::ErrorHandler(screen, f.error_class());
   }
 }
 

@@ -32,6 +32,14 @@ check "its PNG is 320 x 200" '[ "$(od -An -tx1 -j16 -N8 start.png | tr -d " \n")
 rm -f PreDrova.TXT
 out=$("$replay" Enter 5 1); rc=$?
 check "missing file screen" '[[ "$(sed -n 12p <<<"$out")" == "All files for Korvanda must be in the same directory"* ]]'
+err=$("$replay" Enter 5 1 x 2>&1 >/dev/null); rc=$?
+check "the end names the missing file" '[ $rc -eq 1 ] && [ "$err" = "korvanda: PreDrova.TXT: file not found" ]'
+cp Drova.TXT Drova.keep
+printf 'VELOR DROVA\r\n06/15/23  7-21-29-36-39\r\n06/1\r\n' >Drova.TXT
+err=$("$replay" Enter x 2>&1 >/dev/null); rc=$?
+check "the end names a short drawing line" \
+  '[ $rc -eq 1 ] && [ "$err" = "korvanda: Drova.TXT line 3: the drawing \"06/1\" is shorter than its date (MM/DD/YY)" ]'
+mv Drova.keep Drova.TXT
 
 "$replay" --seed >/dev/null 2>&1; rc=$?
 check "bad option is refused with 2" '[ $rc -eq 2 ]'
