@@ -9,28 +9,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
 namespace {
 
 using testing::ClassOf;
-
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::filesystem::path ShippedFiles() {
   const char* dir = std::getenv("KORVANDA_FILES");
@@ -133,10 +125,10 @@ TEST(LoadPieces, CountsPast32767AreAnOverflowAndBallSetLinesAreAllGiven) {
 }
 
 TEST(LoadPieces, ShippedHistoryWithOneMachineAndOneBallSet) {
-  std::string text = ReadWhole(ShippedFiles() / "PreDrova.TXT");
+  std::string text = testing::ReadFile(ShippedFiles() / "PreDrova.TXT");
   for (std::size_t at = 0; (at = text.find("DRAWING MACHINE ", at)) != std::string::npos; at += 16) text[at + 16] = '1';
   for (std::size_t at = 0; (at = text.find("BALL SET: ", at)) != std::string::npos; at += 10) text[at + 10] = 'A';
-  const std::string winums = data::ConvertWinningText(ReadWhole(ShippedFiles() / "Drova.TXT"));
+  const std::string winums = data::ConvertWinningText(testing::ReadFile(ShippedFiles() / "Drova.TXT"));
   const Result alone = Load(text, winums, {.workers = 0});
   ASSERT_EQ(alone.failure, 0);
   long first_balls = 0;
