@@ -91,7 +91,7 @@ void BM_LoadPretestFile(benchmark::State& state) {
   const data::LoadSplit split{.workers = static_cast<int>(state.range(1))};
   data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * longer.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));
 }
 BENCHMARK(BM_LoadPretestFile)
     ->ArgsProduct({{1, 4, 16}, {0, 2, -1}})
@@ -106,7 +106,7 @@ void BM_BallSetText(benchmark::State& state) {
   std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
   data::ToCapitals(text);
   for (auto _ : state) benchmark::DoNotOptimize(data::BallSetText(text, {}, {.workers = 0}));
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_BallSetText)->Unit(benchmark::kMillisecond);
 
@@ -118,7 +118,7 @@ void BM_CountPretestText(benchmark::State& state) {
   const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
   auto counts = std::make_unique<data::DrawingCountTable>();
   for (auto _ : state) data::CountPretestText(text, [&] { return winums; }, *counts, {}, {.workers = 0});
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_CountPretestText)->Unit(benchmark::kMillisecond);
 
@@ -135,7 +135,7 @@ void BM_WinningDateIndex(benchmark::State& state) {
     data::WinningDateIndex index(items);
     benchmark::DoNotOptimize(&index);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * winums.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(winums.size()));
 }
 BENCHMARK(BM_WinningDateIndex)->Unit(benchmark::kMillisecond);
 

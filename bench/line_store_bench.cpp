@@ -34,7 +34,7 @@ void BM_StoreLines(benchmark::State& state) {
     store.InitLineStore();
     for (const std::string& line : lines) benchmark::DoNotOptimize(store.StoreLine(line));
   }
-  state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * lines.size()));
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(lines.size()));
 }
 BENCHMARK(BM_StoreLines)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond);
 
