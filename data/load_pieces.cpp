@@ -141,7 +141,7 @@ class InOrder {
   InOrder(const PretestLoad& load, IndexOnce& index)
       : load_(load),
         counter_(CountsOrSpare(load.counts),
-                 [&index, this](std::string_view date) { return index.Get().Find(date, hint_); }) {}
+                 [&index](std::string_view date) { return index.Get().Find(date); }) {}
 
   void Read(std::string_view text) {
     platform::ItemReader in(text);
@@ -170,7 +170,7 @@ class InOrder {
       try {
         load_.counts->AddPiece(*p.counts);
         for (const PretestCounter::Day& day : p.days) {
-          if (const FirstFive* found = index.Get().Find(day.Date(), hint_)) {
+          if (const FirstFive* found = index.Get().Find(day.Date())) {
             load_.counts->AddDrawing(day.machine, day.set, 0, found->numbers.data(), found->count);
           }
         }
@@ -248,7 +248,6 @@ class InOrder {
   BallSetBuilder builder_;
   PretestCounter counter_;
   std::exception_ptr failure_;
-  WinningDateIndex::Hint hint_ = 0;
   long items_ = 0;
   long passes_ = 0;
   long steps_ = 0;
@@ -419,9 +418,8 @@ class Pieces {
       p.days = std::move(days);
       return;
     }
-    WinningDateIndex::Hint hint = 0;
     for (const PretestCounter::Day& day : days) {
-      const std::optional<const FirstFive*> found = index->FindWithoutMaps(day.Date(), hint);
+      const std::optional<const FirstFive*> found = index->FindWithoutMaps(day.Date());
       if (!found) {
         p.days.push_back(day);
       } else if (*found != nullptr) {

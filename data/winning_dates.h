@@ -21,45 +21,32 @@ using WinningItems = std::function<void(const std::function<void(std::string_vie
 
 // A date is always "MM/DD/" and up to two more characters, so only places
 // with slashes three characters apart can hold it. Dates of digits are found
-// in a sorted list made in one reading; any other date in a map of that
+// in a table by date, made in one reading; any other date in a map of that
 // length, made from a second reading when first asked.
 class WinningDateIndex {
  public:
   // items must outlive the index.
   explicit WinningDateIndex(const WinningItems& items);
 
-  // Where the last look-up of a reader ended: the days of a pre-test file
-  // follow the history's order, so the next one is most often beside it.
-  using Hint = std::size_t;
-
   // Null when no item contains the date.
-  const FirstFive* Find(std::string_view date, Hint& hint);
+  const FirstFive* Find(std::string_view date);
 
   // Without the maps, so readers side by side can share the index: nullopt
   // when only a map can tell.
-  std::optional<const FirstFive*> FindWithoutMaps(std::string_view date, Hint& hint) const;
+  std::optional<const FirstFive*> FindWithoutMaps(std::string_view date) const;
 
  private:
-  struct Dated {
-    std::uint32_t code = 0;
-    std::uint32_t item = 0;
-  };
-  // Newest first, and for one date the first item first.
-  struct Later {
-    bool operator()(const Dated& a, const Dated& b) const {
-      return a.code > b.code || (a.code == b.code && a.item < b.item);
-    }
-  };
-  std::optional<int> ItemWithoutMaps(std::string_view date, Hint& hint) const;
+  std::optional<int> ItemWithoutMaps(std::string_view date) const;
 
   const WinningItems& items_;
-  std::vector<Dated> dates_;
-  std::vector<FirstFive> numbers_;  // by item
+  std::vector<std::uint32_t> first_item_;  // by date code: the first item holding it, plus 1; 0 none
+  std::vector<FirstFive> numbers_;         // by item
   std::array<std::optional<std::unordered_map<std::string, int>>, 3> other_;  // by date length 6-8
 };
 
-// MM/DD/YY of digits with a month 01-12: a number for it, larger for a later
-// date from 1950 to 2049; else -1.
+// MM/DD/YY of digits with a month 01-12: a number below kDateCodes for it,
+// larger for a later date from 1950 to 2049; else -1.
+inline constexpr int kDateCodes = 100 * 12 * 100;
 int DateCode(std::string_view date);
 
 }  // namespace korvanda::data

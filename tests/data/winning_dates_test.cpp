@@ -30,7 +30,7 @@ struct Index {
   data::WinningDateIndex index{items};
 };
 
-TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrderAndTheHint) {
+TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrder) {
   Index i(
       "01/17/98 1 2 3 4 5 \r\n"
       "01/07/98 5 12 19 25 33 \r\n"
@@ -60,25 +60,19 @@ TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrderAndTheHint
       {"01/07/9", "5 12 19 25 33"},
       {"02/02/", "none"},
   };
-  for (const Case& c : cases) {
-    for (const data::WinningDateIndex::Hint start : {std::size_t{0}, std::size_t{3}, std::size_t{100}, SIZE_MAX}) {
-      data::WinningDateIndex::Hint hint = start;
-      EXPECT_EQ(Found(i.index.Find(c.date, hint)), c.numbers) << c.date << " from hint " << start;
-    }
-  }
+  for (const Case& c : cases) EXPECT_EQ(Found(i.index.Find(c.date)), c.numbers) << c.date;
 }
 
 TEST(WinningDateIndex, OnlyMapsNeedASecondReadingAndSideBySideReadersNeverMakeThem) {
   Index i("01/07/98 5 12 \r\n01/0X/98 6 \r\n");
   EXPECT_EQ(i.readings, 1);
-  data::WinningDateIndex::Hint hint = 0;
-  EXPECT_EQ(Found(*i.index.FindWithoutMaps("01/07/98", hint)), "5 12");
-  EXPECT_EQ(*i.index.FindWithoutMaps("01/08/98", hint), nullptr);
-  EXPECT_FALSE(i.index.FindWithoutMaps("01/0X/98", hint).has_value());
-  EXPECT_FALSE(i.index.FindWithoutMaps("01/07/", hint).has_value());
+  EXPECT_EQ(Found(*i.index.FindWithoutMaps("01/07/98")), "5 12");
+  EXPECT_EQ(*i.index.FindWithoutMaps("01/08/98"), nullptr);
+  EXPECT_FALSE(i.index.FindWithoutMaps("01/0X/98").has_value());
+  EXPECT_FALSE(i.index.FindWithoutMaps("01/07/").has_value());
   EXPECT_EQ(i.readings, 1);
-  EXPECT_EQ(Found(i.index.Find("01/0X/98", hint)), "6");
-  EXPECT_EQ(Found(i.index.Find("01/0Y/98", hint)), "none");  // the map of that length is made once
+  EXPECT_EQ(Found(i.index.Find("01/0X/98")), "6");
+  EXPECT_EQ(Found(i.index.Find("01/0Y/98")), "none");  // the map of that length is made once
   EXPECT_EQ(i.readings, 2);
 }
 
