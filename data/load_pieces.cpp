@@ -273,7 +273,7 @@ class Pieces {
       const std::lock_guard<std::mutex> lock(mutex_);
       stop_ = true;
     }
-    changed_.notify_all();
+    slot_free_.notify_all();
     for (std::thread& t : threads_) t.join();
   }
 
@@ -300,7 +300,7 @@ class Pieces {
       ReadPiece(load_.read, load_.size, piece_bytes_, index, *s.piece);
       return *s.piece;
     }
-    changed_.wait(lock, [&] { return s.ready == index + 1; });
+    piece_ready_.wait(lock, [&] { return s.ready == index + 1; });
     by_worker = true;
     return *s.piece;
   }
@@ -311,7 +311,7 @@ class Pieces {
       const std::lock_guard<std::mutex> lock(mutex_);
       merged_ = index + 1;
     }
-    changed_.notify_all();
+    slot_free_.notify_one();  // one slot is free: one worker may go on
   }
 
  private:
@@ -326,7 +326,7 @@ class Pieces {
       std::size_t index = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || next_ >= count_ || next_ < merged_ + slots_.size(); });
+        slot_free_.wait(lock, [&] { return stop_ || next_ >= count_ || next_ < merged_ + slots_.size(); });
         if (stop_ || next_ >= count_) return;
         index = next_++;
       }
@@ -343,7 +343,7 @@ class Pieces {
         const std::lock_guard<std::mutex> lock(mutex_);
         slots_[index % slots_.size()].ready = index + 1;
       }
-      changed_.notify_all();
+      piece_ready_.notify_one();  // only the caller waits for a piece
     }
   }
 
@@ -433,7 +433,8 @@ class Pieces {
   std::size_t count_ = 0;
   std::vector<Slot> slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable slot_free_;    // workers wait for a slot (or the end)
+  std::condition_variable piece_ready_;  // the caller waits for the piece it merges next
   std::size_t next_ = 0;    // the next piece to take
   std::size_t merged_ = 0;  // pieces merged so far
   bool stop_ = false;
