@@ -5,18 +5,21 @@ BUILD   ?= build
 TESTDIR ?= build-asan
 WERROR  := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build build-test run test bench fuzz clean
+.PHONY: all deps deps-web build build-test run test bench fuzz web web-serve clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
+deps-web:
+	@tools/install-deps.sh web
+
 build: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_WERROR=$(WERROR) -DKORVANDA_BENCH=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-build-test: deps
+build-test: deps-web
 	@cmake -S . -B $(TESTDIR) -DCMAKE_BUILD_TYPE=Debug -DKORVANDA_SANITIZE=ON -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
@@ -44,5 +47,20 @@ fuzz: deps
 	for f in $(FUZZDIR)/fuzz_*; do [ -x "$$f" ] || continue; c=$(FUZZDIR)/corpus/$${f##*/fuzz_}; mkdir -p $$c; \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) $$c; done
 
+# The web page, with Debian's emscripten: build-web/ holds index.html and the
+# rest, ready to serve as it is (its objects in build-web/cmake). emcc runs
+# node, which finds Debian's acorn only under /usr/share/nodejs.
+WEBDIR  ?= build-web
+WEBPORT ?= 8039
+EMENV   := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web: deps-web
+	@$(EMENV) emcmake cmake -S . -B $(WEBDIR)/cmake -DCMAKE_BUILD_TYPE=Release -DKORVANDA_WERROR=$(WERROR) \
+	  -DKORVANDA_WEB_DIR=$(CURDIR)/$(WEBDIR) >/dev/null
+	@$(EMENV) cmake --build $(WEBDIR)/cmake -j $(JOBS)
+
+web-serve: web
+	@echo "Korvanda: http://127.0.0.1:$(WEBPORT)/ (Ctrl-C stops)"
+	@python3 -m http.server $(WEBPORT) --bind 127.0.0.1 --directory $(WEBDIR)
+
 clean:
-	rm -rf $(BUILD) $(TESTDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(WEBDIR)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/screen_image.h"
 #include "platform/presenter.h"
 
 struct SDL_Window;
@@ -24,40 +25,10 @@ namespace korvanda::platform {
 
 struct SdlApi;
 
-// Row `row` (0-15) of the 8 x 16 glyph of a code page 437 character: one
-// byte, the most significant bit the leftmost pixel.
-using GlyphRowFn = std::uint8_t (*)(std::uint8_t ch, int row);
-
-// An image of 0xRRGGBB pixels.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
-// What blinks is shown in its "on" phase when blink_on is set.
-struct BlinkPhase {
-  bool text_on = true;
-  bool cursor_on = true;
-};
-
-// The display drawn at its mode's own size (text mode: 640 x 400).
-void RenderDisplay(const Display& display, GlyphRowFn glyph_row, BlinkPhase phase, Image& out);
-
-// Whole-number scale of a mode's picture in a window of the given size.
-struct WindowScale {
-  int x = 1;
-  int y = 1;
-};
-WindowScale ScaleToFit(const Display& display, int window_w, int window_h);
-
 // A key press from SDL's key code and modifiers; nullopt for keys that come
 // as text instead (letters, digits, punctuation) and keys of no PC meaning.
 // Key codes are SDL_Keycode values; mods SDL_Keymod bits.
 std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods);
-// The code page 437 characters of a text event, each a key.
-std::vector<Key> KeysFromText(const char* utf8);
-
 class WindowPresenter : public Presenter {
  public:
   // sdl_library: the SDL2 to load (nullptr: the system's).

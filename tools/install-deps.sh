@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
+# With "web": also what the web page's build and its browser test need
+# (emscripten, node-acorn for its optimizer, chromium).
 set -euo pipefail
 
 packages=(
@@ -10,6 +12,9 @@ packages=(
   cups cups-client tmux
   hyperfine time python3
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten node-acorn nodejs chromium)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
