@@ -23,7 +23,9 @@ var korvandaPage = (function () {
     draws: 0,       // pictures drawn on the canvas
     sounds: [],     // "FREQ MS" for each tone asked for
     printed: [],    // the text of each print job
-    endedWith: null // {status, message} once the program has ended
+    endedWith: null, // {status, message} once the program has ended
+    keyAtMs: 0,      // when the last key came
+    waitAtMs: 0      // when the program last began to wait for one
   };
 
   function fit() {
@@ -86,6 +88,7 @@ var korvandaPage = (function () {
     e.preventDefault();
     startAudio();
     keys.push({ name: e.key, mods: e.shiftKey ? 1 : 0 });
+    page.keyAtMs = performance.now();
     wake();
   }
 
@@ -152,6 +155,7 @@ var korvandaPage = (function () {
   };
 
   page.waitKey = function (waitMs, wakeUp) {
+    page.waitAtMs = performance.now();
     if (keys.length > 0) {
       wakeUp();
       return;

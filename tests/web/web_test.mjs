@@ -154,6 +154,10 @@ try {
     const t0 = Date.now();
     await keys(list);
     if (name === 'menu') menuMs = loadMs + (Date.now() - t0);
+    if (name === 'chart') {
+      const ms = await s.eval('korvandaPage.waitAtMs - korvandaPage.keyAtMs');
+      console.log(`the one-time data load, tally and chart took ${ms.toFixed(1)} ms after the last key`);
+    }
     await compare(name, dump);
   }
   console.log(`the page reached the main menu ${menuMs} ms after it was opened (start picture included)`);
