@@ -22,6 +22,7 @@ var korvandaPage = (function () {
     fs: null,
     draws: 0,       // pictures drawn on the canvas
     sounds: [],     // "FREQ MS" for each tone asked for
+    played: 0,      // tones that went out through Web Audio
     printed: [],    // the text of each print job
     endedWith: null, // {status, message} once the program has ended
     keyAtMs: 0,      // when the last key came
@@ -68,13 +69,17 @@ var korvandaPage = (function () {
     w();
   }
 
-  function startAudio() {
+  // Made at the first tone, not at a key: making it takes the page a tenth
+  // of a second. Browsers let it sound once a key has been pressed here.
+  function audioOut() {
     try {
       if (audio === null) audio = new AudioContext();
-      if (audio.state !== 'running') audio.resume();
+      if (audio.state === 'suspended') audio.resume();
     } catch (e) {
       audio = null;
     }
+    var allowed = !navigator.userActivation || navigator.userActivation.hasBeenActive;
+    return audio !== null && audio.state !== 'closed' && allowed ? audio : null;
   }
 
   function onKey(e) {
@@ -86,7 +91,6 @@ var korvandaPage = (function () {
     }
     if (modifierKeys.indexOf(e.key) >= 0) return;
     e.preventDefault();
-    startAudio();
     keys.push({ name: e.key, mods: e.shiftKey ? 1 : 0 });
     page.keyAtMs = performance.now();
     wake();
@@ -171,14 +175,18 @@ var korvandaPage = (function () {
 
   page.tone = function (freqHz, soundMs) {
     page.sounds.push(freqHz + ' ' + soundMs);
-    if (audio === null || audio.state !== 'running' || freqHz < 20 || freqHz > 20000) return false;
-    var osc = audio.createOscillator(), gain = audio.createGain();
+    var out = audioOut();
+    if (out === null || freqHz < 20 || freqHz > 20000) return false;
+    // Scheduled on the audio clock: a context still resuming plays it late
+    // rather than not at all.
+    var osc = out.createOscillator(), gain = out.createGain();
     osc.type = 'square';
     osc.frequency.value = freqHz;
     gain.gain.value = 0.1;
-    osc.connect(gain).connect(audio.destination);
+    osc.connect(gain).connect(out.destination);
     osc.start();
-    osc.stop(audio.currentTime + soundMs / 1000);
+    osc.stop(out.currentTime + soundMs / 1000);
+    page.played++;
     return true;
   };
 

@@ -5,7 +5,7 @@
 // control answers, a print reaches the print dialog's page, an idle page
 // does not wake, and how long the page takes to its main menu.
 //   node --experimental-websocket web_test.mjs SITE REPLAY FILES CHROMIUM [SHOTS]
-import { execFileSync } from 'node:child_process';
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -31,9 +31,13 @@ function replayOf(name, keys, { drova = null } = {}) {
   if (drova !== null) fs.writeFileSync(path.join(dir, 'Drova.TXT'), drova);
   const png = path.join(work, 'expected', name + '.png');
   const printed = path.join(dir, 'printed.txt');
-  const dump = execFileSync(replay, ['--seed', String(SEED), '--png', png, '--printer', printed, ...keys],
-    { cwd: dir, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
-  return { dump, printed: fs.existsSync(printed) ? fs.readFileSync(printed, 'utf8') : '' };
+  const run = spawnSync(replay, ['--seed', String(SEED), '--png', png, '--printer', printed, ...keys],
+    { cwd: dir, encoding: 'utf8' });
+  if (run.status !== 0) throw new Error(`korvanda-replay ${keys.join(' ')}: exit ${run.status}: ${run.stderr}`);
+  // Its sounds as the page notes them: "FREQ MS".
+  const sounds = run.stderr.split('\n').map((l) => /^(?:tone|beep) (\d+) (\d+)/.exec(l)).filter(Boolean)
+    .map((m) => `${m[1]} ${m[2]}`);
+  return { dump: run.stdout, sounds, printed: fs.existsSync(printed) ? fs.readFileSync(printed, 'utf8') : '' };
 }
 
 // The cursor of a text screen's dump: [row, col], or null when hidden.
@@ -190,6 +194,18 @@ try {
       `${text.length} characters, replay printed ${printed.length}`);
     const page = await s.eval('document.getElementById("print").contentDocument.body.textContent');
     check(page.trim() === printed.trim(), 'the print page shows them');
+  }
+
+  // The viewer's end tune through Web Audio.
+  {
+    const list = ['Enter', '3', '4', 'PgDn', 'PgDn'];
+    const { sounds } = replayOf('tune', list);
+    await open();
+    await keys(list);
+    const got = await s.eval('korvandaPage.sounds');
+    check(sounds.length === 3 && JSON.stringify(got) === JSON.stringify(sounds), 'the end tune sounds as in the replay',
+      JSON.stringify({ got, want: sounds }));
+    check(await s.eval('korvandaPage.played') === 3, 'through Web Audio', String(await s.eval('korvandaPage.played')));
   }
 
   // The user's Drova.TXT survives a reload; Reset brings the shipped one back.
