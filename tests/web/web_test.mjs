@@ -24,7 +24,7 @@ function check(ok, what, detail = '') {
 
 // The replay of keys in a fresh copy of the shipped files (with changes):
 // its picture served as /expected/NAME.png, and its dump.
-function replayOf(name, keys, { drova = null } = {}) {
+function replayOf(name, keys, { drova = null, ends = false } = {}) {
   const dir = path.join(work, 'run-' + name);
   fs.mkdirSync(dir);
   for (const f of fs.readdirSync(files)) fs.copyFileSync(path.join(files, f), path.join(dir, f));
@@ -33,7 +33,7 @@ function replayOf(name, keys, { drova = null } = {}) {
   const printed = path.join(dir, 'printed.txt');
   const run = spawnSync(replay, ['--seed', String(SEED), '--png', png, '--printer', printed, ...keys],
     { cwd: dir, encoding: 'utf8' });
-  if (run.status !== 0) throw new Error(`korvanda-replay ${keys.join(' ')}: exit ${run.status}: ${run.stderr}`);
+  if (run.status !== (ends ? 1 : 0)) throw new Error(`korvanda-replay ${keys.join(' ')}: exit ${run.status}: ${run.stderr}`);
   // Its sounds as the page notes them: "FREQ MS".
   const sounds = run.stderr.split('\n').map((l) => /^(?:tone|beep) (\d+) (\d+)/.exec(l)).filter(Boolean)
     .map((m) => `${m[1]} ${m[2]}`);
@@ -244,6 +244,23 @@ try {
     await new Promise((r) => setTimeout(r, 200));
     const said = await s.eval('document.getElementById("status").textContent');
     check(said.includes('results.csv'), 'the import control answers on the bar', said);
+  }
+
+  // Quitting ends the program on its last screen, and the bar says so.
+  {
+    const list = ['Enter', '8', 'x'];
+    const { dump } = replayOf('quit', list, { ends: true });
+    await open();
+    for (const arg of list) for (const k of pressesOf(arg)) await press(s, k);
+    let ended = null;
+    for (let i = 0; i < 200 && ended === null; ++i) {
+      ended = await s.eval('korvandaPage.endedWith');
+      if (ended === null) await new Promise((r) => setTimeout(r, 25));
+    }
+    check(ended !== null && ended.status === 0 && ended.message === '', 'quitting ends the program', JSON.stringify(ended));
+    await compare('quit', dump);
+    const said = await s.eval('document.getElementById("status").textContent');
+    check(said.includes('ended'), 'the bar says the program has ended', said);
   }
 
   // A seed that is no number is refused on the bar.
