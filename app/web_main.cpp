@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     try {
       const shell::RunResult r = program.Run();
       status = r.status;
-      failure = r.fatal_report;
+      failure = r.why;
+      if (!r.fatal_report.empty()) failure += (failure.empty() ? "" : "; ") + r.fatal_report;
     } catch (const platform::ProgramExit& e) {
       status = e.status;
     }

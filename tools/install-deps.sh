@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
-# With "web": also what the web page's build and its browser test need
-# (emscripten, node-acorn for its optimizer, chromium).
+#   install-deps.sh        the build and the tests
+#   install-deps.sh deb    also what `make deb` uses to make and check the package
+#   install-deps.sh web    also what the web page's build and its browser test
+#                          need (emscripten, node-acorn for its optimizer, chromium)
 set -euo pipefail
 
 packages=(
@@ -11,9 +13,13 @@ packages=(
   console-setup-linux
   cups cups-client tmux
   hyperfine time python3
+  man-db desktop-file-utils
 )
 if [ "${1:-}" = web ]; then
   packages+=(emscripten node-acorn nodejs chromium)
+fi
+if [ "${1:-}" = deb ]; then
+  packages+=(dpkg-dev file fakeroot lintian)
 fi
 
 missing=()
