@@ -233,6 +233,23 @@ try {
     await compare('shipped-grid', shippedGrid.dump);
   }
 
+  // Download hands over the two data files as the program's folder holds them.
+  {
+    await open();
+    const into = path.join(work, 'downloads');
+    fs.mkdirSync(into);
+    await s.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: into });
+    await s.eval('document.getElementById("download").click()');
+    const want = ['Drova.TXT', 'PreDrova.TXT'];
+    const done = () => want.every((f) => fs.existsSync(path.join(into, f)));
+    for (let i = 0; i < 200 && !done(); ++i) await new Promise((r) => setTimeout(r, 25));
+    for (const f of want) {
+      const got = fs.existsSync(path.join(into, f)) ? fs.readFileSync(path.join(into, f)) : null;
+      check(got !== null && got.equals(fs.readFileSync(path.join(files, f))), `Download gives ${f}`,
+        got === null ? 'not downloaded' : `${got.length} bytes`);
+    }
+  }
+
   // The import control takes a file and answers on the bar.
   {
     await open();
