@@ -215,7 +215,14 @@ var korvandaPage = (function () {
              ' Reload the page to start again.');
   };
 
+  // The bar's buttons need the program's folder, there once the page has loaded.
+  function folderReady() {
+    if (page.fs === null) page.say('The page is still loading its files: try again in a moment.');
+    return page.fs !== null;
+  }
+
   function download() {
+    if (!folderReady()) return;
     dataFiles.forEach(function (name) {
       var path = findFile(name);
       if (path === null) return;
@@ -231,6 +238,7 @@ var korvandaPage = (function () {
   }
 
   function reset() {
+    if (!folderReady()) return;
     if (!window.confirm('Put back the shipped Drova.TXT and PreDrova.TXT? Your own copies in this browser are lost.')) return;
     dataFiles.concat(derivedFiles).forEach(function (name) {
       var path = findFile(name);
@@ -247,6 +255,7 @@ var korvandaPage = (function () {
     var file = input.files && input.files[0];
     input.value = '';
     if (!file) return;
+    if (!folderReady()) return;
     if (typeof Module === 'undefined' || typeof Module._korvanda_import !== 'function') {
       page.say('Opening a results file is not available in this version of the page: ' + file.name + ' was not read.');
       return;
