@@ -8,7 +8,6 @@
 #include <string>
 
 #include "platform/canvas.h"
-#include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/web_page.h"
@@ -22,8 +21,6 @@ using namespace korvanda;
 
 // Where the page keeps the program's files.
 constexpr const char* kFolder = "/korvanda";
-
-std::uint8_t TextGlyphRow(std::uint8_t ch, int row) { return platform::FontOfHeight(16).Row(ch, row); }
 
 }  // namespace
 
@@ -41,7 +38,7 @@ int main(int argc, char** argv) {
     seeded = true;
   }
 
-  platform::CanvasPresenter presenter(TextGlyphRow);
+  platform::CanvasPresenter presenter;
   platform::WebAudioSound sound(presenter);
   platform::BrowserPrinter printer;
   platform::SystemClock system_clock;

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/keyboard.h"
+#include "platform/keys.h"
 
 namespace korvanda::platform {
 

@@ -21,7 +21,7 @@ void CanvasPresenter::Draw() {
   drawn_ = true;
   drawn_serial_ = display_->serial();
   // Lit text without the cursor; what blinks goes on top.
-  RenderDisplay(*display_, glyph_row_, BlinkPhase{true, false}, image_);
+  RenderDisplay(*display_, BlinkPhase{true, false}, image_);
   rgba_.resize(image_.pixels.size() * 4);
   std::uint8_t* out = rgba_.data();
   for (const std::uint32_t p : image_.pixels) {
@@ -35,8 +35,8 @@ void CanvasPresenter::Draw() {
     blinks_.insert(blinks_.end(), {b.kind == BlinkRect::Kind::Cursor ? 1 : 0, b.x, b.y, b.width, b.height,
                                    static_cast<std::int32_t>(b.rgb)});
   }
-  // The 200-line and 320-column modes doubled first, as the window does.
-  const WindowScale stretch = ScaleToFit(*display_, 0, 0);
+  // The 200-line and 320-column modes doubled, as the window shows them.
+  const PixelScale stretch = BaseScale(*display_);
   korvanda_page_draw(rgba_.data(), image_.width, image_.height, stretch.x, stretch.y, blinks_.data(),
                      static_cast<int>(blinks_.size() / 6));
 }
@@ -54,7 +54,7 @@ void CanvasPresenter::Present() {
 std::optional<Key> CanvasPresenter::TakeKey() {
   char name[64];
   for (;;) {
-    const int mods = korvanda_page_take_key(name, sizeof name);
+    const int mods = korvanda_page_take_key(name, static_cast<int>(sizeof name));
     if (mods < 0) return std::nullopt;
     const BrowserModifiers m{(mods & 1) != 0, (mods & 2) != 0, (mods & 4) != 0, (mods & 8) != 0};
     if (auto k = KeyFromBrowser(name, m)) return k;

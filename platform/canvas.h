@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "platform/presenter.h"
-#include "platform/screen_image.h"
+#include "platform/render.h"
 
 namespace korvanda::platform {
 
 class CanvasPresenter : public Presenter {
  public:
-  explicit CanvasPresenter(GlyphRowFn glyph_row) : glyph_row_(glyph_row) {}
+  CanvasPresenter() = default;
 
   std::optional<Key> ReadKey(int timeout_ms) override;
   void Present() override;
@@ -31,7 +31,6 @@ class CanvasPresenter : public Presenter {
   void Draw();
   std::optional<Key> TakeKey();
 
-  GlyphRowFn glyph_row_ = nullptr;
   Image image_{};
   std::vector<std::uint8_t> rgba_;
   std::vector<std::int32_t> blinks_;

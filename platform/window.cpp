@@ -6,6 +6,7 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/cp437.h"
 #include "platform/failure.h"
 #include "platform/screen_shot.h"
 #include "platform/window_sdl.h"
@@ -18,11 +19,15 @@ constexpr Uint32 kBlinkHalfPeriodMs = 267;
 // How long a wait sleeps at most before it looks at the blink phase again.
 constexpr int kBlinkPollMs = 50;
 
-constexpr Key Scan(std::uint8_t s) { return Key{0, s}; }
-
 constexpr char kWindowTitle[] = "Korvanda \u2013 5 of 39 lottery drawing analyser";
 
 }  // namespace
+
+PixelScale ScaleToFit(const Display& display, int window_w, int window_h) {
+  const PixelScale base = BaseScale(display);
+  const int k = std::max(FitFactor(display, window_w, window_h), 1);
+  return PixelScale{base.x * k, base.y * k};
+}
 
 std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
   const bool shift = (mods & KMOD_SHIFT) != 0;
@@ -33,7 +38,7 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
     case SDLK_KP_ENTER: return keys::Enter;
     case SDLK_ESCAPE: return keys::Esc;
     case SDLK_BACKSPACE: return keys::Backspace;
-    case SDLK_TAB: return shift ? Scan(15) : keys::Tab;
+    case SDLK_TAB: return shift ? keys::ShiftTab : keys::Tab;
     case SDLK_UP: return keys::Up;
     case SDLK_DOWN: return keys::Down;
     case SDLK_LEFT: return keys::Left;
@@ -42,20 +47,20 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
     case SDLK_END: return keys::End;
     case SDLK_PAGEUP: return keys::PgUp;
     case SDLK_PAGEDOWN: return keys::PgDn;
-    case SDLK_INSERT: return Scan(82);
-    case SDLK_DELETE: return Scan(83);
+    case SDLK_INSERT: return keys::Insert;
+    case SDLK_DELETE: return keys::Delete;
     case SDLK_F1: return keys::F1;
-    case SDLK_F2: return Scan(60);
-    case SDLK_F3: return Scan(61);
-    case SDLK_F4: return Scan(62);
-    case SDLK_F5: return Scan(63);
-    case SDLK_F6: return Scan(64);
-    case SDLK_F7: return Scan(65);
-    case SDLK_F8: return Scan(66);
-    case SDLK_F9: return Scan(67);
-    case SDLK_F10: return Scan(68);
-    case SDLK_F11: return Scan(133);
-    case SDLK_F12: return Scan(134);
+    case SDLK_F2: return keys::F2;
+    case SDLK_F3: return keys::F3;
+    case SDLK_F4: return keys::F4;
+    case SDLK_F5: return keys::F5;
+    case SDLK_F6: return keys::F6;
+    case SDLK_F7: return keys::F7;
+    case SDLK_F8: return keys::F8;
+    case SDLK_F9: return keys::F9;
+    case SDLK_F10: return keys::F10;
+    case SDLK_F11: return keys::F11;
+    case SDLK_F12: return keys::F12;
     default: break;
   }
   // The keypad without Num Lock is the cursor block; with it, its digits
@@ -70,8 +75,8 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
       case SDLK_KP_1: return keys::End;
       case SDLK_KP_9: return keys::PgUp;
       case SDLK_KP_3: return keys::PgDn;
-      case SDLK_KP_0: return Scan(82);
-      case SDLK_KP_PERIOD: return Scan(83);
+      case SDLK_KP_0: return keys::Insert;
+      case SDLK_KP_PERIOD: return keys::Delete;
       default: break;
     }
   }
@@ -82,8 +87,20 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
   return std::nullopt;
 }
 
-WindowPresenter::WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library)
-    : glyph_row_(glyph_row), sdl_library_(sdl_library != nullptr ? sdl_library : kSdlLibrary) {}
+std::vector<Key> KeysFromText(const char* utf8) {
+  std::vector<Key> out;
+  Utf8Decoder decoder;
+  for (const char* p = utf8; *p != '\0'; ++p) {
+    const std::optional<char32_t> cp = decoder.Feed(static_cast<unsigned char>(*p));
+    if (!cp || *cp < 0x20 || *cp == 0x7F) continue;  // controls come as key events
+    const int ch = UnicodeToCp437(*cp);
+    if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
+  }
+  return out;
+}
+
+WindowPresenter::WindowPresenter(const char* sdl_library)
+    : sdl_library_(sdl_library != nullptr ? sdl_library : kSdlLibrary) {}
 
 WindowPresenter::~WindowPresenter() {
   if (sdl_ == nullptr) return;
@@ -154,7 +171,7 @@ void WindowPresenter::Present() {
   presented_phase_ = phase;
   dirty_ = false;
 
-  RenderDisplay(*display_, glyph_row_, phase, image_);
+  RenderDisplay(*display_, phase, image_);
   if (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height) {
     if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
     texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
@@ -166,7 +183,7 @@ void WindowPresenter::Present() {
   sdl_->UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
   int win_w = 0, win_h = 0;
   sdl_->GetRendererOutputSize(renderer_, &win_w, &win_h);
-  const WindowScale s = ScaleToFit(*display_, win_w, win_h);
+  const PixelScale s = ScaleToFit(*display_, win_w, win_h);
   SDL_Rect dest{0, 0, image_.width * s.x, image_.height * s.y};
   dest.x = (win_w - dest.w) / 2;
   dest.y = (win_h - dest.h) / 2;

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "platform/display.h"
-#include "platform/screen_image.h"
 #include "platform/presenter.h"
+#include "platform/render.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -26,14 +26,21 @@ namespace korvanda::platform {
 
 struct SdlApi;
 
+// Whole-number scale of a mode's picture in a window of the given size (at
+// least the base scale, even where the window is smaller).
+PixelScale ScaleToFit(const Display& display, int window_w, int window_h);
+
 // A key press from SDL's key code and modifiers; nullopt for keys that come
 // as text instead (letters, digits, punctuation) and keys of no PC meaning.
 // Key codes are SDL_Keycode values; mods SDL_Keymod bits.
 std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods);
+// The code page 437 characters of a text event, each a key.
+std::vector<Key> KeysFromText(const char* utf8);
+
 class WindowPresenter : public Presenter {
  public:
   // sdl_library: the SDL2 to load (nullptr: the system's).
-  explicit WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library = nullptr);
+  explicit WindowPresenter(const char* sdl_library = nullptr);
   ~WindowPresenter() override;
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -61,7 +68,6 @@ class WindowPresenter : public Presenter {
   BlinkPhase Phase() const;
   void SaveScreen() const;
 
-  GlyphRowFn glyph_row_;
   std::string sdl_library_;
   std::unique_ptr<SdlApi> sdl_;
   SDL_Window* window_ = nullptr;

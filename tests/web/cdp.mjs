@@ -31,7 +31,15 @@ export async function launchChromium(binary, { width = 1300, height = 900 } = {}
     session.close();
     child.kill();
     await exited;
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 3 });
+    // Chromium's helper processes may still be writing there a moment longer.
+    for (let i = 0; i < 50; ++i) {
+      try {
+        fs.rmSync(profile, { recursive: true, force: true });
+        return;
+      } catch {
+        await new Promise((r) => setTimeout(r, 100));
+      }
+    }
   };
   return { session, close };
 }

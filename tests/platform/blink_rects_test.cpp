@@ -1,13 +1,13 @@
-#include "platform/screen_image.h"
+#include "platform/render.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 #include "platform/display.h"
 
 namespace korvanda::platform {
 namespace {
-
-std::uint8_t NoGlyph(std::uint8_t, int) { return 0; }
 
 TEST(BlinkRects, BlinkingCellsInTheirBackgroundAndTheCursorInItsForeground) {
   Display d;
@@ -29,7 +29,7 @@ TEST(BlinkRects, BlinkingCellsInTheirBackgroundAndTheCursorInItsForeground) {
 
   // The cursor the picture draws in the "on" phase is the cursor's rectangle.
   Image on;
-  RenderDisplay(d, NoGlyph, BlinkPhase{true, true}, on);
+  RenderDisplay(d, BlinkPhase{true, true}, on);
   EXPECT_EQ(on.pixels[static_cast<std::size_t>(44 * 640 + 24)], 0xFFFF55u);
   EXPECT_EQ(on.pixels[static_cast<std::size_t>(43 * 640 + 24)], 0x0000AAu);
 }
