@@ -151,20 +151,20 @@ try {
   }
 
   // The screens.
-  let menuMs = 0;
+  let menuMs = 0, pictureMs = 0;
   for (const [name, list] of sequences) {
     const { dump } = replayOf(name, list);
     const loadMs = await open();
     const t0 = Date.now();
     await keys(list);
-    if (name === 'menu') menuMs = loadMs + (Date.now() - t0);
+    if (name === 'menu') [pictureMs, menuMs] = [loadMs, loadMs + (Date.now() - t0)];
     if (name === 'chart') {
       const ms = await s.eval('korvandaPage.waitAtMs - korvandaPage.keyAtMs');
       console.log(`the one-time data load, tally and chart took ${ms.toFixed(1)} ms after the last key`);
     }
     await compare(name, dump);
   }
-  console.log(`the page reached the main menu ${menuMs} ms after it was opened (start picture included)`);
+  console.log(`the page reached the main menu ${menuMs} ms after it was opened (the start picture at ${pictureMs} ms)`);
 
   // An idle page: no wake-up, next to no work.
   await open();
