@@ -57,6 +57,7 @@ struct Piece {
   std::string lines;  // dashes already blanks
   std::unique_ptr<PieceCounts> counts;
   std::vector<PretestCounter::Day> days;  // only the full index can tell
+  std::vector<PretestCounter::Day> scratch_days;  // the worker's, kept for the next piece
   long items = 0;
   long passes = 0;
 
@@ -359,8 +360,18 @@ class Pieces {
     if (!p.counts) p.counts = std::make_unique<PieceCounts>();
     const bool want_lines = static_cast<bool>(load_.lines);
     const bool want_counts = load_.counts != nullptr;
+    // The slot's buffers are used again: fresh memory is slow to come by,
+    // and all threads take theirs from one heap.
     BallSetBuilder b;
+    b.lines().swap(p.lines);
+    b.lines().clear();
     PretestCounter c(*p.counts);
+    c.days().swap(p.scratch_days);
+    c.days().clear();
+    const auto give_back = [&] {
+      p.lines.swap(b.lines());
+      p.scratch_days.swap(c.days());
+    };
     const std::string_view text = p.Text();
     platform::ItemReader in(text);
     // The first piece begins with what the text begins with: no guess.
@@ -393,14 +404,17 @@ class Pieces {
       b.Item(item, m, keeping && want_lines);
       if (c.Item(item, m, keeping && want_counts)) passes += keeping;
     }
-    if (!keeping) return;
+    if (!keeping) {
+      give_back();
+      return;
+    }
     p.items = items;
     p.passes = passes;
     p.key_after = b.key();
     p.carried_after = c.carried();
-    p.lines = std::move(b.lines());
-    BlanksForDashes(p.lines.data(), p.lines.size());
+    BlanksForDashes(b.lines().data(), b.lines().size());
     LookUpDays(c.days(), p);
+    give_back();
     p.counted = true;
   }
 
@@ -415,7 +429,7 @@ class Pieces {
       index = index_;
     }
     if (index == nullptr) {
-      p.days = std::move(days);
+      p.days.assign(days.begin(), days.end());
       return;
     }
     for (const PretestCounter::Day& day : days) {
