@@ -42,7 +42,7 @@ std::size_t ReadFully(const ReadAt& read, std::size_t offset, char* buf, std::si
 
 // One piece: its bytes and, once a worker has read it, what it found.
 struct Piece {
-  std::vector<char> bytes;  // from the piece's nominal start
+  std::vector<char> bytes;  // from the piece's nominal start; may hold more
   std::size_t begin = 0;    // the text of the piece in bytes
   std::size_t end = 0;
   bool ends_text = false;  // a Ctrl-Z, or the file was shorter than when opened
@@ -70,10 +70,14 @@ struct Piece {
 void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, Piece& p) {
   const std::size_t from = index * piece_bytes;
   const std::size_t to = std::min(from + piece_bytes, size);
-  p.bytes.resize(to - from);
+  // The buffer only grows: a slot's buffer is used again without being
+  // cleared.
+  const auto room = [&p](std::size_t bytes) {
+    if (p.bytes.size() < bytes) p.bytes.resize(bytes);
+  };
+  room(to - from);
   const std::size_t got = ReadFully(read, from, p.bytes.data(), to - from);
   p.ends_text = got < to - from;
-  p.bytes.resize(got);
   p.begin = 0;
   if (index > 0) {
     const void* lf = got == 0 ? nullptr : std::memchr(p.bytes.data(), '\n', got);
@@ -88,7 +92,7 @@ void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, st
   p.end = got;
   while (!p.ends_text && from + p.end < size) {
     const std::size_t more = std::min(kLineEndSearch, size - from - p.end);
-    p.bytes.resize(p.end + more);
+    room(p.end + more);
     const std::size_t n = ReadFully(read, from + p.end, p.bytes.data() + p.end, more);
     p.ends_text = n < more;
     const void* lf = n == 0 ? nullptr : std::memchr(p.bytes.data() + p.end, '\n', n);
@@ -99,7 +103,6 @@ void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, st
     }
     p.end += n;
   }
-  p.bytes.resize(p.end);
   if (const void* z = std::memchr(p.bytes.data() + p.begin, platform::kCtrlZ, p.end - p.begin)) {
     p.end = static_cast<std::size_t>(static_cast<const char*>(z) - p.bytes.data());
     p.ends_text = true;
