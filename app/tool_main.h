@@ -18,10 +18,11 @@ inline int RunTool(int argc, char** argv, int (*command)(const std::vector<std::
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  datatools::ToolIo io{
-      std::cout, std::cerr,
-      [] { return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()); },
-      datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, {}, {}};
+  datatools::ToolIo io(std::cout, std::cerr);
+  io.read_stdin = [] {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  };
+  io.today = datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   const int status = command(args, io);
   std::cout.flush();
   return status;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <cstdint>
 #include <optional>
 
 #include "data/drawings.h"
@@ -32,10 +33,13 @@ class Lines {
       if (text[i] == '\n' || text[i] == '\r') starts_.push_back(i + 1);
     }
   }
+  // Offsets asked for mostly go forward: the search starts where the last ended.
   int Of(const char* p) const {
     if (p == nullptr) return static_cast<int>(starts_.size());
     const std::size_t offset = static_cast<std::size_t>(p - text_.data());
-    return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin());
+    if (starts_[cursor_] > offset) cursor_ = 0;
+    while (cursor_ + 1 < starts_.size() && starts_[cursor_ + 1] <= offset) ++cursor_;
+    return static_cast<int>(cursor_ + 1);
   }
   std::string_view Line(int n) const {
     const std::size_t start = starts_[static_cast<std::size_t>(n - 1)];
@@ -48,24 +52,93 @@ class Lines {
  private:
   std::string_view text_;
   std::vector<std::size_t> starts_;
+  mutable std::size_t cursor_ = 0;
 };
 
-std::string Joined(const std::vector<std::string_view>& pieces) {
+// The pieces of a text, as many as a line can sensibly hold.
+struct PieceList {
+  static constexpr std::size_t kMost = 16;
+  std::array<std::string_view, kMost> items{};
+  std::size_t count = 0;
+  std::size_t more = 0;  // past kMost
+  std::size_t size() const { return count + more; }
+};
+
+std::string Joined(const PieceList& pieces) {
   std::string out;
-  for (std::size_t i = 0; i < pieces.size(); ++i) out += (i ? " " : "") + std::string(pieces[i]);
+  for (std::size_t i = 0; i < pieces.count; ++i) out += (i ? " " : "") + std::string(pieces.items[i]);
+  if (pieces.more) out += " ...";
   return out;
+}
+
+
+bool HoldsAt(std::string_view item, std::size_t i, std::string_view name) {
+  if (item.size() - i < name.size()) return false;
+  for (std::size_t k = 1; k < name.size(); ++k) {
+    if (item[i + k] != name[k]) return false;
+  }
+  return true;
+}
+
+bool Contains(std::string_view item, std::string_view needle) {
+  for (std::size_t i = 0; i + needle.size() <= item.size(); ++i) {
+    if (item[i] == needle[0] && HoldsAt(item, i, needle)) return true;
+  }
+  return false;
+}
+
+// Five different numbers 1-39 of one or two digits, between dashes or
+// blanks: the usual numbers, which the program reads as they look.
+bool UsualFive(std::string_view s, std::array<std::uint8_t, 5>& five) {
+  std::size_t n = 0;
+  std::uint64_t seen = 0;
+  std::size_t i = 0;
+  while (true) {
+    while (i < s.size() && (s[i] == ' ' || s[i] == '-')) ++i;
+    if (i == s.size()) return n == 5;
+    if (n == 5 || !data::IsDigit(s[i])) return false;
+    int v = s[i++] - '0';
+    if (i < s.size() && data::IsDigit(s[i])) v = v * 10 + (s[i++] - '0');
+    if (i < s.size() && s[i] != ' ' && s[i] != '-') return false;
+    if (v < 1 || v > 39 || (seen >> v & 1U)) return false;
+    seen |= std::uint64_t{1} << v;
+    five[n++] = static_cast<std::uint8_t>(v);
+  }
+}
+
+// The first month name, in calendar order, that the item holds; -1 for none.
+int MonthIn(std::string_view item) {
+  int found = 12;
+  const auto take = [&](std::size_t i, int m) {
+    if (m < found && HoldsAt(item, i, kMonthNames[static_cast<std::size_t>(m)])) found = m;
+  };
+  for (std::size_t i = 0; i + 3 <= item.size(); ++i) {
+    switch (item[i]) {
+      case 'J': take(i, 0); take(i, 5); take(i, 6); break;
+      case 'F': take(i, 1); break;
+      case 'M': take(i, 2); take(i, 4); break;
+      case 'A': take(i, 3); take(i, 7); break;
+      case 'S': take(i, 8); break;
+      case 'O': take(i, 9); break;
+      case 'N': take(i, 10); break;
+      case 'D': take(i, 11); break;
+      default: break;
+    }
+  }
+  return found == 12 ? -1 : found;
 }
 
 // What is wrong with numbers as the program will take them (pieces of one
 // or two characters): other than five, outside 1-39, or twice.
-std::string NumbersFault(const std::vector<std::string_view>& pieces) {
-  std::vector<int> seen;
-  for (const std::string_view p : pieces) {
-    const bool digits = std::all_of(p.begin(), p.end(), data::IsDigit);
-    const int v = digits ? std::stoi(std::string(p)) : -1;
+std::string NumbersFault(const PieceList& pieces) {
+  std::array<bool, 40> seen{};
+  for (std::size_t i = 0; i < pieces.count; ++i) {
+    const std::string_view p = pieces.items[i];
+    int v = 0;
+    for (char c : p) v = data::IsDigit(c) && v >= 0 ? v * 10 + (c - '0') : -1;
     if (v < 1 || v > 39) return Shortened(p) + " is not a number between 1 and 39";
-    if (std::find(seen.begin(), seen.end(), v) != seen.end()) return std::to_string(v) + " is there twice";
-    seen.push_back(v);
+    if (seen[static_cast<std::size_t>(v)]) return std::to_string(v) + " is there twice";
+    seen[static_cast<std::size_t>(v)] = true;
   }
   if (pieces.size() != 5) {
     return std::to_string(pieces.size()) + (pieces.size() == 1 ? " number" : " numbers") + " where a drawing has 5";
@@ -73,10 +146,14 @@ std::string NumbersFault(const std::vector<std::string_view>& pieces) {
   return {};
 }
 
-std::vector<std::string_view> Pieces(std::string_view text, std::string_view separators) {
-  std::vector<std::string_view> out;
+PieceList Pieces(std::string_view text, std::string_view separators) {
+  PieceList out;
   data::ForEachNumberPiece(text, data::SeparatedBy{separators}, [&out](std::string_view p) {
-    out.push_back(p);
+    if (out.count < PieceList::kMost) {
+      out.items[out.count++] = p;
+    } else {
+      ++out.more;
+    }
     return true;
   });
   return out;
@@ -138,7 +215,7 @@ class Checker {
       expected += w.line + "\r\n";
       const std::string_view entry = data::TrimRight(w.line);
       const std::string_view date_text = entry.substr(0, 8);
-      const std::vector<std::string_view> pieces = Pieces(entry.size() > 9 ? entry.substr(9) : std::string_view{}, " ");
+      const PieceList pieces = Pieces(entry.size() > 9 ? entry.substr(9) : std::string_view{}, " ");
       const std::string fault = NumbersFault(pieces);
       w.date = ReadShortDate(date_text);
       const bool has_commas = lines.Line(line).find(',') != std::string_view::npos;
@@ -237,8 +314,8 @@ class Checker {
       std::string_view item = data::TrimRight(items.Next());
       int line = lines.Of(item.data());
       // Date.
-      for (std::size_t m = 0; m < kMonthNames.size(); ++m) {
-        if (item.find(kMonthNames[m]) == std::string_view::npos) continue;
+      if (const int month = MonthIn(item); month >= 0) {
+        const std::size_t m = static_cast<std::size_t>(month);
         const std::string_view last2 = item.substr(item.size() - std::min<std::size_t>(2, item.size()));
         int value = 0;
         std::size_t k = 0;
@@ -261,7 +338,6 @@ class Checker {
         CheckDateItem(line, year_line, item, year_item, date, lines, dates, previous);
         item = year_item;
         line = year_line;
-        break;
       }
       // Machine.
       if (item.substr(0, std::min<std::size_t>(15, item.size())) == "DRAWING MACHINE") {
@@ -280,7 +356,7 @@ class Checker {
         if (chosen) machine = chosen;
       }
       // Ball set.
-      if (item.find("SET:") != std::string_view::npos) {
+      if (Contains(item, "SET:")) {
         const char last = item.empty() ? ' ' : item.back();
         if (last >= 'A' && last <= 'I') {
           set = last - 'A' + 1;
@@ -305,7 +381,7 @@ class Checker {
         continue;
       }
       // Pre-test.
-      if (item.find("PRE-TEST") == std::string_view::npos) continue;
+      if (!Contains(item, "PRE-TEST")) continue;
       if (date.empty()) {
         Add(kPreDrova, line, "a pre-test before any date: the program ignores it");
         continue;
@@ -324,9 +400,19 @@ class Checker {
         warned_no_set = true;
       }
       const std::size_t colon = item.find(':');
-      const std::string numbers = data::NormaliseNumbers(colon == std::string_view::npos ? item : item.substr(colon + 1));
+      const std::string_view after = colon == std::string_view::npos ? item : item.substr(colon + 1);
+      std::array<std::uint8_t, 5> five{};
+      if (UsualFive(after, five)) {
+        // Five different numbers 1-39 between dashes or blanks: counted as
+        // the program counts them, without the normalised text.
+        counts.AddDrawing(machine, set, kind, five.data(), 5);
+        continue;
+      }
+      const std::string numbers = data::NormaliseNumbers(after);
       const std::string fault = NumbersFault(Pieces(numbers, " "));
-      if (!fault.empty()) Add(kPreDrova, line, "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
+      if (!fault.empty()) {
+        Add(kPreDrova, line, "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
+      }
       data::CountNumbers(numbers, machine, set, kind, counts);
     }
     CompareCounts(text, counts);
@@ -339,15 +425,16 @@ class Checker {
     const std::optional<Date> read = ReadShortDate(date);
     const std::string_view whole = lines.Line(line);
     const std::optional<Date> looks = ReadDate(whole, DateOrder::MonthDayYear).date;
-    const std::string taken = "the program reads a date " + date + " from \"" + Shortened(item) + "\" and \"" +
-                              Shortened(year_item) + "\"" +
-                              (year_line != line ? " (line " + std::to_string(year_line) + ")" : std::string());
+    const auto taken = [&] {
+      return "the program reads a date " + date + " from \"" + Shortened(item) + "\" and \"" + Shortened(year_item) +
+             "\"" + (year_line != line ? " (line " + std::to_string(year_line) + ")" : std::string());
+    };
     if (!read) {
-      Add(kPreDrova, line, taken + ", which is not a date");
+      Add(kPreDrova, line, taken() + ", which is not a date");
       return;
     }
     if (!looks || ShortDate(*looks) != date || year_line != line) {
-      Add(kPreDrova, line, taken + (looks ? ", not " + ShortDate(*looks) : std::string()));
+      Add(kPreDrova, line, taken() + (looks ? ", not " + ShortDate(*looks) : std::string()));
     }
     if (const auto seen = dates.find(date); seen != dates.end()) {
       Add(kPreDrova, line, date + " is there twice (also line " + std::to_string(seen->second) + ")");

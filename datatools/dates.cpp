@@ -3,7 +3,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <vector>
+#include <span>
 
 namespace korvanda::datatools {
 
@@ -116,17 +116,23 @@ DateReading ReadNumericDate(std::string_view text, DateOrder order) {
 }
 
 DateReading ReadWordDate(std::string_view text) {
-  std::vector<std::string> words;
+  // At most five words, each short enough to need no heap.
+  std::array<std::string, 5> words_held;
+  std::size_t count = 0;
   std::string word;
   for (std::size_t i = 0; i <= text.size(); ++i) {
     const char c = i < text.size() ? static_cast<char>(std::tolower(static_cast<unsigned char>(text[i]))) : ' ';
     if (c == ' ' || c == ',' || c == '.' || c == '\t') {
-      if (!word.empty()) words.push_back(word);
+      if (!word.empty()) {
+        if (count == words_held.size() || word.size() > 12) return {};
+        words_held[count++] = word;
+      }
       word.clear();
     } else {
       word.push_back(c);
     }
   }
+  const std::span<const std::string> words(words_held.data(), count);
   std::size_t at = 0;
   int weekday = -1;
   if (!words.empty() && !AllDigits(words[0]) && NameIndex(kMonths, words[0]) < 0) {
@@ -192,9 +198,8 @@ DateReading ReadDate(std::string_view text, DateOrder order) {
 }
 
 std::string ShortDate(const Date& date) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", date.month % 100, date.day % 100, date.year % 100);
-  return buf;
+  const auto two = [](int v) { return std::string{static_cast<char>('0' + v / 10 % 10), static_cast<char>('0' + v % 10)}; };
+  return two(date.month) + "/" + two(date.day) + "/" + two(date.year % 100);
 }
 
 std::string IsoDate(const Date& date) {

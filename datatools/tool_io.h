@@ -13,6 +13,8 @@
 namespace korvanda::datatools {
 
 struct ToolIo {
+  ToolIo(std::ostream& out_stream, std::ostream& err_stream) : out(out_stream), err(err_stream) {}
+
   std::ostream& out;
   std::ostream& err;
   std::function<std::string()> read_stdin = [] { return std::string(); };
