@@ -287,8 +287,8 @@ class Checker {
     const int first = marker_line + t.drawings.front().line;
     Add(kDrova, first,
         std::to_string(t.drawings.size()) + (t.drawings.size() == 1 ? " line" : " lines") +
-            " after \"payoff history\" (line " + std::to_string(marker_line) +
-            ") look like drawings; the program reads nothing after that line");
+            " after \"payoff history\" (line " + std::to_string(marker_line) + ")" +
+            (t.drawings.size() == 1 ? " looks" : " look") + " like drawings; the program reads nothing after that line");
   }
 
   // PreDrova.TXT as the count table's reader takes it: in capitals, item by

@@ -10,6 +10,7 @@ namespace korvanda::datatools {
 namespace {
 
 constexpr std::size_t kLongestLine = 4096;
+constexpr const char* kNoDate = "no date in this row";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -221,6 +222,7 @@ class Reader {
       return;
     }
     if (!seen_row_ && !columns_ && HasLetter(line) && TakeHeader(line)) return;
+    const bool first_row = !seen_row_;
     seen_row_ = true;
     std::optional<Date> date;
     std::string reason;
@@ -232,6 +234,9 @@ class Reader {
     } else {
       fields = Words(line);
       ByPosition(fields, date, reason, texts);
+      // A first line with words and no date names columns in words of its
+      // own: a header all the same, the columns found by position.
+      if (first_row && !date && reason == kNoDate && HasLetter(line)) return;
     }
     if (reason.empty() && date) reason = CheckDate(*date, options_.today);
     std::vector<int> numbers;
@@ -309,7 +314,7 @@ class Reader {
       }
     }
     if (!date) {
-      reason = "no date in this row";
+      reason = kNoDate;
       return;
     }
     for (std::size_t i = after; i < words.size(); ++i) {
