@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <map>
+#include <memory>
+#include <unordered_map>
 #include <cstdint>
 #include <optional>
 
@@ -23,36 +26,55 @@ constexpr std::array<std::string_view, 12> kMonthNames = {"JANUARY", "FEBRUARY",
                                                           "MAY",     "JUNE",     "JULY",      "AUGUST",
                                                           "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
 
-// Line numbers of offsets into a text.
+// Line numbers of places in a text, counted on demand: most items never
+// need theirs.
 class Lines {
  public:
-  explicit Lines(std::string_view text) : text_(text) {
-    starts_.push_back(0);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      if (text[i] == '\n' || text[i] == '\r') starts_.push_back(i + 1);
-    }
-  }
-  // Offsets asked for mostly go forward: the search starts where the last ended.
+  explicit Lines(std::string_view text) : text_(text) {}
+
+  // Places asked for mostly go forward: the count goes on from the last one.
   int Of(const char* p) const {
-    if (p == nullptr) return static_cast<int>(starts_.size());
-    const std::size_t offset = static_cast<std::size_t>(p - text_.data());
-    if (starts_[cursor_] > offset) cursor_ = 0;
-    while (cursor_ + 1 < starts_.size() && starts_[cursor_ + 1] <= offset) ++cursor_;
-    return static_cast<int>(cursor_ + 1);
+    const std::size_t offset = p == nullptr ? text_.size() : static_cast<std::size_t>(p - text_.data());
+    if (offset < counted_to_) {
+      counted_to_ = 0;
+      line_ = 1;
+    }
+    line_ += LineEnds(counted_to_, offset);
+    counted_to_ = offset;
+    return line_;
   }
-  std::string_view Line(int n) const {
-    const std::size_t start = starts_[static_cast<std::size_t>(n - 1)];
-    std::size_t end = start;
-    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+
+  // The whole line a place lies on, without its line end.
+  std::string_view Around(const char* p) const {
+    const std::size_t at = static_cast<std::size_t>(p - text_.data());
+    std::size_t start = at, end = at;
+    while (start > 0 && text_[start - 1] != '\n' && text_[start - 1] != '\r') --start;
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
     return text_.substr(start, end - start);
   }
-  int count() const { return static_cast<int>(starts_.size()); }
+
+  // The text from the line after the one p lies on.
+  std::string_view After(const char* p) const {
+    std::size_t end = static_cast<std::size_t>(p - text_.data());
+    while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
+    if (end < text_.size()) end += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1;
+    return text_.substr(end);
+  }
 
  private:
+  // Line ends (CR LF, LF or CR) that begin in [from, to).
+  int LineEnds(std::size_t from, std::size_t to) const {
+    int n = 0;
+    const char* t = text_.data();
+    const std::size_t last = std::min(to, text_.size() > 0 ? text_.size() - 1 : 0);
+    for (std::size_t i = from; i < last; ++i) n += (t[i] == '\n') | ((t[i] == '\r') & (t[i + 1] != '\n'));
+    for (std::size_t i = std::max(from, last); i < to; ++i) n += t[i] == '\n' || t[i] == '\r';
+    return n;
+  }
+
   std::string_view text_;
-  std::vector<std::size_t> starts_;
-  mutable std::size_t cursor_ = 0;
+  mutable std::size_t counted_to_ = 0;
+  mutable int line_ = 1;
 };
 
 // The pieces of a text, as many as a line can sensibly hold.
@@ -66,7 +88,10 @@ struct PieceList {
 
 std::string Joined(const PieceList& pieces) {
   std::string out;
-  for (std::size_t i = 0; i < pieces.count; ++i) out += (i ? " " : "") + std::string(pieces.items[i]);
+  for (std::size_t i = 0; i < pieces.count; ++i) {
+    if (i) out += ' ';
+    out += pieces.items[i];
+  }
   if (pieces.more) out += " ...";
   return out;
 }
@@ -80,9 +105,20 @@ bool HoldsAt(std::string_view item, std::size_t i, std::string_view name) {
   return true;
 }
 
+// A date text of up to 8 characters as one number, for looking it up.
+std::uint64_t Key(std::string_view date) {
+  std::uint64_t k = 0;
+  for (std::size_t i = 0; i < 8; ++i) k = k << 8 | (i < date.size() ? static_cast<unsigned char>(date[i]) : 0U);
+  return k;
+}
+
+// Whether the item holds needle, found by its last character, which is rare
+// in the items (the colon of "SET:", the T of "PRE-TEST").
 bool Contains(std::string_view item, std::string_view needle) {
-  for (std::size_t i = 0; i + needle.size() <= item.size(); ++i) {
-    if (item[i] == needle[0] && HoldsAt(item, i, needle)) return true;
+  const char last = needle.back();
+  const std::size_t n = needle.size();
+  for (std::size_t i = n - 1; i < item.size(); ++i) {
+    if (item[i] == last && item.substr(i + 1 - n, n) == needle) return true;
   }
   return false;
 }
@@ -113,15 +149,17 @@ int MonthIn(std::string_view item) {
     if (m < found && HoldsAt(item, i, kMonthNames[static_cast<std::size_t>(m)])) found = m;
   };
   for (std::size_t i = 0; i + 3 <= item.size(); ++i) {
+    // Each name by its first two letters.
+    const char second = item[i + 1];
     switch (item[i]) {
-      case 'J': take(i, 0); take(i, 5); take(i, 6); break;
-      case 'F': take(i, 1); break;
-      case 'M': take(i, 2); take(i, 4); break;
-      case 'A': take(i, 3); take(i, 7); break;
-      case 'S': take(i, 8); break;
-      case 'O': take(i, 9); break;
-      case 'N': take(i, 10); break;
-      case 'D': take(i, 11); break;
+      case 'J': if (second == 'A') take(i, 0); else if (second == 'U') { take(i, 5); take(i, 6); } break;
+      case 'F': if (second == 'E') take(i, 1); break;
+      case 'M': if (second == 'A') { take(i, 2); take(i, 4); } break;
+      case 'A': if (second == 'P') take(i, 3); else if (second == 'U') take(i, 7); break;
+      case 'S': if (second == 'E') take(i, 8); break;
+      case 'O': if (second == 'C') take(i, 9); break;
+      case 'N': if (second == 'O') take(i, 10); break;
+      case 'D': if (second == 'E') take(i, 11); break;
       default: break;
     }
   }
@@ -218,7 +256,7 @@ class Checker {
       const PieceList pieces = Pieces(entry.size() > 9 ? entry.substr(9) : std::string_view{}, " ");
       const std::string fault = NumbersFault(pieces);
       w.date = ReadShortDate(date_text);
-      const bool has_commas = lines.Line(line).find(',') != std::string_view::npos;
+      const bool has_commas = lines.Around(item.data()).find(',') != std::string_view::npos;
       if (!w.date) {
         std::string m = "the program reads the date as " + std::string(date_text) + ", which is not a date";
         if (drawing.size() > 9 && drawing[5] == '/' && data::IsDigit(drawing[8]) && data::IsDigit(drawing[9])) {
@@ -250,13 +288,13 @@ class Checker {
     result_.drawings = static_cast<int>(winning_.size());
     for (std::size_t i = 0; i < winning_.size(); ++i) {
       const std::string key = winning_[i].line.substr(0, 8);
-      by_date_.emplace(key, i);
+      by_date_.emplace(Key(key), i);
     }
     if (!short_item) {
       winums_ = data::ConvertWinningText(text);
       if (winums_ != expected) Add(kDrova, 0, "korvanda-check reads this file otherwise than the program; please report it");
     }
-    if (marker != nullptr) AfterMarker(text, lines, lines.Of(marker));
+    if (marker != nullptr) AfterMarker(lines.After(marker), lines.Of(marker));
   }
 
   // An item the program skips that a person would take for a drawing: a
@@ -272,11 +310,7 @@ class Checker {
     Add(kDrova, line, m);
   }
 
-  void AfterMarker(std::string_view text, const Lines& lines, int marker_line) {
-    // The rest of the file from the line after the marker, read as a table.
-    if (marker_line >= lines.count()) return;
-    const std::string_view after = lines.Line(marker_line + 1);
-    const std::string_view rest = text.substr(static_cast<std::size_t>(after.data() - text.data()));
+  void AfterMarker(std::string_view rest, int marker_line) {
     std::string unmarked(rest);
     // A second marker below must not stop the look.
     for (std::size_t at = unmarked.find("payoff history"); at != std::string::npos; at = unmarked.find("payoff history")) {
@@ -296,12 +330,23 @@ class Checker {
   void CheckPretest(std::string_view raw) {
     std::string text(platform::TextBeforeCtrlZ(raw));
     data::ToCapitals(text);
+    // The program's own reading of the file, side by side with the walk below.
+    std::future<ProgramCounts> program = std::async(std::launch::async, [this, &text] {
+      ProgramCounts r;
+      try {
+        data::CountPretestText(text, [this] { return winums_; }, *r.counts);
+      } catch (const platform::Failure& f) {
+        r.error = f.what();
+      }
+      return r;
+    });
     const Lines lines(text);
     int machine = 1;
     int set = 7;
     std::string date;
     int date_line = 0;
-    std::map<std::string, int> dates;
+    std::unordered_map<std::uint64_t, int> dates;
+    dates.reserve(16384);
     std::optional<Date> previous;
     bool warned_no_set = false;
     data::DrawingCountTable counts;
@@ -321,7 +366,8 @@ class Checker {
         std::size_t k = 0;
         while (k < last2.size() && last2[k] == ' ') ++k;
         for (; k < last2.size() && data::IsDigit(last2[k]); ++k) value = value * 10 + (last2[k] - '0');
-        const std::string day = value >= 10 ? std::string(last2) : "0" + std::string(last2.substr(last2.size() - 1));
+        std::string day(last2);
+        if (value < 10) day = {'0', last2.back()};
         if (items.AtEnd()) {
           Add(kPreDrova, line, "a date is the file's last item: the first chart or graph stops with an error");
           return;
@@ -335,12 +381,12 @@ class Checker {
         date = std::string(mm) + "/" + day + "/" + year;
         date_line = line;
         ++result_.days;
-        CheckDateItem(line, year_line, item, year_item, date, lines, dates, previous);
+        CheckDateItem(line, year_line, item, year_item, date, lines.Around(item.data()), dates, previous);
         item = year_item;
         line = year_line;
       }
       // Machine.
-      if (item.substr(0, std::min<std::size_t>(15, item.size())) == "DRAWING MACHINE") {
+      if (!item.empty() && item[0] == 'D' && item.substr(0, std::min<std::size_t>(15, item.size())) == "DRAWING MACHINE") {
         int chosen = 0;
         for (char d = '1'; d <= '3'; ++d) {
           const std::size_t at = item.find(d);
@@ -369,7 +415,7 @@ class Checker {
           Add(kPreDrova, line, "a ball set before any date: no winning drawing is counted for it");
           continue;
         }
-        const auto w = by_date_.find(date);
+        const auto w = by_date_.find(Key(date));
         if (w == by_date_.end()) {
           Add(kPreDrova, date_line, "the day " + date + " has no winning drawing in Drova.TXT");
         } else {
@@ -415,16 +461,24 @@ class Checker {
       }
       data::CountNumbers(numbers, machine, set, kind, counts);
     }
-    CompareCounts(text, counts);
+    CompareCounts(program.get(), counts);
     Uncharted();
   }
 
   void CheckDateItem(int line, int year_line, std::string_view item, std::string_view year_item,
-                     const std::string& date, const Lines& lines, std::map<std::string, int>& dates,
+                     const std::string& date, std::string_view whole, std::unordered_map<std::uint64_t, int>& dates,
                      std::optional<Date>& previous) {
     const std::optional<Date> read = ReadShortDate(date);
-    const std::string_view whole = lines.Line(line);
-    const std::optional<Date> looks = ReadDate(whole, DateOrder::MonthDayYear).date;
+    // The usual line, in capitals, needs no reading.
+    std::optional<Date> looks;
+    if (read && year_item.size() == 4 && year_line == line &&
+        std::all_of(year_item.begin(), year_item.end(), data::IsDigit)) {
+      int year = 0;
+      for (char c : year_item) year = year * 10 + (c - '0');
+      const Date full{year, read->month, read->day};
+      if (IsPretestDateLine(data::TrimRight(whole), full)) looks = read;
+    }
+    if (!looks) looks = ReadDate(whole, DateOrder::MonthDayYear).date;
     const auto taken = [&] {
       return "the program reads a date " + date + " from \"" + Shortened(item) + "\" and \"" + Shortened(year_item) +
              "\"" + (year_line != line ? " (line " + std::to_string(year_line) + ")" : std::string());
@@ -436,10 +490,10 @@ class Checker {
     if (!looks || ShortDate(*looks) != date || year_line != line) {
       Add(kPreDrova, line, taken() + (looks ? ", not " + ShortDate(*looks) : std::string()));
     }
-    if (const auto seen = dates.find(date); seen != dates.end()) {
+    if (const auto seen = dates.find(Key(date)); seen != dates.end()) {
       Add(kPreDrova, line, date + " is there twice (also line " + std::to_string(seen->second) + ")");
     } else {
-      dates.emplace(date, line);
+      dates.emplace(Key(date), line);
       if (previous && *read > *previous) {
         Add(kPreDrova, line, date + " is out of order: newer than " + ShortDate(*previous) + " above it (newest first)");
       }
@@ -447,15 +501,17 @@ class Checker {
     previous = read;
   }
 
-  void CompareCounts(const std::string& text, const data::DrawingCountTable& counts) {
-    data::DrawingCountTable program;
-    try {
-      data::CountPretestText(text, [this] { return winums_; }, program);
-    } catch (const platform::Failure& f) {
-      Add(kPreDrova, 0, std::string("the program's reading stops with an error: ") + f.what());
+  struct ProgramCounts {
+    std::unique_ptr<data::DrawingCountTable> counts = std::make_unique<data::DrawingCountTable>();
+    std::string error;
+  };
+
+  void CompareCounts(const ProgramCounts& program, const data::DrawingCountTable& counts) {
+    if (!program.error.empty()) {
+      Add(kPreDrova, 0, "the program's reading stops with an error: " + program.error);
       return;
     }
-    if (!(program == counts)) Add(kPreDrova, 0, "korvanda-check reads this file otherwise than the program; please report it");
+    if (!(*program.counts == counts)) Add(kPreDrova, 0, "korvanda-check reads this file otherwise than the program; please report it");
   }
 
   void Uncharted() {
@@ -475,7 +531,7 @@ class Checker {
 
   CheckResult result_;
   std::vector<Winning> winning_;
-  std::map<std::string, std::size_t> by_date_;  // first WINUMS.DTA line of each date text
+  std::unordered_map<std::uint64_t, std::size_t> by_date_;  // first WINUMS.DTA line of each date text
   std::string winums_;
 };
 
@@ -499,7 +555,9 @@ int RunCheck(const platform::FileSystem& files, ToolIo& io) {
   });
   int in_drova = 0;
   for (const Finding& f : r.findings) {
-    io.out << f.file << (f.line > 0 ? ":" + std::to_string(f.line) : std::string()) << ": " << f.message << "\n";
+    io.out << f.file;
+    if (f.line > 0) io.out << ':' << f.line;
+    io.out << ": " << f.message << "\n";
     in_drova += f.file == kDrova;
   }
   const int in_pre = static_cast<int>(r.findings.size()) - in_drova;

@@ -216,6 +216,26 @@ std::string PretestDateLine(const Date& date) {
   return line;
 }
 
+bool IsPretestDateLine(std::string_view line, const Date& date) {
+  if (!IsRealDate(date.year, date.month, date.day) || date.year > 9999) return false;
+  const auto take = [&line](std::string_view lower_word) {
+    if (line.size() < lower_word.size()) return false;
+    for (std::size_t i = 0; i < lower_word.size(); ++i) {
+      if (line[i] != static_cast<char>(lower_word[i] - 'a' + 'A')) return false;
+    }
+    line.remove_prefix(lower_word.size());
+    return true;
+  };
+  const auto text = [&line](std::string_view t) {
+    if (line.substr(0, t.size()) != t) return false;
+    line.remove_prefix(t.size());
+    return true;
+  };
+  return take(kWeekdays[static_cast<std::size_t>(Weekday(date))]) && text(", ") &&
+         take(kMonths[static_cast<std::size_t>(date.month - 1)]) && text(" ") && text(std::to_string(date.day)) &&
+         text(", ") && text(std::to_string(date.year)) && line.empty();
+}
+
 std::optional<Date> ReadShortDate(std::string_view text) {
   if (text.size() < 8 || text[2] != '/' || text[5] != '/') return std::nullopt;
   const std::string_view m = text.substr(0, 2), d = text.substr(3, 2), y = text.substr(6, 2);

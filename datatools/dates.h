@@ -45,6 +45,8 @@ DateReading ReadDate(std::string_view text, DateOrder order);
 std::string ShortDate(const Date& date);
 std::string IsoDate(const Date& date);
 std::string PretestDateLine(const Date& date);
+// Whether line is exactly PretestDateLine(date), without building it.
+bool IsPretestDateLine(std::string_view line, const Date& date);
 
 // The date of a winning-numbers line's first 8 characters (MM/DD/YY), if
 // it is one.

@@ -74,11 +74,17 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
       const Exported& d = drawings[i];
       if (json) {
         out += "  {\"date\": \"" + IsoDate(d.date) + "\", \"numbers\": [";
-        for (std::size_t k = 0; k < d.numbers.size(); ++k) out += (k ? ", " : "") + std::to_string(d.numbers[k]);
+        for (std::size_t k = 0; k < d.numbers.size(); ++k) {
+          if (k) out += ", ";
+          out += std::to_string(d.numbers[k]);
+        }
         out += i + 1 < drawings.size() ? "]},\n" : "]}\n";
       } else {
         out += IsoDate(d.date);
-        for (int n : d.numbers) out += "," + std::to_string(n);
+        for (int n : d.numbers) {
+          out += ',';
+          out += std::to_string(n);
+        }
         out += "\n";
       }
     }

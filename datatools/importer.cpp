@@ -87,7 +87,9 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
       io.err << "korvanda-import: " << refused.size() - kMostMessages << " more refused\n";
       break;
     }
-    io.err << r.file << (r.line > 0 ? ":" + std::to_string(r.line) : std::string()) << ": " << r.reason << "\n";
+    io.err << r.file;
+    if (r.line > 0) io.err << ':' << r.line;
+    io.err << ": " << r.reason << "\n";
   }
   const MergeCounts& c = merged.counts;
   const auto summary = [&](const std::string& outcome) {

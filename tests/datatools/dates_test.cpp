@@ -76,6 +76,11 @@ TEST(DateForms, WrittenAsEachFileKeepsThem) {
   EXPECT_EQ(IsoDate(d), "2023-06-15");
   EXPECT_EQ(PretestDateLine(d), "THURSDAY, JUNE 15, 2023");
   EXPECT_EQ(PretestDateLine({1992, 2, 4}), "TUESDAY, FEBRUARY 4, 1992");
+  EXPECT_TRUE(IsPretestDateLine("TUESDAY, FEBRUARY 4, 1992", {1992, 2, 4}));
+  for (const char* other : {"TUESDAY, FEBRUARY 04, 1992", "MONDAY, FEBRUARY 4, 1992", "TUESDAY, FEBRUARY 4, 1992 ",
+                            "Tuesday, February 4, 1992", "TUESDAY, FEBRUARY 4"}) {
+    EXPECT_FALSE(IsPretestDateLine(other, {1992, 2, 4})) << other;
+  }
   EXPECT_EQ(ReadShortDate("02/04/92  5-8-10-30-38"), (Date{1992, 2, 4}));
   EXPECT_FALSE(ReadShortDate("13/45/23").has_value());
   EXPECT_FALSE(ReadShortDate("6/15/23 ").has_value());
