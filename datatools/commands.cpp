@@ -35,7 +35,7 @@ THURSDAY, JUNE 15, 2023. Each row needs a real date, not in the future, and
 five different whole numbers from 1 to 39; a refused row is shown as
 FILE:LINE: reason. When any row is refused nothing is written.
 
-  --dir DIR          the data folder (default: the current directory)
+  --dir DIR          the data folder (default: the program's data folder)
   --date-order ORDER read all-number dates as mdy (the default), dmy or ymd
   --replace          a day already in the file with other numbers takes the new ones
   --sorted           write the numbers ascending, not in the order given
@@ -51,7 +51,7 @@ current, 1 rows were refused, 2 a usage or file error.
 constexpr const char* kCheckHelp = R"(Reports every line of Drova.TXT and PreDrova.TXT that the program will skip
 or read otherwise than it looks, as FILE:LINE: message, then a summary line.
 
-  --dir DIR   the data folder (default: the current directory)
+  --dir DIR   the data folder (default: the program's data folder)
   --help, --version
 
 Exit status: 0 clean, 1 something found, 2 a file could not be read.
@@ -64,7 +64,7 @@ standard output.
                 and the five numbers in the file's order, newest first
   tally CODE    how often each number 1-39 came up in the subset of the
                 charts' menu code CODE (1 to 124)
-  --dir DIR     the data folder (default: the current directory)
+  --dir DIR     the data folder (default: the program's data folder)
   --format F    csv (the default) or json
   --help, --version
 
@@ -137,9 +137,10 @@ bool Parse(const std::vector<std::string>& args, const std::string& program, con
   return true;
 }
 
-std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io) {
+std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io,
+                                           bool prepare = false) {
   try {
-    return platform::FileSystem(DataFolder(p.dir));
+    return platform::FileSystem(DataFolder(p.dir, prepare));
   } catch (const platform::Failure& f) {
     io.err << program << ": " << f.what() << "\n";
   } catch (const std::exception& e) {
@@ -185,7 +186,9 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
     return kExitUsage;
   }
   o.inputs = p.operands;
-  const auto files = Folder(p, program, io);
+  // A first import, before the program ever ran, starts from the shipped
+  // files, as the program's first start would.
+  const auto files = Folder(p, program, io, !o.dry_run);
   if (!files) return kExitUsage;
   return RunImport(*files, o, io);
 }
