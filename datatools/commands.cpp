@@ -151,7 +151,7 @@ std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& p
 
 }  // namespace
 
-std::string VersionText(const std::string& program) { return program + " (Korvanda) " KORVANDA_VERSION; }
+std::string VersionText(const std::string& program) { return program + " " KORVANDA_VERSION; }
 
 int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
   const std::string program = "korvanda-import";

@@ -32,7 +32,7 @@ TEST(Commands, HelpVersionAndUnknownOptions) {
 
     r = rig.RunBare(t.command, {"--version"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, std::string(t.name) + " (Korvanda) " + KORVANDA_VERSION_TEXT + "\n");
+    EXPECT_EQ(r.out, std::string(t.name) + " " + KORVANDA_VERSION_TEXT + "\n");
 
     r = rig.RunBare(t.command, {"--frobnicate"});
     EXPECT_EQ(r.status, 2);
