@@ -115,10 +115,12 @@ std::uint64_t Key(std::string_view date) {
 // Whether the item holds needle, found by its last character, which is rare
 // in the items (the colon of "SET:", the T of "PRE-TEST").
 bool Contains(std::string_view item, std::string_view needle) {
-  const char last = needle.back();
   const std::size_t n = needle.size();
-  for (std::size_t i = n - 1; i < item.size(); ++i) {
-    if (item[i] == last && item.substr(i + 1 - n, n) == needle) return true;
+  for (std::size_t i = item.find(needle.back(), n - 1); i != std::string_view::npos; i = item.find(needle.back(), i + 1)) {
+    const char* p = item.data() + (i + 1 - n);
+    std::size_t k = 0;
+    while (k + 1 < n && p[k] == needle[k]) ++k;
+    if (k + 1 == n) return true;
   }
   return false;
 }
@@ -357,7 +359,9 @@ class Checker {
     platform::ItemReader items(text);
     while (!items.AtEnd()) {
       std::string_view item = data::TrimRight(items.Next());
-      int line = lines.Of(item.data());
+      // Counted only when needed: most items never need their line.
+      const char* item_at = item.data();
+      const auto line = [&lines, &item_at] { return lines.Of(item_at); };
       // Date.
       if (const int month = MonthIn(item); month >= 0) {
         const std::size_t m = static_cast<std::size_t>(month);
@@ -369,9 +373,10 @@ class Checker {
         std::string day(last2);
         if (value < 10) day = {'0', last2.back()};
         if (items.AtEnd()) {
-          Add(kPreDrova, line, "a date is the file's last item: the first chart or graph stops with an error");
+          Add(kPreDrova, line(), "a date is the file's last item: the first chart or graph stops with an error");
           return;
         }
+        date_line = line();
         const std::string_view year_item = data::TrimRight(items.Next());
         const int year_line = lines.Of(year_item.data());
         const std::string year = year_item.size() >= 4 ? std::string(year_item.substr(2, 2))
@@ -379,11 +384,10 @@ class Checker {
                                                         : std::string();
         char mm[3] = {static_cast<char>('0' + (m + 1) / 10), static_cast<char>('0' + (m + 1) % 10), 0};
         date = std::string(mm) + "/" + day + "/" + year;
-        date_line = line;
         ++result_.days;
-        CheckDateItem(line, year_line, item, year_item, date, lines.Around(item.data()), dates, previous);
+        CheckDateItem(date_line, year_line, item, year_item, date, lines.Around(item.data()), dates, previous);
         item = year_item;
-        line = year_line;
+        item_at = year_item.data();
       }
       // Machine.
       if (!item.empty() && item[0] == 'D' && item.substr(0, std::min<std::size_t>(15, item.size())) == "DRAWING MACHINE") {
@@ -395,9 +399,9 @@ class Checker {
         std::string_view rest = item.substr(15);
         while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
         if (chosen == 0) {
-          Add(kPreDrova, line, "no machine 1, 2 or 3 here: the program keeps machine " + std::to_string(machine));
+          Add(kPreDrova, line(), "no machine 1, 2 or 3 here: the program keeps machine " + std::to_string(machine));
         } else if (rest.size() != 1) {
-          Add(kPreDrova, line, "the program reads this as machine " + std::to_string(chosen));
+          Add(kPreDrova, line(), "the program reads this as machine " + std::to_string(chosen));
         }
         if (chosen) machine = chosen;
       }
@@ -406,13 +410,13 @@ class Checker {
         const char last = item.empty() ? ' ' : item.back();
         if (last >= 'A' && last <= 'I') {
           set = last - 'A' + 1;
-          if (set > 6) Add(kPreDrova, line, std::string("ball set ") + last + " is in no chart (the charts offer A to F)");
+          if (set > 6) Add(kPreDrova, line(), std::string("ball set ") + last + " is in no chart (the charts offer A to F)");
         } else {
-          Add(kPreDrova, line,
+          Add(kPreDrova, line(),
               "no ball set A to F here: the program keeps set " + std::string(1, static_cast<char>('A' + set - 1)));
         }
         if (date.empty()) {
-          Add(kPreDrova, line, "a ball set before any date: no winning drawing is counted for it");
+          Add(kPreDrova, line(), "a ball set before any date: no winning drawing is counted for it");
           continue;
         }
         const auto w = by_date_.find(Key(date));
@@ -429,7 +433,7 @@ class Checker {
       // Pre-test.
       if (!Contains(item, "PRE-TEST")) continue;
       if (date.empty()) {
-        Add(kPreDrova, line, "a pre-test before any date: the program ignores it");
+        Add(kPreDrova, line(), "a pre-test before any date: the program ignores it");
         continue;
       }
       int kind = 0;
@@ -438,11 +442,11 @@ class Checker {
         if (item.substr(0, 3) == kPrefixes[k]) kind = static_cast<int>(k) + 1;
       }
       if (kind == 0) {
-        Add(kPreDrova, line, "a pre-test that does not begin with FIRST ... FIFTH: the program ignores it");
+        Add(kPreDrova, line(), "a pre-test that does not begin with FIRST ... FIFTH: the program ignores it");
         continue;
       }
       if (set == 7 && !warned_no_set) {
-        Add(kPreDrova, line, "a pre-test before any ball set: counted under set G, which no chart shows");
+        Add(kPreDrova, line(), "a pre-test before any ball set: counted under set G, which no chart shows");
         warned_no_set = true;
       }
       const std::size_t colon = item.find(':');
@@ -457,7 +461,7 @@ class Checker {
       const std::string numbers = data::NormaliseNumbers(after);
       const std::string fault = NumbersFault(Pieces(numbers, " "));
       if (!fault.empty()) {
-        Add(kPreDrova, line, "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
+        Add(kPreDrova, line(), "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
       }
       data::CountNumbers(numbers, machine, set, kind, counts);
     }
