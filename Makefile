@@ -1,14 +1,16 @@
 # The two commands: `make run` and `make test`. Each installs what is missing,
-# configures and builds first.
+# configures and builds first. The configurations are the presets of
+# CMakePresets.json: release (build/), debug (build-asan/), tsan, fuzz.
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
 TESTDIR ?= build-asan
+TSANDIR ?= build-tsan
 WERROR  := $(if $(CI),ON,OFF)
 PREFIX  ?= /usr/local
 # The builds below print their own progress; not make's folder changes.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build build-test run install deb test bench fuzz clean
+.PHONY: all deps configure build build-test run install deb test tsan bench fuzz clean
 
 all: build
 
@@ -16,13 +18,13 @@ deps:
 	@tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_WERROR=$(WERROR) -DKORVANDA_BENCH=ON >/dev/null
+	@cmake --preset release -B $(BUILD) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-test: deps
-	@cmake -S . -B $(TESTDIR) -DCMAKE_BUILD_TYPE=Debug -DKORVANDA_SANITIZE=ON -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --preset debug -B $(TESTDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
 # Only the programs, then korvanda in the data folder (here the source
@@ -50,19 +52,26 @@ test: build-test
 	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
+# The whole suite under ThreadSanitizer (the data load runs on threads).
+tsan: deps
+	@cmake --preset tsan -B $(TSANDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(TSANDIR) -j $(JOBS)
+	@cd $(TSANDIR) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS)
+
+# Every benchmark; the first that fails fails the target.
 bench: build
-	@cd $(BUILD) && ctest -L bench --output-on-failure || true
-	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@cd $(BUILD) && ctest -L bench --no-tests=ignore --output-on-failure
+	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] || continue; echo "== $${b##*/}"; "$$b" || exit 1; done
 
 # Long fuzz runs with clang's libFuzzer, each from its corpus under $(FUZZDIR)/corpus.
 FUZZDIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed"; exit 0; }; \
-	cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DKORVANDA_SANITIZE=ON -DKORVANDA_FUZZ=ON >/dev/null && cmake --build $(FUZZDIR) -j $(JOBS) && \
+	cmake --preset fuzz -B $(FUZZDIR) >/dev/null && cmake --build $(FUZZDIR) -j $(JOBS) && \
 	for f in $(FUZZDIR)/fuzz_*; do [ -x "$$f" ] || continue; c=$(FUZZDIR)/corpus/$${f##*/fuzz_}; mkdir -p $$c; \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) $$c; done
 
 clean:
-	rm -rf $(BUILD) $(TESTDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(TSANDIR)

@@ -1,16 +1,15 @@
 #include "tests/data/random_inputs.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "data/drawings.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
+#include "tests/support/files.h"
 
 namespace korvanda::testing {
 
@@ -260,10 +259,7 @@ RandomRun RunRandomInputs(const std::filesystem::path& corpus, std::uint64_t see
   std::vector<std::string> saved;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(corpus, ec)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    saved.push_back(s.str());
+    saved.push_back(testing::ReadFile(entry.path()));
   }
   Maker make(seed);
   // Each saved file against each as the winning numbers.
