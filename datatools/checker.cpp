@@ -57,7 +57,7 @@ class Lines {
   std::string_view After(const char* p) const {
     std::size_t end = static_cast<std::size_t>(p - text_.data());
     while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r') ++end;
-    if (end < text_.size()) end += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2 : 1;
+    if (end < text_.size()) end += (text_[end] == '\r' && end + 1 < text_.size() && text_[end + 1] == '\n') ? 2U : 1U;
     return text_.substr(end);
   }
 

@@ -15,7 +15,7 @@ SplitText SplitLines(std::string_view bytes) {
     std::size_t end = pos;
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     std::size_t next = end;
-    if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2 : 1;
+    if (next < text.size()) next += (text[next] == '\r' && next + 1 < text.size() && text[next + 1] == '\n') ? 2U : 1U;
     out.lines.push_back({text.substr(pos, end - pos), text.substr(end, next - end)});
     if (out.line_end.empty() && next > end) out.line_end = std::string(text.substr(end, next - end));
     pos = next;

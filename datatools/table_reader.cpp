@@ -198,7 +198,7 @@ struct LineReader {
     while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     line = text.substr(pos, end - pos);
     pos = end;
-    if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2 : 1;
+    if (pos < text.size()) pos += (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ? 2U : 1U;
     return true;
   }
 };

@@ -122,9 +122,7 @@ TEST_F(ImportHistory, ReshapedCopiesGiveTheSameDrawingsAndFindTheShippedFileCurr
     SCOPED_TRACE(shape.name);
     ToolRig rig;
     const std::string source = rig.Path("results.txt");
-    {
-      std::ofstream(source, std::ios::binary) << shape.write(rows);
-    }
+    rig.dir.Write("results.txt", shape.write(rows));
     fs::create_directory(rig.path() / "empty");
     fs::create_directory(rig.path() / "shipped");
     fs::copy_file(ShippedFile("Drova.TXT"), rig.path() / "shipped" / "Drova.TXT");

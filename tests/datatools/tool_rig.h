@@ -2,12 +2,12 @@
 #pragma once
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "datatools/commands.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda::testing {
@@ -55,13 +55,6 @@ class ToolRig {
   std::ostringstream err_;
   datatools::ToolIo io_{out_, err_};
 };
-
-inline std::string ReadFile(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 inline std::filesystem::path ShippedFile(const std::string& name) {
   return std::filesystem::path(KORVANDA_FILES_DIR) / name;
