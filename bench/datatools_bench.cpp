@@ -2,6 +2,7 @@
 // empty folder, and checking the shipped files, each as the tool runs them.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <sstream>
 
@@ -26,7 +27,6 @@ void BM_ImportHistoryIntoEmptyFolder(benchmark::State& state) {
     if (datatools::RunImport(files, options, io) != 0) state.SkipWithError("the import failed");
   }
 }
-BENCHMARK(BM_ImportHistoryIntoEmptyFolder)->Unit(benchmark::kMillisecond);
 
 void BM_CheckShippedFiles(benchmark::State& state) {
   const platform::FileSystem files(KORVANDA_FILES_DIR);
@@ -41,4 +41,16 @@ BENCHMARK(BM_CheckShippedFiles)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace korvanda
 
-BENCHMARK_MAIN();
+// The import is timed where the shared history is at hand.
+int main(int argc, char** argv) {
+  if (std::filesystem::exists(KORVANDA_HISTORY_CSV)) {
+    benchmark::RegisterBenchmark("BM_ImportHistoryIntoEmptyFolder", korvanda::BM_ImportHistoryIntoEmptyFolder)
+        ->Unit(benchmark::kMillisecond);
+  } else {
+    std::fprintf(stderr, "bench_datatools: no %s, the import is not timed\n", KORVANDA_HISTORY_CSV);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
