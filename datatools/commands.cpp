@@ -1,6 +1,8 @@
 #include "datatools/commands.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <optional>
 
 #include "datatools/checker.h"
@@ -140,7 +142,13 @@ bool Parse(const std::vector<std::string>& args, const std::string& program, con
 std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io,
                                            bool prepare = false) {
   try {
-    return platform::FileSystem(DataFolder(p.dir, prepare));
+    const std::filesystem::path folder = DataFolder(p.dir, prepare);
+    // Away from the current directory, say where the files are.
+    std::error_code ec;
+    if (!p.dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
+      io.err << program << ": the data folder is " << folder.string() << "\n";
+    }
+    return platform::FileSystem(folder);
   } catch (const platform::Failure& f) {
     io.err << program << ": " << f.what() << "\n";
   } catch (const std::exception& e) {

@@ -48,9 +48,9 @@ check "a folder that cannot be made ends with 2" '[ $rc -eq 2 ]'
 check "in one line naming it" '[ "$(wc -l <<<"$err")" -eq 1 ] && [[ $err == *"$work/plain/sub"* ]]'
 
 # The data tools on the data folder the program made: the shipped files are clean.
-out=$(run "$usr/bin/korvanda-check"); rc=$?
+out=$(run "$usr/bin/korvanda-check" 2>/dev/null); rc=$?
 check "korvanda-check finds the program's data folder clean" '[ $rc -eq 0 ] && [[ $out == *"both files are clean" ]]'
-out=$(run "$usr/bin/korvanda-export" drawings | head -2 | tail -1)
+out=$(run "$usr/bin/korvanda-export" drawings 2>/dev/null | head -2 | tail -1)
 check "korvanda-export reads the program's data folder" '[ "$out" = "2023-06-15,7,21,29,36,39" ]'
 
 for p in korvanda korvanda-replay korvanda-import korvanda-check korvanda-export; do
