@@ -30,10 +30,10 @@ inline long LineNumberAt(std::string_view text, std::size_t offset) {
 // Separators given as the characters that separate.
 struct SeparatedBy {
   std::string_view chars;
-  // A loop, not find: a call for every character would cost more than the walk.
+  // A loop, not find: the sets are a few characters, asked once a character.
   bool operator()(char c) const {
     for (const char s : chars) {
-      if (c == s) return true;
+      if (s == c) return true;
     }
     return false;
   }
