@@ -121,13 +121,28 @@ inline int Kind(std::string_view s) {
   }
 }
 
-// " 05-12-19-25-33" at t: the numbers 1-39 of its five pieces.
+// " 05-12-19-25-33" at t: the numbers 1-39 of its five pieces. The layout
+// is checked eight bytes at a time (bytes 0-7 and 7-14), not byte by byte.
 [[gnu::always_inline]] inline bool UsualNumbers(const char* t, FirstFive& f) {
-  bool ok = t[0] == ' ' && t[3] == '-' && t[6] == '-' && t[9] == '-' && t[12] == '-';
-  for (std::size_t at = 1; at < 15; at += 3) {
-    ok &= static_cast<unsigned>(t[at] - '0') < 10 && static_cast<unsigned>(t[at + 1] - '0') < 10;
-  }
-  if (!ok) return false;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  // Where the blank and the dashes lie, and the digits, in each word.
+  constexpr std::uint64_t kSepsLow = 0x00ff0000ff0000ffu;   // bytes 0, 3, 6
+  constexpr std::uint64_t kSepsHigh = 0x0000ff0000ff0000u;  // bytes 9, 12
+  constexpr std::uint64_t kDigitsLow = 0xff00ffff00ffff00u;  // bytes 1, 2, 4, 5, 7
+  constexpr std::uint64_t kDigitsHigh = 0xffff00ffff00ffffu;  // bytes 7, 8, 10, 11, 13, 14
+  constexpr std::uint64_t kWantLow = Word8(" 00-00-0", 0) & kSepsLow;
+  constexpr std::uint64_t kWantHigh = Word8("00-00-00", 0) & kSepsHigh;
+  const std::uint64_t low = Load8(t);
+  const std::uint64_t high = Load8(t + 7);
+  // A byte of d is below 10 exactly when the byte of t is a digit; the sum
+  // sets a byte's high bit when it is 10 or more, without a carry out of it.
+  const auto non_digits = [](std::uint64_t w) {
+    const std::uint64_t d = w ^ (0x30 * kOnes);
+    return (((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & (0x80 * kOnes);
+  };
+  const std::uint64_t bad = ((low & kSepsLow) ^ kWantLow) | ((high & kSepsHigh) ^ kWantHigh) |
+                            (non_digits(low) & kDigitsLow) | (non_digits(high) & kDigitsHigh);
+  if (bad != 0) return false;
   unsigned count = 0;
   for (std::size_t at = 1; at < 15; at += 3) {
     const unsigned value = static_cast<unsigned>((t[at] - '0') * 10 + (t[at + 1] - '0'));

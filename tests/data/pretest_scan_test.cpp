@@ -88,5 +88,33 @@ TEST(PlainNumbers, AgreeWithTheNumberPieceSplitterOnDigitsDashesAndBlanks) {
   for (const std::string_view other : {"05-x", "5,12", "5.1", "05-12-19-25-3A"}) EXPECT_FALSE(data::PlainNumbers(other, f)) << other;
 }
 
+// The usual layout, checked a word at a time, rejects a wrong byte at any of
+// its fifteen places, whatever its value, and reads what a byte-wise walk
+// reads otherwise.
+TEST(UsualNumbers, EveryPlaceAndByteAgreeWithAByteWiseReading) {
+  const std::string usual = " 05-12-00-39-40";
+  const auto bytewise = [](const std::string& t, data::FirstFive& f) {
+    for (std::size_t at = 0; at < 15; at += 3) {
+      if (t[at] != (at == 0 ? ' ' : '-') || !data::IsDigit(t[at + 1]) || !data::IsDigit(t[at + 2])) return false;
+    }
+    f = data::FirstFive{};
+    for (std::size_t at = 1; at < 15; at += 3) {
+      const int value = (t[at] - '0') * 10 + (t[at + 1] - '0');
+      if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+    }
+    return true;
+  };
+  for (std::size_t place = 0; place < usual.size(); ++place) {
+    for (int byte = 0; byte < 256; ++byte) {
+      std::string t = usual;
+      t[place] = static_cast<char>(byte);
+      data::FirstFive word, bytes;
+      const bool by_word = data::plain_line::UsualNumbers(t.data(), word);
+      ASSERT_EQ(by_word, bytewise(t, bytes)) << "place " << place << " byte " << byte;
+      if (by_word) EXPECT_EQ(Numbers(word), Numbers(bytes)) << "place " << place << " byte " << byte;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvanda
