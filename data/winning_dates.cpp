@@ -1,6 +1,7 @@
 #include "data/winning_dates.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace korvanda::data {
 
@@ -20,10 +21,17 @@ WinningDateIndex::WinningDateIndex(const WinningItems& items)
   std::uint32_t i = 0;
   items_([&](std::string_view s) {
     ++i;
-    for (std::size_t j = 0; j + 8 <= s.size(); ++j) {
-      if (s[j + 2] != '/' || s[j + 5] != '/') continue;
-      const int code = DateCode(s.substr(j, 8));
-      if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) first_item_[static_cast<std::size_t>(code)] = i;
+    // A date is found by its first slash: an item holds one or two, and
+    // memchr passes the bytes between them.
+    if (s.size() >= 8) {
+      const char* const last = s.data() + s.size() - 6;  // the last place of a date's first slash
+      for (const char* q = s.data() + 2; q <= last; ++q) {
+        q = static_cast<const char*>(std::memchr(q, '/', static_cast<std::size_t>(last - q) + 1));
+        if (q == nullptr) break;
+        if (q[3] != '/') continue;
+        const int code = DateCode(std::string_view(q - 2, 8));
+        if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) first_item_[static_cast<std::size_t>(code)] = i;
+      }
     }
     // The numbers a look-up counts: trailing blanks removed, the first nine
     // characters dropped.
