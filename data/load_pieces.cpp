@@ -159,6 +159,12 @@ class InOrder {
         passes_ += CountPlain(plain);
         continue;
       }
+      if (const std::size_t n = EmptyLine(in.rest()); n != 0 && counter_.TakesPlain()) {
+        // Not the year item of a date: the empty item only ends a pass.
+        in.Skip(n);
+        ++passes_;
+        continue;
+      }
       const std::string_view item = in.Next();
       const Marks m = scan_.Scan(item);
       builder_.Item(item, m, lines);
@@ -399,6 +405,11 @@ class Pieces {
         in.Skip(n);
         b.Plain(plain, keeping && want_lines);
         c.Plain(plain, keeping && want_counts);
+        passes += keeping;
+        continue;
+      }
+      if (const std::size_t n = EmptyLine(in.rest()); n != 0 && c.TakesPlain()) {
+        in.Skip(n);
         passes += keeping;
         continue;
       }

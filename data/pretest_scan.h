@@ -175,6 +175,15 @@ inline int Kind(std::string_view s) {
   return size + 1 + (end == '\r' && text.size() > size + 1 && text[size + 1] == '\n');
 }
 
+// An empty line at the start of a text (the line end right there): the
+// bytes it takes, 0 for any other text. Its item is empty and marks nothing.
+inline std::size_t EmptyLine(std::string_view text) {
+  if (text.empty()) return 0;
+  if (text[0] == '\n') return 1;
+  if (text[0] != '\r') return 0;
+  return text.size() > 1 && text[1] == '\n' ? 2 : 1;
+}
+
 // ScanWords depends on the item's text alone, and the other items of a
 // pre-test file mostly repeat (weekdays, machines, ball sets, days of the
 // year): the last item scanned into each of a few slots is kept with its
