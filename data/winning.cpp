@@ -15,8 +15,13 @@ namespace {
 // Writes the normalised numbers at p, at most twice the text's length;
 // returns the end of what it wrote.
 char* PutNormalisedNumbers(std::string_view text, char* p) {
-  ForEachNumberPiece(text, SeparatedBy{"- ,"}, [&p](std::string_view piece) {
-    for (const char c : piece) *p++ = c;
+  // The separators "- ," as compares, not a loop over them, and a piece of
+  // one or two characters copied without a loop: every drawing passes here.
+  const auto is_separator = [](char c) { return c == '-' || c == ' ' || c == ','; };
+  ForEachNumberPiece(text, is_separator, [&p](std::string_view piece) {
+    p[0] = piece[0];
+    p[1] = piece.back();
+    p += piece.size();
     *p++ = ' ';
     return true;
   });
