@@ -66,6 +66,7 @@ tsan: deps
 bench: build
 	@cd $(BUILD) && ctest -L bench --no-tests=ignore --output-on-failure
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] || continue; echo "== $${b##*/}"; "$$b" || exit 1; done
+	@tools/measure-ratio.sh $(BUILD) 20
 
 # Long fuzz runs with clang's libFuzzer, each from its corpus under $(FUZZDIR)/corpus.
 FUZZDIR ?= build-fuzz
