@@ -145,9 +145,14 @@ var korvandaPage = (function () {
     });
   };
 
-  // After the program's own writes, once it gives the browser control.
+  // After the program's own writes, once the page is idle: not in the
+  // middle of the program's work.
   page.persistSoon = function () {
-    if (persistTimer === null) persistTimer = setTimeout(function () { persistTimer = null; page.persist(); }, 0);
+    if (persistTimer !== null) return;
+    persistTimer = setTimeout(function () {
+      var later = window.requestIdleCallback || function (f) { f(); };
+      later(function () { persistTimer = null; page.persist(); }, { timeout: 1000 });
+    }, 50);
   };
 
   page.draw = function (rgba, width, height, xStretch, yStretch, blinks) {
