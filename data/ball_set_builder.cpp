@@ -70,18 +70,26 @@ void BallSetBuilder::OtherItem(std::string_view item, const Marks& m, bool emit)
     }
   }
   if (emit && m.pretest && m.kind != 0) {
+    SyncUsed();
+    lines_.resize(used_);
     lines_.append(key_);
     AppendNumberChars(item, lines_);
     lines_.append("\r\n");
+    used_ = lines_.size();
   }
 }
 
+char* BallSetBuilder::Room(std::size_t bytes) {
+  SyncUsed();
+  constexpr std::size_t kAhead = 4096;
+  if (lines_.size() - used_ < bytes) lines_.resize(used_ + bytes + kAhead);
+  char* p = lines_.data() + used_;
+  used_ += bytes;
+  return p;
+}
+
 void BallSetBuilder::AppendPlain(std::string_view numbers) {
-  const std::size_t at = lines_.size();
-  const std::size_t size = key_.size() + 2 + numbers.size() + 2;
-  if (lines_.capacity() < at + size) lines_.reserve(std::max(2 * lines_.capacity(), at + size));
-  lines_.resize(at + size);
-  char* p = lines_.data() + at;
+  char* p = Room(key_.size() + 2 + numbers.size() + 2);
   // The usual key of two characters and numbers of fifteen: copies of a
   // known size, without a call.
   if (key_.size() == 2) {

@@ -39,8 +39,14 @@ class BallSetBuilder {
     if (emit) AppendPlain(line.item.substr(line.numbers_at));
   }
 
-  // The lines so far, dashes still in them; taken by the caller.
-  std::string& lines() { return lines_; }
+  // The lines so far, dashes still in them; taken by the caller, who may
+  // change the string until the next item.
+  std::string& lines() {
+    SyncUsed();
+    lines_.resize(used_);
+    handed_out_ = true;
+    return lines_;
+  }
 
   // For a load in pieces: the key carried to the next item, and whether a
   // machine item has set it afresh since the builder began.
@@ -54,7 +60,17 @@ class BallSetBuilder {
   // blanks (the one after its first word and the dash of PRE-TEST).
   void AppendPlain(std::string_view numbers);
 
+  // lines_ is written a few KB ahead of its first used_ bytes, so a line
+  // costs no resize of the string, only a copy.
+  char* Room(std::size_t bytes);
+  void SyncUsed() {
+    if (handed_out_) used_ = lines_.size();
+    handed_out_ = false;
+  }
+
   std::string lines_;
+  std::size_t used_ = 0;
+  bool handed_out_ = false;  // lines() gave the string out: its size is the truth
   std::string key_;
   bool key_fresh_ = false;
 };
