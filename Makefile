@@ -34,15 +34,18 @@ bench: build
 	@cd $(BUILD) && ctest -L bench --output-on-failure || true
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
-# Long fuzz runs with clang's libFuzzer, each from its corpus under $(FUZZDIR)/corpus.
+# Long coverage-guided fuzz runs with clang's libFuzzer, every target in
+# parallel (FUZZ_PARALLEL of them at once) from its corpus in the source
+# tree; FUZZ_KEEP=1 merges the inputs that reached new edges into it.
 FUZZDIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
+FUZZ_PARALLEL ?= $(JOBS)
 fuzz: deps
-	@command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed"; exit 0; }; \
-	cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DKORVANDA_SANITIZE=ON -DKORVANDA_FUZZ=ON >/dev/null && cmake --build $(FUZZDIR) -j $(JOBS) && \
-	for f in $(FUZZDIR)/fuzz_*; do [ -x "$$f" ] || continue; c=$(FUZZDIR)/corpus/$${f##*/fuzz_}; mkdir -p $$c; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) $$c; done
+	@command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed"; exit 1; }
+	@cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DKORVANDA_SANITIZE=ON -DKORVANDA_FUZZ=ON >/dev/null
+	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
+	@KEEP=$(FUZZ_KEEP) tools/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 clean:
-	rm -rf $(BUILD) $(TESTDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(FUZZDIR)

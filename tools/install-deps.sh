@@ -9,6 +9,7 @@ packages=(
   console-setup-linux
   cups cups-client tmux
   hyperfine time python3
+  clang
 )
 
 missing=()
