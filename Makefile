@@ -5,7 +5,7 @@ BUILD   ?= build
 TESTDIR ?= build-asan
 WERROR  := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build build-test run test bench fuzz clean
+.PHONY: all deps build build-test run test bench fuzz soak clean
 
 all: build
 
@@ -29,6 +29,12 @@ run: build
 test: build-test
 	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# 100,000 random keys through one run of the release build's replay driver:
+# peak memory against the keys taken so far (it must stay flat).
+SOAK_KEYS ?= 100000
+soak: build
+	@MEMORY=1 tests/app/soak.sh $(abspath $(BUILD))/korvanda-replay $(abspath files) $(SOAK_KEYS) 7
 
 bench: build
 	@cd $(BUILD) && ctest -L bench --output-on-failure || true
