@@ -3,9 +3,10 @@
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
 TESTDIR ?= build-asan
+TSANDIR ?= build-tsan
 WERROR  := $(if $(CI),ON,OFF)
 
-.PHONY: all deps build build-test run test bench fuzz soak clean
+.PHONY: all deps build build-test run test test-threads bench fuzz soak clean
 
 all: build
 
@@ -29,6 +30,20 @@ run: build
 test: build-test
 	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-threads
+
+# The load is multi-threaded: the data tests again, under ThreadSanitizer,
+# in a build of their own (only that test program), shared out over JOBS.
+test-threads: deps
+	@cmake -S . -B $(TSANDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_TSAN=ON -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(TSANDIR) -j $(JOBS) --target test_data >$(TSANDIR)/build.log 2>&1 || { cat $(TSANDIR)/build.log; exit 1; }
+	@echo "data tests under ThreadSanitizer"; \
+	pids=; for i in $$(seq 0 $$(($(JOBS) - 1))); do \
+	  TSAN_OPTIONS=halt_on_error=1 GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$i \
+	    $(TSANDIR)/test_data --gtest_brief=1 >$(TSANDIR)/shard-$$i.log 2>&1 & pids="$$pids $$!"; \
+	done; fail=0; for p in $$pids; do wait $$p || fail=1; done; \
+	if [ $$fail -ne 0 ]; then cat $(TSANDIR)/shard-*.log; exit 1; fi; \
+	grep -h "PASSED" $(TSANDIR)/shard-*.log | awk '{n += $$4} END {print "  " n " tests passed"}'
 
 # 100,000 random keys through one run of the release build's replay driver:
 # peak memory against the keys taken so far (it must stay flat).
@@ -54,4 +69,4 @@ fuzz: deps
 	@KEEP=$(FUZZ_KEEP) tools/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 clean:
-	rm -rf $(BUILD) $(TESTDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(TSANDIR) $(FUZZDIR)
