@@ -34,11 +34,14 @@ RANDOM=$seed
 fail=0
 if [ "${MEMORY:-0}" = 1 ]; then
   make_keys "$total"
-  printf '%10s %12s\n' keys peak-kB
+  # The keys themselves take memory (the arguments and the key script):
+  # shown beside the peak, so what the program holds besides is clear.
+  printf '%10s %12s %14s\n' keys peak-kB keys-held-kB
   for n in $((total / 20)) $((total / 10)) $((total / 4)) $((total / 2)) "$total"; do
     /usr/bin/time -f '%M' -o mem.txt "$replay" --seed "$seed" --printer /dev/null \
       --printer-fault 3:25 --printer-fault 40:27 "${run[@]:0:n}" >out.txt 2>err.txt
-    printf '%10s %12s\n' "$n" "$(cat mem.txt)"
+    held=$(printf '%s\n' "${run[@]:0:n}" | awk '{ b += length($0) + 1 + 8 + 2 * length($0) } END { printf "%d", b / 1024 }')
+    printf '%10s %12s %14s\n' "$n" "$(cat mem.txt)" "$held"
   done
   exit 0
 fi
