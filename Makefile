@@ -5,27 +5,47 @@ BUILD   ?= build
 TESTDIR ?= build-asan
 TSANDIR ?= build-tsan
 WERROR  := $(if $(CI),ON,OFF)
+PREFIX  ?= /usr/local
+# The builds below print their own progress; not make's folder changes.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps build build-test run test test-threads bench fuzz soak clean
+.PHONY: all deps configure build build-test run install deb test test-threads bench fuzz soak clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_WERROR=$(WERROR) -DKORVANDA_BENCH=ON >/dev/null
+
+build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-test: deps
 	@cmake -S . -B $(TESTDIR) -DCMAKE_BUILD_TYPE=Debug -DKORVANDA_SANITIZE=ON -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
-# The program runs in a working copy of the shipped files under build/.
-run: build
-	@mkdir -p $(BUILD)/run
-	@cp -u files/* $(BUILD)/run/
-	@cd $(BUILD)/run && ../korvanda
+# Only the programs, then korvanda in the data folder (here the source
+# tree holds no Drova.TXT): ~/.local/share/korvanda unless KORVANDA_DATA or
+# XDG_DATA_HOME says otherwise, filled from files/ on first use.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvanda korvanda-replay
+	@$(BUILD)/korvanda
+
+# cmake --install honours DESTDIR from the environment.
+install: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvanda_installable
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# build/korvanda_VERSION_ARCH.deb, then lintian on it where it is installed.
+deb: configure
+	@tools/install-deps.sh deb
+	@cmake --build $(BUILD) -j $(JOBS) --target korvanda_installable
+	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@ls $(BUILD)/korvanda_*.deb
+	@if command -v lintian >/dev/null; then lintian $(BUILD)/korvanda_*.deb && echo "lintian: no errors"; \
+	  else echo "lintian is not installed: not checked"; fi
 
 test: build-test
 	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -48,7 +68,8 @@ test-threads: deps
 # 100,000 random keys through one run of the release build's replay driver:
 # peak memory against the keys taken so far (it must stay flat).
 SOAK_KEYS ?= 100000
-soak: build
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvanda-replay
 	@MEMORY=1 tests/app/soak.sh $(abspath $(BUILD))/korvanda-replay $(abspath files) $(SOAK_KEYS) 7
 
 bench: build

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <system_error>
 
+#include "platform/data_folder.h"
 #include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -40,16 +40,13 @@ std::string ScreenText(const platform::Display& display) {
 // Runs the program on a presenter that is showing. ProgramExit and every
 // other escape end here, so the caller can hand the screen back first. A
 // run that ends in failure leaves its last screen's text in last_screen.
-shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sound, std::string& failure,
-                            std::string& last_screen) {
+shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sound, const std::filesystem::path& dir,
+                            std::string& failure, std::string& last_screen) {
   shell::RunResult result;
   std::unique_ptr<platform::Pc> pc_owner;
   try {
     platform::CupsPrinter printer;
     platform::SystemClock clock;
-    std::error_code ec;
-    std::filesystem::path dir = std::filesystem::current_path(ec);
-    if (ec) dir = ".";
     platform::Devices devices{&presenter, &sound, &printer, &clock, dir};
     pc_owner = std::make_unique<platform::Pc>(devices);
     shell::Program program(*pc_owner);
@@ -72,18 +69,21 @@ shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sou
 int Report(const shell::RunResult& result, const std::string& failure, const std::string& last_screen) {
   if (!last_screen.empty()) std::fputs(last_screen.c_str(), stderr);
   if (!failure.empty()) std::fprintf(stderr, "korvanda: %s\n", failure.c_str());
-  if (!result.fatal_report.empty()) std::fprintf(stderr, "%s\n", result.fatal_report.c_str());
+  const char* term = std::getenv("TERM");
+  for (const std::string& line : shell::SayWhy(result, term != nullptr ? term : "")) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+  }
   return result.status;
 }
 
-int RunInTerminal() {
+int RunInTerminal(const std::filesystem::path& dir) {
   platform::TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, platform::DetectTerminalOptions());
   platform::Speaker sound(presenter);
   std::string failure, last_screen;
   shell::RunResult result;
   try {
     presenter.Start();
-    result = RunProgram(presenter, sound, failure, last_screen);
+    result = RunProgram(presenter, sound, dir, failure, last_screen);
   } catch (const std::exception& e) {
     failure = e.what();
     result.status = 2;
@@ -96,8 +96,9 @@ int RunInTerminal() {
 // The text screen's 8 x 16 glyphs.
 std::uint8_t TextGlyphRow(std::uint8_t ch, int row) { return platform::FontOfHeight(16).Row(ch, row); }
 
-int RunInWindow() {
+int RunInWindow(const std::filesystem::path& dir) {
   platform::WindowPresenter presenter(TextGlyphRow);
+  presenter.SaveScreensIn(dir);
   std::string why;
   if (!presenter.Open(why)) {
     std::fprintf(stderr, "korvanda: cannot open a window: %s\n", why.c_str());
@@ -105,7 +106,7 @@ int RunInWindow() {
   }
   platform::Speaker sound(presenter);
   std::string failure, last_screen;
-  const shell::RunResult result = RunProgram(presenter, sound, failure, last_screen);
+  const shell::RunResult result = RunProgram(presenter, sound, dir, failure, last_screen);
   return Report(result, failure, last_screen);
 }
 
@@ -117,14 +118,55 @@ bool HasGraphicalDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
+constexpr char kUsage[] = "usage: korvanda [--help] [--version]\n";
+
+void Help() {
+  std::printf("%s", kUsage);
+  std::printf(
+      "\nKorvanda analyses the drawings of a \"5 of 39\" lottery game on full screens: in the\n"
+      "terminal when standard input and output are one, else in a window (DISPLAY or\n"
+      "WAYLAND_DISPLAY). In the window F12 saves the screen as a PNG in the data folder.\n"
+      "\n"
+      "Its files are read and written in the current directory when it holds Drova.TXT,\n"
+      "else in $KORVANDA_DATA, else in $XDG_DATA_HOME/korvanda (~/.local/share/korvanda);\n"
+      "that folder is made and filled with the sample files on first use.\n");
+  const platform::DataFolderChoice c = platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
+  if (c.error.empty()) std::printf("Started here, it would work in %s.\n", c.dir.c_str());
+  std::printf("\n  --help     show this text\n  --version  show the version\n\nSee korvanda(1).\n");
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help") {
+      Help();
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("korvanda %s\n", KORVANDA_VERSION);
+      return 0;
+    }
+    if (arg == "--" && i + 1 == argc) break;
+    std::fprintf(stderr, "korvanda: %s %s\n%s", arg.rfind('-', 0) == 0 ? "unknown option" : "unexpected argument",
+                 arg.c_str(), kUsage);
+    return 2;
+  }
   platform::TuneMemory();
-  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) return RunInTerminal();
-  if (HasGraphicalDisplay()) return RunInWindow();
-  std::fprintf(stderr,
-               "korvanda: needs a terminal (standard input and output) or a graphical display "
-               "(DISPLAY or WAYLAND_DISPLAY)\n");
-  return 2;
+  const bool in_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
+  if (!in_terminal && !HasGraphicalDisplay()) {
+    std::fprintf(stderr,
+                 "korvanda: needs a terminal (standard input and output) or a graphical display "
+                 "(DISPLAY or WAYLAND_DISPLAY)\n");
+    return 2;
+  }
+  // Said plainly, before the terminal or the window takes over.
+  const platform::DataFolderChoice data =
+      platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder());
+  if (!data.error.empty()) {
+    std::fprintf(stderr, "korvanda: %s\n", data.error.c_str());
+    return 2;
+  }
+  return in_terminal ? RunInTerminal(data.dir) : RunInWindow(data.dir);
 }

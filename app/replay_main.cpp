@@ -1,5 +1,6 @@
-// korvanda-replay: runs the whole program headless in the current directory,
-// feeding it the keys given as arguments, then prints the screen.
+// korvanda-replay: runs the whole program headless in the data folder (the
+// current directory when it holds Drova.TXT), feeding it the keys given as
+// arguments, then prints the screen.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/data_folder.h"
 #include "platform/headless.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -19,11 +21,32 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: korvanda-replay [--seed N] [--png FILE] [--printer FILE] [--printer-fault LINE:CODE] [--] KEY...\n";
+
 int Usage(const std::string& why) {
-  std::fprintf(stderr, "korvanda-replay: %s\n", why.c_str());
-  std::fprintf(stderr,
-               "usage: korvanda-replay [--seed N] [--png FILE] [--printer FILE] [--printer-fault LINE:CODE] KEY...\n");
+  std::fprintf(stderr, "korvanda-replay: %s\n%s", why.c_str(), kUsage);
   return 2;
+}
+
+void Help() {
+  std::printf("%s", kUsage);
+  std::printf(
+      "\nRuns Korvanda without a screen, feeds it the keys, one per argument, each when the\n"
+      "program next waits for a key, then prints the screen: the mode, the cursor, each\n"
+      "row's characters and attribute bytes, and the banner texts of a graphics screen.\n"
+      "A key is one character, a name (Enter Esc Space Backspace Tab F1 Up Down Left Right\n"
+      "PgUp PgDn Home End) or a text typed one character at a time; -- ends the options.\n"
+      "Exit status: 0 at a key wait, 1 when the program ended, 2 for a usage error.\n"
+      "\n"
+      "  --seed N                   seed the quick picks with N instead of the time of day\n"
+      "  --png FILE                 also write the screen's pixels as a PNG\n"
+      "  --printer FILE             printed lines go to FILE instead of the spooler\n"
+      "  --printer-fault LINE:CODE  the LINE-th printed line fails with 25 or 27\n"
+      "  --help, --version          show this text, or the version\n"
+      "\n"
+      "Files as for korvanda: the current directory when it holds Drova.TXT, else the data\n"
+      "folder. See korvanda-replay(1).\n");
 }
 
 // "LINE:CODE" with LINE from 1 and CODE 25 or 27.
@@ -83,12 +106,27 @@ int main(int argc, char** argv) {
     } else if (arg == "--png") {
       if (i + 1 >= argc) return Usage("--png needs a file name");
       png_path = argv[++i];
+    } else if (arg == "--help") {
+      Help();
+      return 0;
+    } else if (arg == "--version") {
+      std::printf("korvanda-replay %s\n", KORVANDA_VERSION);
+      return 0;
+    } else if (arg.rfind("--", 0) == 0) {
+      return Usage("unknown option " + arg + " (a key sequence that starts with -- goes after --)");
     } else {
       break;
     }
   }
   for (; i < argc; ++i) {
     for (const platform::Key& k : platform::KeysFromArgument(argv[i])) script.push_back(k);
+  }
+
+  const platform::DataFolderChoice data =
+      platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder());
+  if (!data.error.empty()) {
+    std::fprintf(stderr, "korvanda-replay: %s\n", data.error.c_str());
+    return 2;
   }
 
   platform::HeadlessPresenter presenter(script);
@@ -107,14 +145,14 @@ int main(int argc, char** argv) {
   platform::FixedClock fixed_clock(static_cast<double>(seed));
   platform::Devices devices{&presenter, &sound, &printer,
                             seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock,
-                            std::filesystem::current_path()};
+                            data.dir};
   platform::Pc pc(devices);
   if (seeded) pc.random.Seed(seed);
   shell::Program program(pc);
   int status = 1;
   try {
     const shell::RunResult r = program.Run();
-    if (!r.fatal_report.empty()) std::fprintf(stderr, "%s\n", r.fatal_report.c_str());
+    for (const std::string& line : shell::SayWhy(r, "")) std::fprintf(stderr, "%s\n", line.c_str());
     status = 1;
   } catch (const platform::InputExhausted&) {
     status = 0;

@@ -387,11 +387,13 @@ class WinningDateIndex {
 
 void DrawingCountTable::Add(int machine, int set, int kind, int position, int number) {
   std::int16_t& c = cells_[Index(machine, set, kind, position)][static_cast<std::size_t>(number)];
-  if (c == INT16_MAX) throw platform::Failure(platform::ErrorClass::Other, "overflow");
+  if (c == INT16_MAX) Overflow();
   ++c;
 }
 
-void DrawingCountTable::Overflow() { throw platform::Failure(platform::ErrorClass::Other, "overflow"); }
+void DrawingCountTable::Overflow() {
+  throw platform::Failure(platform::ErrorClass::Other, "PreDrova.TXT: a count of the count table passed 32,767");
+}
 
 void DrawingCountTable::AddCells(const std::uint8_t* cells) {
   // Without a branch in the loop, so the compiler can do many cells at once.

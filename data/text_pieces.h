@@ -3,6 +3,7 @@
 // number, and one digit right after it joins it.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace korvanda::data {
@@ -13,6 +14,17 @@ inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 inline std::string_view TrimRight(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
   return s;
+}
+
+// The line (from 1) of a text that holds the byte at offset; CR LF, LF and
+// CR each end a line.
+inline long LineNumberAt(std::string_view text, std::size_t offset) {
+  long line = 1;
+  const std::size_t end = offset < text.size() ? offset : text.size();
+  for (std::size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n' || (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))) ++line;
+  }
+  return line;
 }
 
 // Separators given as the characters that separate.

@@ -23,16 +23,26 @@ char* PutNormalisedNumbers(std::string_view text, char* p) {
   return p;
 }
 
-// WINUMS.DTA's bytes from Drova.TXT's items, whatever reads them. With a
-// sink the bytes go to it a block at a time; without, all stay in out.
-template <class Items>
-void ConvertItems(Items& in, std::string& out, const std::function<void(std::string_view)>& sink) {
+// Where a drawing item began, as "Drova.TXT line N", from its byte offset.
+using ItemPlace = std::function<std::string(std::size_t offset)>;
+
+std::string PlaceInText(std::string_view text, std::size_t offset) {
+  return "Drova.TXT line " + std::to_string(LineNumberAt(text, offset));
+}
+
+// WINUMS.DTA's bytes from Drova.TXT's items, whatever reads them (offset_of
+// says where its next item begins). With a sink the bytes go to it a block
+// at a time; without, all stay in out. An empty text gives no bytes.
+template <class Items, class OffsetOf>
+void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::string& out,
+                  const std::function<void(std::string_view)>& sink) {
   constexpr std::size_t kBlockBytes = 64 * 1024;
   // out is a buffer written through a pointer, its first `used` bytes the
   // lines; it grows, and so is cleared, only for a line that does not fit.
   std::size_t used = out.size();
   out.resize(std::max(out.capacity(), used + 256));
-  do {
+  while (!in.AtEnd()) {
+    const std::size_t offset = offset_of();
     const std::string_view item = in.Next();
     if (item.find("payoff history") != std::string_view::npos) break;
     if (item.size() >= 3 && item[2] == '/') {
@@ -40,7 +50,9 @@ void ConvertItems(Items& in, std::string& out, const std::function<void(std::str
       if (drawing.size() < 8) {
         // Taking a negative number of characters from character 9 on.
         out.resize(used);
-        throw platform::Failure(platform::ErrorClass::Other, "drawing item shorter than 8 characters");
+        throw platform::Failure(platform::ErrorClass::Other,
+                                place(offset) + ": the drawing \"" + std::string(drawing) +
+                                    "\" is shorter than its date (MM/DD/YY)");
       }
       const std::string_view head = drawing.substr(0, 9);
       const std::string_view numbers = drawing.substr(8);
@@ -56,7 +68,7 @@ void ConvertItems(Items& in, std::string& out, const std::function<void(std::str
         used = 0;
       }
     }
-  } while (!in.AtEnd());
+  }
   out.resize(used);
 }
 
@@ -72,7 +84,8 @@ std::string ConvertWinningText(std::string_view drova_text) {
   platform::ItemReader in(drova_text);
   std::string out;
   out.reserve(drova_text.size());
-  ConvertItems(in, out, {});
+  const auto offset_of = [&] { return static_cast<std::size_t>(in.position() - drova_text.data()); };
+  ConvertItems(in, offset_of, [&](std::size_t at) { return PlaceInText(drova_text, at); }, out, {});
   return out;
 }
 
@@ -82,7 +95,10 @@ void ConvertWinningFile(const platform::FileSystem& files) {
   platform::DerivedFile winums(files, "WINUMS.DTA");
   std::string out;
   out.reserve(68 * 1024);  // a block and the line that passes it
-  ConvertItems(in, out, [&winums](std::string_view bytes) { winums.Append(bytes); });
+  // The line number of a bad drawing costs a second reading, only then.
+  const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
+  ConvertItems(in, [&in] { return in.offset(); }, place, out,
+               [&winums](std::string_view bytes) { winums.Append(bytes); });
   winums.Append(out);
   winums.Commit();
 }
@@ -92,10 +108,11 @@ void LoadWinningList(const platform::FileSystem& files, WinningData& winning) {
   winning.count = 0;
   platform::InputFile file(files, "WINUMS.DTA");
   platform::BlockItemReader in(file);
-  do {
+  // An empty file is an empty history: no drawing, and the empty entry.
+  while (!in.AtEnd()) {
     winning.list.emplace_back(in.Next());
     ++winning.count;
-  } while (!in.AtEnd());
+  }
   winning.list.emplace_back();
   winning.update_line = "Last UpDate of Data Files was " + winning.list[0].substr(0, 8);
 }

@@ -19,11 +19,27 @@ enum class ErrorClass : int {
   Other = 5,  // illegal function call: anything that fits no other class
 };
 
+// The kind of failure in plain words, for one raised without a reason of its own.
+inline std::string ClassInWords(ErrorClass error_class) {
+  switch (error_class) {
+    case ErrorClass::OutOfMemory: return "out of memory";
+    case ErrorClass::OutOfTextSpace: return "out of memory for texts";
+    case ErrorClass::PrinterNotReady: return "printer not ready";
+    case ErrorClass::OutOfPaper: return "printer out of paper";
+    case ErrorClass::BadFileName: return "bad file name";
+    case ErrorClass::FileNotFound: return "file not found";
+    case ErrorClass::TooManyFiles: return "too many files open";
+    case ErrorClass::Other: return "unexpected failure";
+  }
+  return "failure of class " + std::to_string(static_cast<int>(error_class));
+}
+
+// what() says what failed in plain words: the file and the system's error
+// text, the data line and what was wrong with it, or the kind of failure.
 class Failure : public std::runtime_error {
  public:
   explicit Failure(ErrorClass error_class, const std::string& detail = {})
-      : std::runtime_error(detail.empty() ? "error class " + std::to_string(static_cast<int>(error_class))
-                                          : detail),
+      : std::runtime_error(detail.empty() ? ClassInWords(error_class) : detail),
         error_class_(error_class) {}
   ErrorClass error_class() const { return error_class_; }
   int code() const { return static_cast<int>(error_class_); }

@@ -1,11 +1,14 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <chrono>
+#include <ctime>
 
 #include "platform/cp437.h"
 #include "platform/failure.h"
+#include "platform/screen_shot.h"
 #include "platform/window_sdl.h"
 
 namespace korvanda::platform {
@@ -19,6 +22,8 @@ constexpr int kBlinkPollMs = 50;
 std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
 constexpr Key Scan(std::uint8_t s) { return Key{0, s}; }
+
+constexpr char kWindowTitle[] = "Korvanda \u2013 5 of 39 lottery drawing analyser";
 
 }  // namespace
 
@@ -210,7 +215,7 @@ bool WindowPresenter::Open(std::string& why) {
   int w = 1280, h = 800;
   SDL_Rect bounds{};
   if (sdl_->GetDisplayUsableBounds(0, &bounds) == 0 && (bounds.w < w || bounds.h < h)) w = 640, h = 400;
-  window_ = sdl_->CreateWindow("Korvanda", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  window_ = sdl_->CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     why = sdl_->GetError();
     return false;
@@ -263,6 +268,21 @@ void WindowPresenter::Present() {
   sdl_->RenderPresent(renderer_);
 }
 
+// Said on standard error: the screen belongs to the program.
+void WindowPresenter::SaveScreen() const {
+  if (display_ == nullptr) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::string error;
+  const std::filesystem::path saved = SaveScreenShot(*display_, shots_dir_.empty() ? "." : shots_dir_, local, &error);
+  if (saved.empty()) {
+    std::fprintf(stderr, "korvanda: cannot save the screen: %s\n", error.c_str());
+  } else {
+    std::fprintf(stderr, "korvanda: screen saved as %s\n", saved.c_str());
+  }
+}
+
 void WindowPresenter::Pump(int wait_ms) {
   if (renderer_ == nullptr) return;  // not open: no events to take
   SDL_Event e;
@@ -271,6 +291,10 @@ void WindowPresenter::Pump(int wait_ms) {
     switch (e.type) {
       case SDL_QUIT: throw ProgramExit{0};
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F12) {
+          if (e.key.repeat == 0) SaveScreen();
+          break;
+        }
         if (auto k = KeyFromSdl(e.key.keysym.sym, e.key.keysym.mod)) keys_.push_back(*k);
         break;
       case SDL_TEXTINPUT:

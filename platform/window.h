@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,11 +80,15 @@ class WindowPresenter : public Presenter {
   // The picture as drawn last (for looking at it without a screen).
   const Image& image() const { return image_; }
 
+  // F12 saves the screen as a PNG in dir (the program never sees the key).
+  void SaveScreensIn(std::filesystem::path dir) { shots_dir_ = std::move(dir); }
+
  private:
   // Takes SDL's events, waiting at most wait_ms; the window's close button
   // ends the program.
   void Pump(int wait_ms);
   BlinkPhase Phase() const;
+  void SaveScreen() const;
 
   GlyphRowFn glyph_row_;
   std::string sdl_library_;
@@ -95,6 +100,7 @@ class WindowPresenter : public Presenter {
   int texture_h_ = 0;
   Image image_{};
   std::deque<Key> keys_;
+  std::filesystem::path shots_dir_;
   std::uint64_t presented_serial_ = 0;
   BlinkPhase presented_phase_{};
   bool dirty_ = true;

@@ -1,45 +1,193 @@
 // One cycle of the graph: the pick, the header line, range and step from the
 // ranking, then each number from 39 down to 1 placed at its count's column
-// (sliding the offset when a column falls off the axis) on top of its stack,
-// then the axis labels and the between-cycles prompt.
+// on top of its stack, then the axis labels and the between-cycles prompt.
+//
+// The columns are worked out before anything is drawn. Where sliding the
+// offset places every number, the columns are the step's; where it would
+// leave one out (a wide range, as a long history gives), the cycle uses a
+// proportional axis instead, and a stack that would climb too high moves
+// sideways to the nearest column with room.
 #include "reports/bell_curve.h"
 
 #include <algorithm>
 #include <array>
 
+#include "data/text_pieces.h"
 #include "reports/number_entry.h"
+#include "ui/colours.h"
 
 namespace korvanda::reports {
 
 namespace {
+
+using ui::colour::kPickBg;
+using ui::colour::kTextBg;
+using ui::colour::kTextFg;
+constexpr int kLabelBg = ui::colour::kBlue;
+
+constexpr int kTopRow = 8;  // a stack reaching above moves
+constexpr int kBaseRow = 22;
+constexpr int kFirstColumn = 2;
+constexpr int kLastColumn = 78;
+constexpr int kLastFieldColumn = 79;  // a 2-character field still fits here
+constexpr int kMostAttempts = 7;
+constexpr int kSideStep = 3;
 
 // Up to five number texts: blanks skip, any other character starts a number
 // and a following digit joins it. A sixth number has no slot and is dropped.
 std::array<std::string, 5> SplitNumbers(std::string_view text) {
   std::array<std::string, 5> slots{};
   std::size_t used = 0;
-  for (std::size_t i = 0; i < text.size() && used < slots.size(); ++i) {
-    if (text[i] == ' ') continue;
-    std::string number(1, text[i]);
-    if (i + 1 < text.size() && IsDigit(text[i + 1])) number.push_back(text[++i]);
-    slots[used++] = number;
-  }
+  data::ForEachNumberPiece(text, data::SeparatedBy{" "}, [&](std::string_view number) {
+    slots[used++] = std::string(number);
+    return used < slots.size();
+  });
   return slots;
 }
-
-constexpr int kFg = 14;  // yellow on brown
-constexpr int kBg = 6;
-constexpr int kPickBg = 3;  // the pick's numbers: yellow on cyan
-constexpr int kLabelBg = 1;
-constexpr int kTopRow = 8;           // a stack reaching above wraps
-constexpr int kBaseRow = 22;
-constexpr int kLastFieldColumn = 79;  // a 2-character field still fits here
 
 bool BlankAround(const platform::Console& con, int row, int col) {
   for (int c = col - 1; c <= col + 2; ++c) {
     if (con.ReadChar(row, c) != ' ') return false;
   }
   return true;
+}
+
+// Step 9.2: from row 22 up past every row where the field's surroundings
+// hold a character.
+int Climb(const platform::Console& con, int col) {
+  int row = kBaseRow;
+  while (row >= 1 && !BlankAround(con, row, col)) --row;
+  return row;
+}
+
+struct CycleState {
+  long position = 0;  // the list position
+  std::string pick;
+  std::string message;  // the header message
+  bool enter_mode = false;
+};
+
+// Steps 1 and 2: false when Enter finds no drawing to take the pick from.
+bool EnterAndChoosePick(ui::Screen& screen, const data::WinningData& winning, CycleState& cycle) {
+  platform::Console& con = screen.pc.console;
+  con.SetBand(10, 12);
+  const std::string typed = EnterFiveNumbers(screen);
+  con.Cls();
+  con.SetBand(5, 7);
+  cycle.enter_mode = false;
+  if (typed.size() > 10) {
+    cycle.pick = typed;
+    cycle.message = WinningDateMessage(cycle.pick, winning);
+    return true;
+  }
+  const std::string_view entry = Entry(winning, cycle.position);
+  if (entry.empty()) {
+    con.ResetBand();
+    return false;
+  }
+  cycle.pick = std::string(EntryNumbers(entry));
+  cycle.message = " won Velor Drova on " + std::string(EntryDate(entry));
+  cycle.enter_mode = true;
+  return true;
+}
+
+// Step 3.
+void HeaderLine(platform::Console& con, const CycleState& cycle) {
+  con.SetColors(kTextFg, kTextBg);
+  con.Print("     Test Number is ");
+  con.SetColors(kTextFg, kPickBg);
+  con.Print(cycle.pick);
+  con.SetColors(kTextFg, kTextBg);
+  con.PrintLine(cycle.message);
+  con.ResetBand();
+}
+
+// Step 5.
+void TooLittleData(ui::Screen& screen) {
+  platform::Console& con = screen.pc.console;
+  con.ShowCursor(false);
+  con.Locate(15, 4);
+  con.Print("There isn't enough data. Press any key to return to main menu.");
+  screen.WaitForKey();
+}
+
+// Step 9 on the step's axis: a stack that climbs too high goes back to row
+// 22 three columns further right (left where the field would leave the
+// screen), with no test made there.
+void RowAndColumnByStep(const platform::Console& con, int& row, int& col) {
+  row = Climb(con, col);
+  if (row >= kTopRow) return;
+  row = kBaseRow;
+  col = col + kSideStep <= kLastFieldColumn ? col + kSideStep : col - kSideStep;
+}
+
+// Step 9 on the proportional axis: a stack that climbs too high takes the
+// nearest column 3, 6, ... to the right, then as far to the left, where the
+// climb stops low enough.
+void RowAndColumnProportional(const platform::Console& con, int& row, int& col) {
+  row = Climb(con, col);
+  if (row >= kTopRow) return;
+  const int own = col;
+  for (int away = kSideStep; own + away <= kLastColumn || own - away >= kFirstColumn; away += kSideStep) {
+    for (const int candidate : {own + away, own - away}) {
+      if (candidate < kFirstColumn || candidate > kLastColumn) continue;
+      const int climbed = Climb(con, candidate);
+      if (climbed >= kTopRow) {
+        row = climbed;
+        col = candidate;
+        return;
+      }
+    }
+  }
+  // No column has room (39 numbers cannot fill them all): over its own.
+  row = kBaseRow;
+}
+
+// Steps 7 and 9: n on top of its stack, highlighted when the pick holds it.
+void DrawNumber(platform::Console& con, const ColumnPlan& plan, const std::string& pick, int n) {
+  int col = plan.column[static_cast<std::size_t>(n)];
+  int row = 0;
+  if (plan.proportional) {
+    RowAndColumnProportional(con, row, col);
+  } else {
+    RowAndColumnByStep(con, row, col);
+  }
+  con.Locate(row, col);
+  con.SetColors(kTextFg, PickHasNumber(pick, n) ? kPickBg : kTextBg);
+  con.PrintLine(RightAligned(n, 2));
+  con.SetColors(kTextFg, kTextBg);
+}
+
+// Step 10.
+void AxisLabels(ui::Screen& screen) {
+  platform::Console& con = screen.pc.console;
+  con.Locate(1, 1);
+  con.Print(std::string(20, ' '));
+  con.SetColors(kTextFg, kLabelBg);
+  con.Locate(23, 1);
+  con.Print("LEAST OFTEN");
+  con.Locate(23, 70);
+  con.Print("MOST OFTEN");
+  con.SetColors(kTextFg, kTextBg);
+  con.Locate(24, 25);
+  con.Print("PRESS ANY KEY TO CONTINUE");
+  screen.WaitForKey();
+}
+
+// Step 11: false when the graph returns to the main menu.
+bool BetweenCycles(ui::Screen& screen, const data::WinningData& winning, CycleState& cycle) {
+  platform::Console& con = screen.pc.console;
+  // Column 80 too: a number moved to the last column reaches it.
+  for (int r = 5; r <= 25; ++r) {
+    con.Locate(r, 1);
+    con.Print(std::string(80, ' '));
+  }
+  con.Locate(10, 1);
+  con.Print("Press any key to continue or Esc to return to Main Menu. ");
+  screen.GetKey();
+  if (Entry(winning, cycle.position + 1).empty()) return false;
+  if (cycle.enter_mode) ++cycle.position;
+  return !ui::KeyIsEsc(screen.state.key_text);
 }
 
 }  // namespace
@@ -67,136 +215,83 @@ std::string WinningDateMessage(std::string_view pick, const data::WinningData& w
 }
 
 bool PickHasNumber(std::string_view pick, int n) {
-  for (std::size_t i = 0; i < pick.size(); ++i) {
-    const char c = pick[i];
-    if (c == ',' || c == ' ' || c == '-') continue;
-    std::string number(1, c);
-    if (i + 1 < pick.size() && IsDigit(pick[i + 1])) number.push_back(pick[++i]);
-    if (NumberValue(number) == n) return true;
-  }
-  return false;
+  bool found = false;
+  data::ForEachNumberPiece(pick, data::SeparatedBy{", -"}, [&](std::string_view number) {
+    found = NumberValue(number) == n;
+    return !found;
+  });
+  return found;
 }
 
 int StepForRange(int range) {
   if (range <= 0) return 0;
-  const int whole = 80 / range;
-  const int rest = 80 % range;
-  if (2 * rest > range || (2 * rest == range && whole % 2 != 0)) return whole + 1;
-  return whole;
+  return static_cast<int>(RoundedHalfToEven(80, range));
+}
+
+ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest) {
+  ColumnPlan plan;
+  // Steps 6 and 8: the offset slides, and its changes carry to the numbers
+  // that follow.
+  const int step = StepForRange(highest - lowest + 1);
+  int offset = lowest - 1;
+  bool all_placed = true;
+  for (int n = 39; n >= 1 && all_placed; --n) {
+    int col = 0;
+    for (int attempts = 1;; ++attempts) {
+      col = (tally[n] - offset) * step;
+      if (attempts > kMostAttempts) {
+        all_placed = false;
+        break;
+      }
+      if (col < kFirstColumn) {
+        --offset;
+      } else if (col > kLastColumn) {
+        ++offset;
+      } else {
+        break;
+      }
+    }
+    plan.column[static_cast<std::size_t>(n)] = col;
+  }
+  if (all_placed) return plan;
+
+  plan.proportional = true;
+  const long spread = std::max(highest - lowest, 1);
+  for (int n = 1; n <= 39; ++n) {
+    const long from_lowest = tally[n] - lowest;
+    plan.column[static_cast<std::size_t>(n)] =
+        kFirstColumn + static_cast<int>(RoundedHalfToEven(from_lowest * (kLastColumn - kFirstColumn), spread));
+  }
+  return plan;
 }
 
 void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
                     data::WinningData& winning, const WinningLoader& load) {
   platform::Console& con = screen.pc.console;
-  con.SetColors(kFg, kBg);
+  con.SetColors(kTextFg, kTextBg);
   screen.CenterText(3, "************** GRAPH ***************");
   con.Locate(1, 1);
   con.Print(std::string(20, ' '));
   load(winning);
 
-  long position = 0;
-  std::string pick;
+  CycleState cycle;
   for (;;) {
-    con.SetBand(10, 12);
-    const std::string typed = EnterFiveNumbers(screen);
-    con.Cls();
-    con.SetBand(5, 7);
+    if (!EnterAndChoosePick(screen, winning, cycle)) return;
+    HeaderLine(con, cycle);
 
-    std::string message;
-    bool enter_mode = false;
-    if (typed.size() > 10) {
-      pick = typed;
-      message = WinningDateMessage(pick, winning);
-    } else {
-      const std::string_view entry = Entry(winning, position);
-      if (entry.empty()) {
-        // No drawing to take the pick from.
-        con.ResetBand();
-        return;
-      }
-      pick = std::string(EntryNumbers(entry));
-      message = " won Velor Drova on " + std::string(EntryDate(entry));
-      enter_mode = true;
-    }
-
-    con.SetColors(kFg, kBg);
-    con.Print("     Test Number is ");
-    con.SetColors(kFg, kPickBg);
-    con.Print(pick);
-    con.SetColors(kFg, kBg);
-    con.PrintLine(message);
-    con.ResetBand();
-
+    // Step 4: range and step.
     RankByCount(tally, ranked);
     const int lowest = ranked.counts[39];
-    const int range = ranked.counts[1] - lowest + 1;
-    const int step = StepForRange(range);
-    if (range < 2) {
-      con.ShowCursor(false);
-      con.Locate(15, 4);
-      con.Print("There isn't enough data. Press any key to return to main menu.");
-      screen.WaitForKey();
+    const int highest = ranked.counts[1];
+    if (highest - lowest + 1 < 2) {
+      TooLittleData(screen);
       return;
     }
 
-    int offset = lowest - 1;
-    for (int n = 39; n >= 1; --n) {
-      const bool in_pick = PickHasNumber(pick, n);
-      int col = 0;
-      bool found = false;
-      for (int attempts = 1;; ++attempts) {
-        col = (tally[n] - offset) * step;
-        if (attempts > 7) break;
-        if (col < 2) {
-          --offset;
-        } else if (col > 78) {
-          ++offset;
-        } else {
-          found = true;
-          break;
-        }
-      }
-      if (!found) {
-        screen.WaitForKey();
-        continue;
-      }
-      int row = kBaseRow;
-      while (row >= 1 && !BlankAround(con, row, col)) --row;
-      if (row < kTopRow) {
-        row = kBaseRow;
-        // Where three columns further right the field would leave the
-        // screen, it goes three columns left instead.
-        col = col + 3 <= kLastFieldColumn ? col + 3 : col - 3;
-      }
-      con.Locate(row, col);
-      con.SetColors(kFg, in_pick ? kPickBg : kBg);
-      con.PrintLine(RightAligned(n, 2));
-      con.SetColors(kFg, kBg);
-    }
-
-    con.Locate(1, 1);
-    con.Print(std::string(20, ' '));
-    con.SetColors(kFg, kLabelBg);
-    con.Locate(23, 1);
-    con.Print("LEAST OFTEN");
-    con.Locate(23, 70);
-    con.Print("MOST OFTEN");
-    con.SetColors(kFg, kBg);
-    con.Locate(24, 25);
-    con.Print("PRESS ANY KEY TO CONTINUE");
-    screen.WaitForKey();
-
-    // Column 80 too: a number wrapped to the last column reaches it.
-    for (int r = 5; r <= 25; ++r) {
-      con.Locate(r, 1);
-      con.Print(std::string(80, ' '));
-    }
-    con.Locate(10, 1);
-    con.Print("Press any key to continue or Esc to return to Main Menu. ");
-    screen.GetKey();
-    if (Entry(winning, position + 1).empty()) return;
-    if (enter_mode) ++position;
-    if (ui::KeyIsEsc(screen.state.key_text)) return;
+    const ColumnPlan plan = PlanColumns(tally, lowest, highest);
+    for (int n = 39; n >= 1; --n) DrawNumber(con, plan, cycle.pick, n);
+    AxisLabels(screen);
+    if (!BetweenCycles(screen, winning, cycle)) return;
   }
 }
 

@@ -3,6 +3,7 @@
 // pick (typed, or each winning drawing in turn) highlighted.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,18 @@ bool PickHasNumber(std::string_view pick, int n);
 
 // Columns per count: 80 / range to the nearest integer, halves to even.
 int StepForRange(int range);
+
+// Where each number n (1 to 39) of a cycle stands before stacking. The
+// offset slides as the numbers 39 down to 1 are placed at (count - offset) x
+// step; when that would leave any number out, every column is proportional
+// instead: 2 + (count - lowest) x 76 / (highest - lowest), halves to even.
+struct ColumnPlan {
+  std::array<int, 40> column{};
+  bool proportional = false;
+};
+// lowest and highest are the ranking's counts at places 39 and 1, highest >
+// lowest.
+ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest);
 
 // Runs the graph's cycles over the tally's screen (title on row 2) until Esc,
 // the end of the winning list, or too little data. Calls load once on entry.

@@ -2,6 +2,7 @@
 // rows of the five most and five least frequent numbers, then a key.
 #include "reports/frequency_chart.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -42,10 +43,15 @@ void PrintPlace(platform::Console& con, int row, int col, int number) {
 void FrequencyChart(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked) {
   platform::Console& con = screen.pc.console;
   constexpr int kGroupColumns[4] = {10, 26, 42, 58};
+  // Every count in one width, four characters or the widest count's; even
+  // "-32768" keeps an entry within the 16 columns between groups.
+  std::array<long, 39> counts{};
+  for (int n = 1; n <= 39; ++n) counts[static_cast<std::size_t>(n - 1)] = tally[n];
+  const int width = FieldWidth(counts, 4);
   for (int n = 1; n <= 39; ++n) {
     const int group = (n - 1) / 10;
     con.Locate(3 + n - group * 10, kGroupColumns[group]);
-    con.PrintLine(RightAligned(n, 2) + " = " + RightAligned(tally[n], 4));
+    con.PrintLine(RightAligned(n, 2) + " = " + RightAligned(tally[n], width));
   }
 
   RankByCount(tally, ranked);

@@ -62,23 +62,40 @@ void DrawDrawingRow(platform::Console& console, std::string_view entry) {
   if (!blocks) console.NewLine();
 }
 
-// The page prompt: only Esc (false), Up and Down (true) count.
-bool AwaitPageKey(ui::Screen& screen, int& position) {
-  static const std::string up = platform::keys::Up.Text();
-  static const std::string down = platform::keys::Down.Text();
+// The page prompt: Esc (false) leaves; Down or PgDn, Up or PgUp, End and
+// Home (true) set where the next page begins; other keys are ignored.
+bool AwaitPageKey(ui::Screen& screen, const data::WinningData& winning, int& position) {
+  namespace keys = platform::keys;
+  static const std::string up = keys::Up.Text(), page_up = keys::PgUp.Text();
+  static const std::string down = keys::Down.Text(), page_down = keys::PgDn.Text();
+  static const std::string end = keys::End.Text(), home = keys::Home.Text();
   for (;;) {
     screen.GetKey();
     const std::string& key = screen.state.key_text;
     if (ui::KeyIsEsc(key)) return false;
-    if (key == up) {
+    if (key == up || key == page_up) {
       position -= 2 * kDrawingsPerPage;
       return true;
     }
-    if (key == down) return true;
+    if (key == down || key == page_down) return true;
+    if (key == end) {
+      position = LastPageStart(winning);
+      return true;
+    }
+    if (key == home) {
+      position = 0;
+      return true;
+    }
   }
 }
 
 }  // namespace
+
+int LastPageStart(const data::WinningData& winning) {
+  int drawings = 0;
+  while (!EntryIsEmpty(winning, drawings)) ++drawings;
+  return drawings == 0 ? 0 : (drawings - 1) / kDrawingsPerPage * kDrawingsPerPage;
+}
 
 void PrintNumberRuler(platform::Console& console, int tens_row) {
   for (int n = kLowestNumber; n <= kHighestNumber; ++n) {
@@ -155,7 +172,7 @@ void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData&
       pc.keyboard.DiscardTypeAhead();
       screen.GetKey();
       if (ui::KeyIsEsc(screen.state.key_text)) break;
-    } else if (!AwaitPageKey(screen, position)) {
+    } else if (!AwaitPageKey(screen, winning, position)) {
       break;
     }
     console.SetColors(kBlue, kLightCyan);

@@ -10,9 +10,11 @@
 #include <string_view>
 
 #include "data/drawings.h"
+#include "data/text_pieces.h"
 #include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "reports/report_common.h"
+#include "ui/colours.h"
 #include "ui/screen.h"
 
 namespace korvanda::reports {
@@ -22,12 +24,9 @@ inline constexpr int kHighestNumber = 39;
 // Number n has text column n + 19: 1 to 39 fill columns 20 to 58.
 inline constexpr int kNumberColumnOffset = 19;
 inline constexpr int kFullBlock = 219;
-inline constexpr int kBlue = 1;
-inline constexpr int kRed = 4;
-inline constexpr int kLightCyan = 11;
-
-// Odd numbers are red, even ones blue.
-constexpr int NumberColour(int n) { return n % 2 != 0 ? kRed : kBlue; }
+using ui::colour::kBlue;
+using ui::colour::kLightCyan;
+using ui::colour::NumberColour;
 
 // Calls f(n) for each number 1 to 39 of a winning-list entry, in order, read
 // from its ninth character: blanks separate; any other character starts a
@@ -35,20 +34,13 @@ constexpr int NumberColour(int n) { return n % 2 != 0 ? kRed : kBlue; }
 // all digits, or whose value lies outside 1 to 39, gives nothing.
 template <class F>
 void ForEachNumber(std::string_view entry, F&& f) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  std::size_t i = 8;
-  while (i < entry.size()) {
-    const char first = entry[i];
-    if (first == ' ') {
-      ++i;
-      continue;
-    }
-    const bool pair = i + 1 < entry.size() && digit(entry[i + 1]);
-    i += pair ? 2 : 1;
-    if (!digit(first)) continue;
-    const int n = pair ? (first - '0') * 10 + (entry[i - 1] - '0') : first - '0';
+  if (entry.size() <= 8) return;
+  data::ForEachNumberPiece(entry.substr(8), data::SeparatedBy{" "}, [&f](std::string_view piece) {
+    if (!data::IsDigit(piece[0])) return true;  // a second character joins only as a digit
+    const int n = piece.size() == 2 ? (piece[0] - '0') * 10 + (piece[1] - '0') : piece[0] - '0';
     if (n >= kLowestNumber && n <= kHighestNumber) f(n);
-  }
+    return true;
+  });
 }
 
 // The tens digits of 1 to 39 on tens_row and the units digits on the row
@@ -77,6 +69,10 @@ void DrawGridRules(graphics::Graphics& gfx);
 // until the page holds 20 or the list ends. The console's band is rows 4 to
 // 24 with the cursor on the page's first free row.
 PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, int& position);
+
+// Where the last page begins: the one Down reaches before the end-of-list
+// wait (0 for an empty list).
+int LastPageStart(const data::WinningData& winning);
 
 // Main-menu choice 1. Runs until Esc at a page prompt or at the end-of-list
 // wait; leaves the display in the graphics mode and the list released.

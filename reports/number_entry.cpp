@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "data/text_pieces.h"
 #include "platform/line_input.h"
 #include "reports/report_common.h"
 
@@ -36,15 +37,14 @@ std::optional<std::string> ParseFiveNumbers(std::string_view reply) {
   // Slot 5 catches a sixth number, which refuses the reply.
   std::array<std::string, 6> slots{};
   std::size_t count = 0;
-  for (std::size_t i = 0; i < reply.size(); ++i) {
-    if (!IsDigit(reply[i])) continue;
-    std::string number(1, reply[i]);
-    if (i + 1 < reply.size() && IsDigit(reply[i + 1])) number.push_back(reply[++i]);
-    slots[count] = number;
+  bool refused = false;
+  data::ForEachNumberPiece(reply, data::NonDigitsSeparate{}, [&](std::string_view number) {
+    slots[count] = std::string(number);
     const int value = NumberValue(number);
-    if (value < 1 || value > 39) return std::nullopt;
-    if (++count > 5) return std::nullopt;
-  }
+    refused = value < 1 || value > 39 || ++count > 5;
+    return !refused;
+  });
+  if (refused) return std::nullopt;
   if (count != 5) return std::nullopt;
   for (std::size_t a = 0; a < 5; ++a) {
     for (std::size_t b = a + 1; b < 5; ++b) {

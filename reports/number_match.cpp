@@ -1,32 +1,34 @@
 // One cycle: the pick, the pick line on row 25, the listing in the band of
-// rows 3 to 24 (a key after every page of 44 drawings), then the summary in
-// rows 8 to 20 when any drawing shared exactly one number, then the prompt.
+// rows 3 to 24 (a key after every page of 44 drawings; Esc there stops the
+// showing but not the counting), then the summary in rows 8 to 20 when any
+// drawing shared exactly one number, then the prompt.
 #include "reports/number_match.h"
 
 #include <string>
 #include <vector>
 
+#include "data/text_pieces.h"
 #include "reports/number_entry.h"
+#include "ui/colours.h"
 
 namespace korvanda::reports {
 
 namespace {
 
-constexpr int kFg = 14;
-constexpr int kBg = 6;
-constexpr int kPickBg = 3;
+using ui::colour::kPickBg;
+using ui::colour::kTextBg;
+using ui::colour::kTextFg;
+
 constexpr long kPageDrawings = 44;
 
 // Number texts of a pick or a drawing: the skipped characters separate, any
 // other character starts a number and a following digit joins it.
-std::vector<std::string> ReadNumbers(std::string_view text, std::string_view skipped) {
-  std::vector<std::string> numbers;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (skipped.find(text[i]) != std::string_view::npos) continue;
-    std::string number(1, text[i]);
-    if (i + 1 < text.size() && IsDigit(text[i + 1])) number.push_back(text[++i]);
-    numbers.push_back(std::move(number));
-  }
+std::vector<std::string_view> ReadNumbers(std::string_view text, std::string_view skipped) {
+  std::vector<std::string_view> numbers;
+  data::ForEachNumberPiece(text, data::SeparatedBy{skipped}, [&numbers](std::string_view number) {
+    numbers.push_back(number);
+    return true;
+  });
   return numbers;
 }
 
@@ -37,27 +39,74 @@ struct Cycle {
   std::string won_date;
 };
 
-// Prints one drawing at the cursor and counts what it shares with the pick.
-void ListDrawing(platform::Console& con, std::string_view entry, Cycle& cycle) {
-  con.SetColors(kFg, kBg);
-  con.Print(entry.substr(0, 9));
+// Whether a drawing's number is one of pick numbers 1 to 5.
+bool Matches(const Cycle& cycle, std::string_view number) {
+  for (std::size_t p = 0; p < 5; ++p) {
+    if (cycle.pick_numbers[p] == number) return true;
+  }
+  return false;
+}
+
+std::string_view DrawingNumbers(std::string_view entry) {
+  return entry.size() > 9 ? entry.substr(9) : std::string_view{};
+}
+
+// Counts what a drawing shares with the pick; shown, when given a console,
+// at its cursor with the shared numbers highlighted.
+void MatchDrawing(platform::Console* con, std::string_view entry, Cycle& cycle) {
+  if (con) {
+    con->SetColors(kTextFg, kTextBg);
+    con->Print(entry.substr(0, 9));
+  }
   int matches = 0;
-  const std::string_view numbers = entry.size() > 9 ? entry.substr(9) : std::string_view{};
-  for (const std::string& number : ReadNumbers(numbers, " ")) {
-    bool matched = false;
-    for (std::size_t p = 0; p < 5; ++p) {
-      if (cycle.pick_numbers[p] == number) {
-        matched = true;
-        break;
-      }
-    }
+  for (const std::string_view number : ReadNumbers(DrawingNumbers(entry), " ")) {
+    const bool matched = Matches(cycle, number);
     if (matched && ++matches == 5) cycle.won_date = std::string(EntryDate(entry));
-    con.SetColors(kFg, matched ? kPickBg : kBg);
-    con.Print(number);
-    con.SetColors(kFg, kBg);
-    con.Print(" ");
+    if (con) {
+      con->SetColors(kTextFg, matched ? kPickBg : kTextBg);
+      con->Print(number);
+      con->SetColors(kTextFg, kTextBg);
+      con->Print(" ");
+    }
   }
   if (matches >= 1 && matches <= 5) ++cycle.histogram[static_cast<std::size_t>(matches)];
+}
+
+// The pick line on row 25, keeping the pick's numbers.
+void PickLine(platform::Console& con, Cycle& cycle) {
+  con.Locate(25, 1);
+  con.Print("Your test number is ");
+  const std::vector<std::string_view> picked = ReadNumbers(cycle.pick, "- ");
+  for (std::size_t i = 0; i < picked.size(); ++i) {
+    // Ten places; numbers beyond them are shown but not kept.
+    if (i < cycle.pick_numbers.size()) cycle.pick_numbers[i] = std::string(picked[i]);
+    con.SetColors(kTextFg, kPickBg);
+    con.Print(std::string(picked[i]) + " ");
+  }
+  con.SetColors(kTextFg, kTextBg);
+}
+
+// Every drawing, two to a row, a key after each page. Esc at a page wait
+// ends the showing; the rest of the list is still counted, so the summary
+// is the same as at the end. False when it ended so.
+bool Listing(ui::Screen& screen, const data::WinningData& winning, Cycle& cycle) {
+  platform::Console& con = screen.pc.console;
+  con.Locate(25, 45);
+  con.PrintLine("Press any key to scroll screen.");
+  con.SetBand(3, 24);
+  for (long j = 0;; ++j) {
+    con.Tab(j % 2 == 0 ? 10 : 40);
+    const std::string_view entry = Entry(winning, j);
+    if (entry.empty()) return true;
+    MatchDrawing(&con, entry, cycle);
+    if ((j + 1) % kPageDrawings == 0) {
+      screen.GetKey();
+      if (ui::KeyIsEsc(screen.state.key_text)) {
+        for (long k = j + 1; !Entry(winning, k).empty(); ++k) MatchDrawing(nullptr, Entry(winning, k), cycle);
+        return false;
+      }
+    }
+  }
 }
 
 void Summary(ui::Screen& screen, const data::WinningData& winning, const Cycle& cycle) {
@@ -65,15 +114,17 @@ void Summary(ui::Screen& screen, const data::WinningData& winning, const Cycle& 
   con.Cls();
   con.SetBand(8, 20);
   con.Print(" TEST NUMBER is ");
-  con.SetColors(kFg, kPickBg);
+  con.SetColors(kTextFg, kPickBg);
   con.Print(cycle.pick);
-  con.SetColors(kFg, kBg);
+  con.SetColors(kTextFg, kTextBg);
   if (!cycle.won_date.empty()) con.Print(" that won on " + cycle.won_date);
   con.PrintLine(" HAD:");
   con.PrintLine();
+  // The five counts share one width, three characters or the widest count's.
+  const int width = FieldWidth(std::span<const long>(cycle.histogram).subspan(1), 3);
   for (int k = 1; k <= 5; ++k) {
     con.PrintLine(SignedNumber(k) + "OF THE DIGIT NUMBERS MATCH IN " +
-                  RightAligned(cycle.histogram[static_cast<std::size_t>(k)], 3) + " OF THE WINNING NUMBERS.");
+                  RightAligned(cycle.histogram[static_cast<std::size_t>(k)], width) + " OF THE WINNING NUMBERS.");
   }
   con.PrintLine();
   con.PrintLine(" " + winning.update_line);
@@ -87,7 +138,7 @@ void Summary(ui::Screen& screen, const data::WinningData& winning, const Cycle& 
 
 void TestNumberMatch(ui::Screen& screen, data::WinningData& winning, const WinningLoader& load) {
   platform::Console& con = screen.pc.console;
-  con.SetColors(kFg, kBg);
+  con.SetColors(kTextFg, kTextBg);
   con.Cls();
   screen.CenterText(2, "Past Velor Drova Winning Numbers");
   load(winning);
@@ -109,29 +160,11 @@ void TestNumberMatch(ui::Screen& screen, data::WinningData& winning, const Winni
       enter_mode = true;
     }
 
-    con.Locate(25, 1);
-    con.Print("Your test number is ");
-    const std::vector<std::string> picked = ReadNumbers(cycle.pick, "- ");
-    for (std::size_t i = 0; i < picked.size(); ++i) {
-      // Ten places; numbers beyond them are shown but not kept.
-      if (i < cycle.pick_numbers.size()) cycle.pick_numbers[i] = picked[i];
-      con.SetColors(kFg, kPickBg);
-      con.Print(picked[i] + " ");
-    }
-    con.SetColors(kFg, kBg);
+    PickLine(con, cycle);
     con.Cls();
 
-    con.Locate(25, 45);
-    con.PrintLine("Press any key to scroll screen.");
-    con.SetBand(3, 24);
-    for (long j = 0;; ++j) {
-      con.Tab(j % 2 == 0 ? 10 : 40);
-      const std::string_view entry = Entry(winning, j);
-      if (entry.empty()) break;
-      ListDrawing(con, entry, cycle);
-      if ((j + 1) % kPageDrawings == 0) screen.WaitForKey();
-    }
-    screen.WaitForKey();
+    // Esc at a page wait goes straight on to the summary.
+    if (Listing(screen, winning, cycle)) screen.WaitForKey();
     con.Locate(25, 1);
     con.Print(std::string(79, ' '));
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,8 +20,15 @@ using WinningLoader = std::function<void(data::WinningData&)>;
 std::string SignedNumber(long value);
 
 // Right-aligned in a field of width characters. A number too wide for its
-// field is printed in full after a "%".
+// field is printed in full, with nothing in front.
 std::string RightAligned(long value, int width);
+// The width that holds every one of values right-aligned: at least `least`,
+// more when one of them has more characters.
+int FieldWidth(std::span<const long> values, int least);
+
+// num / den to the nearest integer, an exact half to the even neighbour
+// (den > 0).
+long RoundedHalfToEven(long num, long den);
 
 // Entry k of the list, or the empty text past its end.
 std::string_view Entry(const data::WinningData& winning, long k);
@@ -28,8 +36,6 @@ std::string_view Entry(const data::WinningData& winning, long k);
 // numbers text, starting with its blank); either may be short or empty.
 std::string_view EntryDate(std::string_view entry);
 std::string_view EntryNumbers(std::string_view entry);
-
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The value of a number text as BASIC's VAL reads it: its leading digits,
 // 0 when it does not start with one.

@@ -11,6 +11,7 @@
 #include "reports/grid.h"
 #include "reports/overdue.h"
 #include "reports/reports.h"
+#include "ui/colours.h"
 #include "ui/error_handler.h"
 #include "ui/menus.h"
 #include "shell/title.h"
@@ -26,24 +27,25 @@ RunResult Program::Run() {
     try {
       StartUp();
       MainLoop();
-      return RunResult{0, {}};
+      return RunResult{};
     } catch (const Failure& f) {
-      HandleFailure(f.code());
+      HandleFailure(f.error_class(), f.what());
     } catch (const std::bad_alloc&) {
-      HandleFailure(7);
-    } catch (const std::exception&) {
+      HandleFailure(platform::ErrorClass::OutOfMemory, "out of memory");
+    } catch (const std::exception& e) {
       // A fault of the program itself: the handler's "other" screen.
-      HandleFailure(static_cast<int>(platform::ErrorClass::Other));
+      HandleFailure(platform::ErrorClass::Other, std::string("internal error: ") + e.what());
     }
   } catch (const platform::ProgramExit& e) {
-    return RunResult{e.status, fatal_report_};
+    return RunResult{e.status, ending_, why_, fatal_report_};
   }
-  return RunResult{1, {}};
 }
 
-void Program::HandleFailure(int code) {
+void Program::HandleFailure(platform::ErrorClass error_class, const std::string& why) {
+  ending_ = Ending::Failed;
+  why_ = why;
   try {
-    ui::ErrorHandler(screen_, code);
+    ui::ErrorHandler(screen_, error_class);
   } catch (const Failure& f) {
     // A failure inside the handler is not caught again: the run ends with
     // the platform's own report.
@@ -55,8 +57,20 @@ void Program::HandleFailure(int code) {
   throw platform::ProgramExit{1};
 }
 
+std::vector<std::string> SayWhy(const RunResult& result, std::string_view term) {
+  std::vector<std::string> lines;
+  if (!result.why.empty()) lines.push_back("korvanda: " + result.why);
+  if (result.ending == Ending::RefusedDisplay) {
+    const std::string named = term.empty() ? std::string("an empty TERM") : "TERM=" + std::string(term);
+    lines.push_back("korvanda: " + named +
+                    " gives fewer than 8 colours; if the terminal shows colours, run with KORVANDA_COLORS=16");
+  }
+  if (!result.fatal_report.empty()) lines.push_back(result.fatal_report);
+  return lines;
+}
+
 void Program::StartUp() {
-  state_.version_text = "1.0 for DOS";
+  state_.version_text = ui::kVersionText;
   screen_.ScreenSetup();
   pc_.random.Seed(static_cast<std::uint64_t>(pc_.clock.SecondsSinceMidnight()));
   int adapter = 0;
@@ -64,12 +78,16 @@ void Program::StartUp() {
   graphics::Graphics(pc_, graphics_state_).DetectAdapter(adapter, mono);
   if (adapter < graphics::kAdapterCga) {
     pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
+    ending_ = Ending::RefusedDisplay;
+    why_ = "the display is monochrome: it shows fewer than 8 colours";
     throw platform::ProgramExit{1};
   }
   int reserved = 0;
   textwin::ReserveScreenBuffers(screen_buffers_, 25, 80, reserved);
   if (reserved != 0) {
     pc_.console.PrintLine("Sorry, insufficient memory to run Program.");
+    ending_ = Ending::RefusedMemory;
+    why_ = "not enough memory for the screen buffers";
     throw platform::ProgramExit{1};
   }
   graphics::Graphics gfx(pc_, graphics_state_);
@@ -91,9 +109,9 @@ bool Program::MainMenu() {
   pc_.keyboard.set_help(HelpKey::On);
   screen_.EnsureTextMode();
   pc_.console.ResetBand();
-  pc_.console.SetColors(14, 6);
+  pc_.console.SetColors(ui::colour::kTextFg, ui::colour::kTextBg);
   pc_.console.Cls();
-  state_.analysis_mode.clear();
+  state_.analysis_mode = ui::AnalysisMode::None;
   screen_.ScreenHead();
   pc_.console.Locate(7, 35);
   pc_.console.Print("MAIN MENU");
@@ -118,11 +136,11 @@ bool Program::MainMenu() {
       viewer::DocumentViewer(screen_, viewer_);
       break;
     case 4:
-      state_.analysis_mode = "GRAPH";
+      state_.analysis_mode = ui::AnalysisMode::Graph;
       AnalysisSelection();
       break;
     case 5:
-      state_.analysis_mode = "CHART";
+      state_.analysis_mode = ui::AnalysisMode::Chart;
       AnalysisSelection();
       break;
     case 6: {
@@ -184,10 +202,10 @@ void Program::AnalysisSelection() {
 
 void Program::RunSubset() {
   reports::TallySubset(screen_, drawing_);
-  pc_.console.SetColors(14, 6);
+  pc_.console.SetColors(ui::colour::kTextFg, ui::colour::kTextBg);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
-  if (state_.analysis_mode == "CHART") {
+  if (state_.analysis_mode == ui::AnalysisMode::Chart) {
     reports::FrequencyChart(screen_, drawing_.tally, ranking_);
   } else {
     reports::BellCurveGraph(screen_, drawing_.tally, ranking_, drawing_.winning, WinningListLoader());
@@ -213,7 +231,7 @@ void Program::Quit() {
   screen_.WaitForKey();
   pc_.display.SetMode(platform::VideoMode::Text80x25);
   pc_.console.Reset();
-  pc_.console.SetColors(15, 1);
+  pc_.console.SetColors(ui::colour::kBrightWhite, ui::colour::kBlue);
   pc_.console.Cls();
   pc_.console.Locate(1, 1);
   pc_.console.ShowCursor(true);

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "data/drawings.h"
 #include "graphics/graphics.h"
@@ -17,12 +19,28 @@
 
 namespace korvanda::shell {
 
+// How a run ended.
+enum class Ending {
+  Quit,            // choice 8, or a replay's keys used up
+  Failed,          // the error handler's fatal screen
+  RefusedDisplay,  // below CGA: a monochrome display or terminal
+  RefusedMemory,   // no room for the screen buffers
+};
+
 struct RunResult {
   int status = 0;
+  Ending ending = Ending::Quit;
+  // What went wrong, in plain words; empty after a quit.
+  std::string why;
   // Set when a failure struck inside the error handler itself: the
   // platform's own report, printed once the terminal is restored.
   std::string fatal_report;
 };
+
+// The lines for standard error once the screen is given back, each starting
+// "korvanda: ": why the run ended, then for a refused display the hint that
+// names term (the TERM the terminal was detected by; empty for none).
+std::vector<std::string> SayWhy(const RunResult& result, std::string_view term);
 
 class Program {
  public:
@@ -52,7 +70,7 @@ class Program {
   // The reports refill the winning list from WINUMS.DTA through this.
   reports::WinningLoader WinningListLoader();
   void Quit();
-  void HandleFailure(int code);
+  [[noreturn]] void HandleFailure(platform::ErrorClass error_class, const std::string& why);
 
   platform::Pc& pc_;
   ui::ProgramState state_{};
@@ -61,6 +79,8 @@ class Program {
   ui::ScreenWindows windows_{};
   viewer::ViewerState viewer_{};
   std::string fatal_report_;
+  Ending ending_ = Ending::Quit;
+  std::string why_;
   ui::Screen screen_{pc_, state_};
   data::DrawingData drawing_{};
   reports::Ranking ranking_{};

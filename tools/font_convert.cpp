@@ -274,7 +274,7 @@ std::string BaseName(const std::string& path) { return path.substr(path.find_las
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: font_convert OUT.cpp ROWS=FONT[,FONT...]...\n");
+    std::fprintf(stderr, "usage: font_convert OUT.cpp [log=NOTES.log] ROWS=FONT[,FONT...]...\n");
     return 2;
   }
   try {
@@ -283,10 +283,18 @@ int main(int argc, char** argv) {
         << "#include <cstdint>\n\nnamespace korvanda::platform::font_data {\n";
     std::optional<Converted> tallest;
     std::map<int, std::vector<char32_t>> shrink_of;
+    // The notes go to the log when one is named, so a build shows one line.
+    std::string log_path;
+    std::ostringstream notes;
+    std::size_t noted = 0;
     for (int a = 2; a < argc; ++a) {
       const std::string arg = argv[a];
       const std::size_t eq = arg.find('=');
       if (eq == std::string::npos) throw std::runtime_error("bad argument " + arg);
+      if (arg.rfind("log=", 0) == 0) {
+        log_path = arg.substr(eq + 1);
+        continue;
+      }
       if (arg.rfind("shrink", 0) == 0) {
         for (const std::string& hex : Split(arg.substr(eq + 1))) {
           shrink_of[std::stoi(arg.substr(6, eq - 6))].push_back(static_cast<char32_t>(std::stoul(hex, nullptr, 16)));
@@ -309,10 +317,11 @@ int main(int argc, char** argv) {
       src << "\n// 8 x " << rows << " from";
       for (const std::string& n : names) src << " " << n;
       src << "\n";
-      std::printf("font 8 x %d from %s: %zu glyphs from elsewhere\n", rows, names.front().c_str(), c.notes.size());
+      notes << "font 8 x " << rows << " from " << names.front() << ": " << c.notes.size() << " glyphs from elsewhere\n";
+      noted += c.notes.size();
       for (const std::string& note : c.notes) {
         src << "//   " << note << "\n";
-        std::printf("  %s\n", note.c_str());
+        notes << "  " << note << "\n";
       }
       src << "extern const std::uint8_t kFont" << rows << "[" << c.bytes.size() << "];\n";
       src << "const std::uint8_t kFont" << rows << "[" << c.bytes.size() << "] = {";
@@ -331,6 +340,14 @@ int main(int argc, char** argv) {
       if (!out) throw std::runtime_error("cannot write " + tmp);
     }
     if (std::rename(tmp.c_str(), out_path.c_str()) != 0) throw std::runtime_error("cannot write " + out_path);
+    if (log_path.empty()) {
+      std::fputs(notes.str().c_str(), stdout);
+    } else {
+      std::ofstream log(log_path, std::ios::binary);
+      log << notes.str();
+      if (!log) throw std::runtime_error("cannot write " + log_path);
+      std::printf("fonts converted; %zu glyphs taken from other characters, listed in %s\n", noted, log_path.c_str());
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "font_convert: %s\n", e.what());
     return 1;

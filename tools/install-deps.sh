@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, only those missing.
+#   install-deps.sh        the build and the tests
+#   install-deps.sh deb    also what `make deb` uses to make and check the package
 set -euo pipefail
 
 packages=(
@@ -9,8 +11,12 @@ packages=(
   console-setup-linux
   cups cups-client tmux
   hyperfine time python3
+  man-db desktop-file-utils
   clang
 )
+if [ "${1:-}" = deb ]; then
+  packages+=(dpkg-dev file fakeroot lintian)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -3,11 +3,13 @@
 // program (by throwing ProgramExit).
 #pragma once
 
+#include "platform/failure.h"
 #include "ui/screen.h"
 
 namespace korvanda::ui {
 
-// Returns only for printer faults (25, 27), after the user's answer.
-void ErrorHandler(Screen& screen, int code);
+// Returns only for printer faults (not ready, out of paper), after the
+// user's answer.
+void ErrorHandler(Screen& screen, platform::ErrorClass error_class);
 
 }  // namespace korvanda::ui

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <stdexcept>
+#include <string>
+
+#include "ui/colours.h"
 
 namespace korvanda::ui {
 
@@ -36,6 +39,15 @@ int CenteredColumn(int length, int width) {
   return col < 1 ? 1 : col;
 }
 
+std::string_view AnalysisModeName(AnalysisMode mode) {
+  switch (mode) {
+    case AnalysisMode::Graph: return "GRAPH";
+    case AnalysisMode::Chart: return "CHART";
+    case AnalysisMode::None: break;
+  }
+  return {};
+}
+
 bool KeyIsEsc(std::string_view key_text) { return key_text.size() == 1 && key_text[0] == 27; }
 
 void Screen::EnsureTextMode() {
@@ -64,14 +76,14 @@ textwin::Windows Screen::Win() {
 void Screen::ScreenHead() {
   EnsureTextMode();
   pc.console.ResetBand();
-  pc.console.SetColors(14, 6);
+  pc.console.SetColors(colour::kTextFg, colour::kTextBg);
   pc.console.Cls();
   for (const HeadingLine& line : kHeadingTable) {
     pc.console.Locate(line.row, CenteredColumn(static_cast<int>(line.text.size())));
     pc.console.PrintLine(line.text);
   }
-  if (state.analysis_mode == "CHART" || state.analysis_mode == "GRAPH") {
-    CenterText(9, "FOR USING " + state.analysis_mode);
+  if (state.analysis_mode != AnalysisMode::None) {
+    CenterText(9, "FOR USING " + std::string(AnalysisModeName(state.analysis_mode)));
   }
 }
 

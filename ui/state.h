@@ -4,8 +4,20 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace korvanda::ui {
+
+// The program's version, as the title and the error screens show it.
+inline constexpr std::string_view kVersionText = "1.0 for DOS";
+
+// Which analysis the selection menus lead to.
+enum class AnalysisMode { None, Graph, Chart };
+// The word a menu heading names the mode by: "GRAPH", "CHART", or empty.
+std::string_view AnalysisModeName(AnalysisMode mode);
+
+// Whether the user answered a printer message with Esc.
+enum class PrintAbort { No, Abort };
 
 struct MenuSlot {
   std::string text;
@@ -13,12 +25,12 @@ struct MenuSlot {
 };
 
 struct ProgramState {
-  std::string version_text = "1.0 for DOS";
-  std::string analysis_mode;                 // "", "GRAPH" or "CHART"
+  std::string version_text{kVersionText};
+  AnalysisMode analysis_mode = AnalysisMode::None;
   std::array<MenuSlot, 11> current_menu{};   // CurrentMenu, slots 1 to 10
   int menu_choice = 0;                       // MenuChoice
   std::string key_text;                      // KeyText: the key read last
-  std::string print_abort;                   // PrintAbort: "" or "Abort"
+  PrintAbort print_abort = PrintAbort::No;
   int saved_row = 1;                         // SaveCursor / RestoreCursor
   int saved_col = 1;
   bool in_error_handler = false;             // its key waits take F1 as a key

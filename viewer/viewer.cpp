@@ -152,7 +152,7 @@ void PrintFile(ui::Screen& screen, ViewerState& viewer) {
   con.PrintLine(kPrinterPrompt);
   for (;;) {
     screen.GetKey();
-    screen.state.print_abort.clear();
+    screen.state.print_abort = ui::PrintAbort::No;
     if (ui::KeyIsEsc(screen.state.key_text)) return;
     if (screen.state.key_text == "\r") break;
   }
@@ -167,15 +167,15 @@ void PrintFile(ui::Screen& screen, ViewerState& viewer) {
       printer.WriteLine(line);
     } catch (const platform::Failure& f) {
       if (!IsPrinterFault(f)) throw;
-      ui::ErrorHandler(screen, f.code());
+      ui::ErrorHandler(screen, f.error_class());
     }
-    if (screen.state.print_abort == "Abort") break;
+    if (screen.state.print_abort == ui::PrintAbort::Abort) break;
   }
   try {
     printer.Close();
   } catch (const platform::Failure& f) {
     if (!IsPrinterFault(f)) throw;
-    ui::ErrorHandler(screen, f.code());
+    ui::ErrorHandler(screen, f.error_class());
   }
 }
 

@@ -29,10 +29,23 @@ check "opens on the quick-pick picture" '[ "$(sed -n 1p <<<"$out")" = "mode grap
 check "five numbers on it" '[ "$(grep -c "^banner " <<<"$out")" -eq 5 ]'
 check "its PNG is 320 x 200" '[ "$(od -An -tx1 -j16 -N8 start.png | tr -d " \n")" = "00000140000000c8" ]'
 
-rm -f Drova.TXT Drova.txt
-out=$("$replay" Enter); rc=$?
+rm -f PreDrova.TXT
+out=$("$replay" Enter 5 1); rc=$?
 check "missing file screen" '[[ "$(sed -n 12p <<<"$out")" == "All files for Korvanda must be in the same directory"* ]]'
+err=$("$replay" Enter 5 1 x 2>&1 >/dev/null); rc=$?
+check "the end names the missing file" '[ $rc -eq 1 ] && [ "$err" = "korvanda: PreDrova.TXT: file not found" ]'
+cp Drova.TXT Drova.keep
+printf 'VELOR DROVA\r\n06/15/23  7-21-29-36-39\r\n06/1\r\n' >Drova.TXT
+err=$("$replay" Enter x 2>&1 >/dev/null); rc=$?
+check "the end names a short drawing line" \
+  '[ $rc -eq 1 ] && [ "$err" = "korvanda: Drova.TXT line 3: the drawing \"06/1\" is shorter than its date (MM/DD/YY)" ]'
+mv Drova.keep Drova.TXT
 
 "$replay" --seed >/dev/null 2>&1; rc=$?
 check "bad option is refused with 2" '[ $rc -eq 2 ]'
+err=$("$replay" --sede 7 Enter 2>&1 >/dev/null); rc=$?
+check "unknown option is refused with 2" '[ $rc -eq 2 ]'
+check "with the usage line" '[[ $err == *"usage: korvanda-replay "* ]]'
+out=$("$replay" -- --x); rc=$?
+check "keys after -- may start with --" '[ $rc -eq 0 ] && [ "$(sed -n 1p <<<"$out")" = "mode graphics 320x200x256" ]'
 exit $fail

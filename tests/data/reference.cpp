@@ -81,7 +81,7 @@ std::string Normalise(std::string_view text) {
 
 Outcome Convert(std::string_view drova) {
   const std::vector<std::string> items = Items(drova);
-  if (items.empty()) return {{}, kOther};
+  // No item at all is an empty history, not a fault.
   Outcome o;
   for (const std::string& raw : items) {
     if (Has(raw, "payoff history")) break;

@@ -69,14 +69,58 @@ TEST(ConvertWinningFile, FailuresLeaveThePreviousWinumsIntact) {
     const char* drova;  // nullptr: no Drova.TXT
     int code;
   };
-  for (const Case& c : {Case{nullptr, 53}, Case{"", 5}, Case{"\x1a" "01/07/98 1-2-3-4-5", 5},
-                        Case{"01/07/9 1\r\n01/07/98 1-2-3-4-5", 0}, Case{"01/07/9\r\n", 5}, Case{"01/07", 5}}) {
+  for (const Case& c : {Case{nullptr, 53}, Case{"01/07/9 1\r\n01/07/98 1-2-3-4-5", 0}, Case{"01/07/9\r\n", 5},
+                        Case{"01/07", 5}}) {
     testing::Harness h;
     h.dir.Write("WINUMS.DTA", "previous\r\n");
     if (c.drova) h.dir.Write("drova.txt", c.drova);
     EXPECT_EQ(ClassOf([&] { data::ConvertWinningFile(h.pc.files); }), c.code) << (c.drova ? c.drova : "missing");
     if (c.code != 0) {
       EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "previous\r\n");
+    }
+  }
+}
+
+TEST(ConvertWinningFile, AnEmptyHistoryGivesAnEmptyWinums) {
+  for (const char* drova : {"", "\x1a" "01/07/98 1-2-3-4-5", "VELOR DROVA\r\nDATE  NUMBERS\r\n", "\r\n"}) {
+    testing::Harness h;
+    h.dir.Write("WINUMS.DTA", "previous\r\n");
+    h.dir.Write("Drova.TXT", drova);
+    data::ConvertWinningFile(h.pc.files);
+    EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "") << drova;
+    data::WinningData w;
+    data::LoadWinningList(h.pc.files, w);
+    EXPECT_EQ(w.count, 0) << drova;
+    EXPECT_EQ(w.list, std::vector<std::string>{""}) << drova;
+    EXPECT_EQ(w.update_line, "Last UpDate of Data Files was ") << drova;
+  }
+}
+
+TEST(ConvertWinningFile, AShortDrawingNamesItsLineAndWhatIsWrong) {
+  struct Case {
+    std::string_view drova, why;
+  };
+  const Case cases[] = {
+      {"01/07/9\r\n", "Drova.TXT line 1: the drawing \"01/07/9\" is shorter than its date (MM/DD/YY)"},
+      {"VELOR DROVA\r\n01/07/98 1-2-3-4-5\r\n01/03/9\r\n", "Drova.TXT line 3: the drawing \"01/03/9\" is shorter than its date (MM/DD/YY)"},
+      {"A\nB\rC\r\n\r\n01/0", "Drova.TXT line 5: the drawing \"01/0\" is shorter than its date (MM/DD/YY)"},
+      {"x, 01/07\r\n", "Drova.TXT line 1: the drawing \"01/07\" is shorter than its date (MM/DD/YY)"},
+  };
+  for (const Case& c : cases) {
+    testing::Harness h;
+    h.dir.Write("Drova.TXT", c.drova);
+    for (const bool from_file : {true, false}) {
+      try {
+        if (from_file) {
+          data::ConvertWinningFile(h.pc.files);
+        } else {
+          data::ConvertWinningText(c.drova);
+        }
+        ADD_FAILURE() << c.drova;
+      } catch (const platform::Failure& f) {
+        EXPECT_EQ(f.what(), c.why) << from_file;
+        EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
+      }
     }
   }
 }
@@ -93,8 +137,6 @@ TEST(LoadWinningList, EntriesCountEmptyEntryAfterAndUpdateLine) {
   EXPECT_EQ(w.list, (std::vector<std::string>{"01/07/98 5 12 19 25 33", "01/03/98 05 1 2 3 4", "12/30/97 1 2 3 4 5", ""}));
   EXPECT_EQ(w.update_line, "Last UpDate of Data Files was 01/07/98");
 
-  h.dir.Write("WINUMS.DTA", "");
-  EXPECT_EQ(ClassOf([&] { data::LoadWinningList(h.pc.files, w); }), 5);
   std::filesystem::remove(h.dir.path() / "WINUMS.DTA");
   EXPECT_EQ(ClassOf([&] { data::LoadWinningList(h.pc.files, w); }), 53);
 }

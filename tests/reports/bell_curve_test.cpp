@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -200,18 +203,140 @@ TEST(BellCurveGraph, AllCountsEqualIsTooLittleData) {
   EXPECT_FALSE(keyed.Graph({"Enter", "x"}));
 }
 
-TEST(BellCurveGraph, StepZeroWaitsSilentlyForEveryNumberAndDrawsNone) {
+// Tallies whose step placement leaves numbers out, and one where it works.
+data::NumberTally StepZeroTally() {  // range 201: step 0
+  data::NumberTally t{};
+  for (int n = 1; n <= 39; ++n) t[n] = 100;
+  t[1] = 0;
+  t[2] = 200;
+  return t;
+}
+data::NumberTally StepOneOverflowTally() {  // range 98: step 1, and 39 cannot slide in
+  data::NumberTally t{};
+  for (int n = 1; n <= 38; ++n) t[n] = static_cast<std::int16_t>(2 * n);
+  t[39] = 99;
+  return t;
+}
+data::NumberTally LongHistoryTally() {  // counts as 10,723 drawings give them
+  data::NumberTally t{};
+  for (int n = 1; n <= 39; ++n) t[n] = static_cast<std::int16_t>(1300 + (n * 37) % 101 + (n % 3) * 20);
+  return t;
+}
+data::NumberTally CrowdedTally() {  // 30 numbers on one count: stacks must move aside
+  data::NumberTally t{};
+  for (int n = 1; n <= 39; ++n) t[n] = n <= 30 ? 500 : static_cast<std::int16_t>(1100 + 100 * (n - 32));
+  t[31] = 0;
+  return t;
+}
+
+TEST(BellCurve, ThePlacementChoosesTheStepOnlyWhenItPlacesEveryNumber) {
+  struct Case {
+    const char* name;
+    data::NumberTally tally;
+    bool proportional;
+    std::initializer_list<std::pair<int, int>> columns;  // number, column before stacking
+  };
+  data::NumberTally spread{};
+  for (int n = 1; n <= 39; ++n) spread[n] = static_cast<std::int16_t>(n);
+  const Case cases[] = {
+      {"fits", spread, false, {{1, 2}, {20, 40}, {39, 78}}},
+      // 2 + (count - lowest) x 76 / (highest - lowest), halves to even.
+      {"step 0", StepZeroTally(), true, {{1, 2}, {2, 78}, {3, 40}, {39, 40}}},
+      // 76 x 2 / 97 = 1.57 and 76 x 36 / 97 = 28.2; 76 x 97 / 97 = 76.
+      {"step 1 overflowing", StepOneOverflowTally(), true, {{1, 2}, {2, 4}, {19, 30}, {39, 78}}},
+  };
+  for (const Case& c : cases) {
+    int lowest = 32767, highest = -32768;
+    for (int n = 1; n <= 39; ++n) {
+      lowest = std::min<int>(lowest, c.tally[n]);
+      highest = std::max<int>(highest, c.tally[n]);
+    }
+    const reports::ColumnPlan plan = reports::PlanColumns(c.tally, lowest, highest);
+    EXPECT_EQ(plan.proportional, c.proportional) << c.name;
+    for (const auto& [n, col] : c.columns) EXPECT_EQ(plan.column[static_cast<std::size_t>(n)], col) << c.name << " " << n;
+  }
+  // Spread 152: count c lands at 2 + c / 2, an exact half to the even neighbour.
+  data::NumberTally halves{};
+  for (int n = 1; n <= 39; ++n) halves[n] = 100;
+  halves[1] = 0, halves[2] = 1, halves[3] = 3, halves[4] = 5, halves[5] = 151, halves[6] = 152;
+  const reports::ColumnPlan plan = reports::PlanColumns(halves, 0, 152);
+  ASSERT_TRUE(plan.proportional);
+  for (const auto& [n, col] : {std::pair{1, 2}, {2, 2}, {3, 4}, {4, 4}, {5, 78}, {6, 78}, {7, 52}}) {
+    EXPECT_EQ(plan.column[static_cast<std::size_t>(n)], col) << n;
+  }
+}
+
+// The proportional rule written again over a grid of its own: for each
+// number, 39 down to 1, its row and column.
+std::map<int, std::pair<int, int>> ReferencePlacement(const data::NumberTally& t) {
+  int lowest = t[1], highest = t[1];
+  for (int n = 1; n <= 39; ++n) lowest = std::min<int>(lowest, t[n]), highest = std::max<int>(highest, t[n]);
+  std::vector<std::string> grid(26, std::string(82, ' '));
+  auto climb = [&](int col) {
+    int row = 22;
+    while (row >= 1 && grid[row].substr(static_cast<std::size_t>(col - 1), 4) != "    ") --row;
+    return row;
+  };
+  std::map<int, std::pair<int, int>> at;
+  for (int n = 39; n >= 1; --n) {
+    const double exact = 76.0 * (t[n] - lowest) / (highest - lowest);
+    const int col = 2 + static_cast<int>(std::nearbyint(exact));  // the default rounding is half to even
+    int row = climb(col), place = col;
+    for (int k = 3; row < 8 && k <= 76; k += 3) {
+      for (int candidate : {col + k, col - k}) {
+        if (row >= 8 || candidate < 2 || candidate > 78) continue;
+        row = climb(candidate);
+        place = candidate;
+      }
+    }
+    const std::string field = (n < 10 ? " " : "") + std::to_string(n);
+    grid[static_cast<std::size_t>(row)].replace(static_cast<std::size_t>(place), 2, field);
+    at[n] = {row, place};
+  }
+  return at;
+}
+
+TEST(BellCurveGraph, ABigSubsetDrawsEveryNumberOnTheProportionalAxisWithoutAWait) {
+  for (const auto& tally : {StepZeroTally(), StepOneOverflowTally(), LongHistoryTally(), CrowdedTally()}) {
+    GraphRig rig;
+    rig.tally = tally;
+    // One key for the pick; the next wait is the labels' own.
+    ASSERT_TRUE(rig.Graph({"3-12-19-27-35", "Enter"}));
+    EXPECT_EQ(rig.h.Row(24), Laid({{25, "PRESS ANY KEY TO CONTINUE"}}));
+    EXPECT_EQ(rig.h.Row(23), Laid({{1, "LEAST OFTEN"}, {70, "MOST OFTEN"}}));
+    std::string drawn;
+    for (const auto& [n, where] : ReferencePlacement(tally)) {
+      const auto [row, col] = where;
+      ASSERT_GE(row, 8) << n;
+      EXPECT_EQ(rig.h.Text(row, col, 2), reports::RightAligned(n, 2)) << n;
+      const bool picked = n == 3 || n == 12 || n == 19 || n == 27 || n == 35;
+      EXPECT_EQ(rig.h.At(row, col + 1).attr, picked ? kYellowOnCyan : kYellowOnBrown) << n;
+      drawn += rig.h.Text(row, col, 2);
+    }
+    // Nothing else stands in the graph's rows.
+    std::string digits;
+    for (int row = 8; row <= 22; ++row) {
+      for (char ch : rig.h.Row(row)) {
+        if (ch != ' ') digits.push_back(ch);
+      }
+    }
+    std::erase(drawn, ' ');
+    std::sort(drawn.begin(), drawn.end());
+    std::sort(digits.begin(), digits.end());
+    EXPECT_EQ(digits, drawn);
+  }
+}
+
+TEST(BellCurveGraph, ACrowdedCountMovesItsStackAsideThreeColumnsAtATime) {
   GraphRig rig;
-  for (int n = 1; n <= 39; ++n) rig.tally[n] = 100;
-  rig.tally[1] = 0;
-  rig.tally[2] = 200;
-  std::vector<std::string> keys(39, "x");
-  rig.h.Keys({"Enter"});
-  for (const std::string& k : keys) rig.h.Keys({k});
-  ASSERT_TRUE(rig.Graph({}));
-  // All 39 waits passed without a word; the labels' wait is the next one.
-  EXPECT_EQ(rig.h.Row(24), Laid({{25, "PRESS ANY KEY TO CONTINUE"}}));
-  for (int row = 8; row <= 22; ++row) EXPECT_EQ(rig.h.Row(row), kBlank) << row;
+  rig.tally = CrowdedTally();
+  ASSERT_TRUE(rig.Graph({"Enter"}));
+  // Count 500 of 0 to 1800: column 2 + 21.1 = 23. 30 down to 16 fill it, 15
+  // down to 1 go three to the right, rows 22 to 8.
+  for (int n = 30; n >= 16; --n) EXPECT_EQ(rig.h.Text(22 - (30 - n), 23, 2), reports::RightAligned(n, 2)) << n;
+  for (int n = 15; n >= 1; --n) EXPECT_EQ(rig.h.Text(22 - (15 - n), 26, 2), reports::RightAligned(n, 2)) << n;
+  EXPECT_EQ(rig.h.Text(22, 2, 2), "31");
+  EXPECT_EQ(rig.h.Text(22, 78, 2), "39");
 }
 
 TEST(BellCurveGraph, EnterStepsThroughTheWinningListAndEndsAfterTheOldest) {

@@ -122,17 +122,29 @@ TEST(FrequencyChart, ClearsTheFirstTwentyColumnsOfRowOne) {
   EXPECT_EQ(rig.h.Text(1, 1, 30), std::string(20, ' ') + std::string(10, '#'));
 }
 
-TEST(FrequencyChart, ACountTooWideForItsFieldShowsInFullAfterAPercentSign) {
-  ReportRig rig;
-  rig.TallyScreen();
-  rig.tally[1] = 12345;
-  rig.tally[31] = 32767;
-  rig.tally[11] = -1234;
-  ASSERT_TRUE(rig.Chart({}));
-  EXPECT_EQ(rig.h.Text(4, 10, 16), " 1 = %12345     ");
-  EXPECT_EQ(rig.h.Text(4, 26, 16), "11 = %-1234     ");
-  EXPECT_EQ(rig.h.Text(4, 58, 23), "31 = %32767            ");
-  EXPECT_EQ(rig.h.Text(17, 15, 4), " 31 ");
+TEST(FrequencyChart, EveryCountTakesTheWidthOfTheWidestAndTheGroupsKeepTheirColumns) {
+  struct Case {
+    std::initializer_list<std::pair<int, int>> counts;  // number, count; the rest 7
+    std::string_view one, eleven, thirty_one;           // from columns 10, 26 and 58
+  };
+  const Case cases[] = {
+      {{{1, 9999}}, " 1 = 9999", "11 =    7", "31 =    7"},
+      {{{1, 12345}}, " 1 = 12345", "11 =     7", "31 =     7"},
+      {{{1, 12345}, {31, 32767}, {11, -1234}}, " 1 = 12345", "11 = -1234", "31 = 32767"},
+      {{{11, -32768}}, " 1 =      7", "11 = -32768", "31 =      7"},
+  };
+  for (const Case& c : cases) {
+    ReportRig rig;
+    rig.TallyScreen();
+    for (int n = 1; n <= 39; ++n) rig.tally[n] = 7;
+    for (const auto& [n, count] : c.counts) rig.tally[n] = static_cast<std::int16_t>(count);
+    ASSERT_TRUE(rig.Chart({}));
+    EXPECT_EQ(rig.h.Text(4, 10, static_cast<int>(c.one.size())), c.one);
+    EXPECT_EQ(rig.h.Text(4, 26, static_cast<int>(c.eleven.size())), c.eleven);
+    EXPECT_EQ(rig.h.Text(4, 58, static_cast<int>(c.thirty_one.size())), c.thirty_one);
+    EXPECT_EQ(rig.h.Text(12, 58, 2), "39");
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(rig.h.Row(row).find('%'), std::string::npos) << row;
+  }
 }
 
 }  // namespace

@@ -225,6 +225,21 @@ TEST(WinningGrid, PagesOfTwentyUnderDownAndUpWrapAfterTheOldest) {
       {19, {"Enter"}, 0, 19},
       {0, {}, 0, 0},
       {0, {"Down", "x", "Up"}, 0, 0},
+      // PgDn and PgUp are Down and Up; End the page Down reaches last; Home the newest.
+      {45, {"PgDn"}, 20, 20},
+      {45, {"PgDn", "PgUp"}, 0, 20},
+      {45, {"PgDn", "PgDn", "x", "PgUp"}, 0, 20},
+      {45, {"End"}, 40, 5},
+      {45, {"End", "x"}, 0, 20},
+      {45, {"Down", "End"}, 40, 5},
+      {41, {"End"}, 40, 1},
+      {60, {"End"}, 40, 20},
+      {60, {"End", "End"}, 40, 20},
+      {60, {"End", "Down"}, 0, 0},
+      {60, {"End", "Up"}, 20, 20},
+      {60, {"End", "Home"}, 0, 20},
+      {60, {"Down", "Home"}, 0, 20},
+      {60, {"Home"}, 0, 20},
   };
   for (const PagingCase& c : cases) {
     std::string trace = std::to_string(c.drawings) + " drawings, keys";
@@ -240,7 +255,7 @@ TEST(WinningGrid, PagesOfTwentyUnderDownAndUpWrapAfterTheOldest) {
 TEST(WinningGrid, OtherKeysAreIgnoredAtThePagePrompt) {
   for (bool then_down : {false, true}) {
     GridRun r(MadeHistory(45));
-    r.h.Keys({"x", "Enter", "Space", "Left", "Right", "PgDn", "PgUp", "Home", "End", "Tab", "5"});
+    r.h.Keys({"x", "Enter", "Space", "Left", "Right", "Tab", "5", "F1"});
     ASSERT_TRUE(r.Go(then_down ? std::initializer_list<std::string_view>{"Down"} : std::initializer_list<std::string_view>{}));
     ExpectPage(r.h, r.drawings, then_down ? 20 : 0, 20);
   }
@@ -340,7 +355,10 @@ TEST(WinningGrid, RealHistoryFirstPagesEndOfListAndWrap) {
                                          {12, {}, 240, 20},
                                          {13, {}, 260, 1},
                                          {13, {"Up"}, 0, 20},
-                                         {13, {"Down", "Down"}, 20, 20}}) {
+                                         {13, {"Down", "Down"}, 20, 20},
+                                         {0, {"End"}, 260, 1},
+                                         {12, {"End"}, 260, 1},
+                                         {0, {"End", "Home"}, 0, 20}}) {
     SCOPED_TRACE(std::to_string(c.downs) + " Downs and " + std::to_string(c.then.size()) + " more keys");
     GridRun r(all);
     for (int i = 0; i < c.downs; ++i) r.h.Keys({"Down"});
@@ -401,16 +419,26 @@ TEST(WinningGrid, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
 
 TEST(WinningGrid, MainMenuChoiceOneOnTheShippedFiles) {
   const std::vector<Drawing> all = ShippedHistory();
-  for (int downs : {0, 1, 2}) {
+  ASSERT_EQ(all.size(), 10723u);
+  struct Case {
+    std::vector<std::string_view> keys;
+    int first, shown;
+  };
+  for (const Case& c : std::vector<Case>{{{}, 0, 20},
+                                         {{"Down"}, 20, 20},
+                                         {{"Down", "Down"}, 40, 20},
+                                         {{"End"}, 10720, 3},  // the oldest three, then the end-of-list wait
+                                         {{"End", "x"}, 0, 20},
+                                         {{"PgDn", "End", "Home"}, 0, 20}}) {
     Harness h;
     for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
       std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
     }
     shell::Program program(h.pc);
     h.Keys({"Esc", "1"});  // Esc leaves the opening picture
-    for (int i = 0; i < downs; ++i) h.Keys({"Down"});
+    for (std::string_view k : c.keys) h.Keys({k});
     ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-    ExpectPage(h, all, 20 * downs, 20);
+    ExpectPage(h, all, c.first, c.shown);
   }
 }
 

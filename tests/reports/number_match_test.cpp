@@ -165,7 +165,7 @@ TEST(TestNumberMatch, APageOfFortyFourDrawingsWaitsBeforeScrolling) {
   EXPECT_EQ(rig->h.Row(25), kBlank);
 }
 
-TEST(TestNumberMatch, ACountOfAThousandIsPrintedInFullAfterAPercentSign) {
+TEST(TestNumberMatch, TheFiveCountsShareOneWidthThatHoldsTheWidest) {
   MatchRig rig;
   rig.drawings = ManyDrawings(1000);
   rig.Type({"1-2-3-4-5", "Enter"});
@@ -175,12 +175,63 @@ TEST(TestNumberMatch, ACountOfAThousandIsPrintedInFullAfterAPercentSign) {
   const int sharing_one = 1000 / 35 * 5 + std::min(1000 % 35, 5);
   EXPECT_EQ(rig.h.Text(10, 34, 3), std::to_string(sharing_one));
 
-  MatchRig all;
-  all.drawings = std::vector<std::string>(1000, "01/07/98 1 36 37 38 39");
-  all.Type({"1-2-3-4-5", "Enter"});
-  all.Type(std::vector<std::string>(1000 / 44 + 1, "x"));
-  ASSERT_TRUE(all.Match({}));
-  EXPECT_EQ(all.h.Row(10), Laid({{1, " 1 OF THE DIGIT NUMBERS MATCH IN %1000 OF THE WINNING NUMBERS."}}));
+  struct Case {
+    int sharing_one, sharing_two;
+    std::string_view one, two, five;  // rows 10, 11 and 14 from column 33
+  };
+  const Case cases[] = {
+      {999, 0, " 999 OF", "   0 OF", "   0 OF"},
+      {1000, 0, " 1000 OF", "    0 OF", "    0 OF"},
+      {1000, 12, " 1000 OF", "   12 OF", "    0 OF"},
+      {10000, 1, " 10000 OF", "     1 OF", "     0 OF"},
+  };
+  for (const Case& c : cases) {
+    MatchRig all;
+    all.drawings = std::vector<std::string>(static_cast<std::size_t>(c.sharing_one), "01/07/98 1 36 37 38 39");
+    all.drawings.insert(all.drawings.end(), static_cast<std::size_t>(c.sharing_two), "01/03/98 1 2 37 38 39");
+    all.Type({"1-2-3-4-5", "Enter"});
+    all.Type(std::vector<std::string>(static_cast<std::size_t>((c.sharing_one + c.sharing_two) / 44 + 1), "x"));
+    ASSERT_TRUE(all.Match({}));
+    for (const auto& [row, want] : {std::pair{10, c.one}, {11, c.two}, {14, c.five}}) {
+      EXPECT_EQ(all.h.Text(row, 33, static_cast<int>(want.size())), want) << c.sharing_one << " row " << row;
+      EXPECT_EQ(all.h.Text(row, 33 + static_cast<int>(want.size()), 21), " THE WINNING NUMBERS.") << row;
+    }
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(all.h.Row(row).find('%'), std::string::npos) << row;
+  }
+}
+
+TEST(TestNumberMatch, EscAtAPageWaitGoesStraightToTheSummaryOfTheWholeHistory) {
+  // 100 drawings: pages end after 44 and 88. Esc at the first wait must
+  // count all 100, as running to the end does.
+  auto run = [](std::vector<std::string> keys_after_entry, bool* waiting) {
+    auto rig = std::make_unique<MatchRig>();
+    rig->drawings = ManyDrawings(100);
+    rig->drawings[50] = "06/01/97 1 2 3 4 5";
+    rig->Type({"1-2-3-4-5", "Enter"});
+    rig->Type(keys_after_entry);
+    *waiting = rig->Match({});
+    return rig;
+  };
+  bool waiting = false;
+  const auto to_end = run({"x", "x", "x"}, &waiting);
+  ASSERT_TRUE(waiting);
+  const auto escaped = run({"Esc"}, &waiting);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(escaped->h.Row(8), Laid({{1, " TEST NUMBER is 1 2 3 4 5   that won on 06/01/97 HAD:"}}));
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(escaped->h.Row(row), to_end->h.Row(row)) << row;
+  EXPECT_EQ(escaped->h.Text(10, 33, 4), "  15");  // 1 to 5 among 1 to 35: five in 35
+  EXPECT_EQ(escaped->h.Text(14, 33, 4), "   1");
+  EXPECT_EQ(escaped->h.sound.lines().size(), 1u);  // the summary's beep
+  // The between-cycles prompt then works as before; Esc there leaves.
+  const auto prompt = run({"Esc", "x"}, &waiting);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(prompt->h.Row(10), Laid({{1, "Press any key to continue or Esc to return to Main Menu. "}}));
+  run({"Esc", "x", "Esc"}, &waiting);
+  EXPECT_FALSE(waiting);
+  // Any other key at a page wait only shows the next page.
+  const auto next = run({"y"}, &waiting);
+  ASSERT_TRUE(waiting);
+  EXPECT_EQ(next->h.Text(24, 10, 8), "03/03/90");  // drawing 86, the last row of the second page
 }
 
 TEST(TestNumberMatch, OddWinningLinesNeverReadOutsideAPlace) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/reports/report_rig.h"
 #include "tests/shell/program_support.h"
 
@@ -73,6 +77,61 @@ TEST(ProgramReports, F1AtTheNumberEntryOpensTheHelp) {
   EXPECT_TRUE(ShowsMainMenu(left.h));
   EXPECT_EQ(left.h.pc.console.band_top(), 1);
   EXPECT_EQ(left.h.pc.console.band_bottom(), 25);
+}
+
+TEST(ProgramReports, AnEmptyHistoryIsAStateThroughEveryMainMenuChoice) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    std::function<bool(const Harness&)> shows;
+  };
+  const auto row_is = [](int row, int col, std::string_view text) {
+    return [=](const Harness& h) { return h.Text(row, col, static_cast<int>(text.size())) == text; };
+  };
+  const auto main_menu = [](const Harness& h) { return ShowsMainMenu(h); };
+  const Case cases[] = {
+      // The grid: title, ruler and rules, no rows, at its end-of-list wait.
+      {{"1"}, [](const Harness& h) {
+         bool blank = true;
+         for (int row = 4; row <= 23; ++row) blank = blank && h.Row(row) == std::string(80, ' ');
+         return blank && h.Text(1, 23, 32) == "Past Velor Drova Winning Numbers" &&
+                h.pc.display.mode() == platform::VideoMode::Graphics640x200x16 && h.pc.display.pixel(151, 100) == 1;
+       }},
+      {{"1", "x"}, row_is(1, 23, "Past Velor Drova Winning Numbers")},
+      {{"1", "Esc"}, main_menu},
+      {{"2", "Enter"}, main_menu},
+      {{"2", "1-2-3-4-5", "Enter"}, row_is(25, 1, "Your test number is 1 2 3 4 5")},
+      {{"2", "1-2-3-4-5", "Enter", "x"}, row_is(10, 1, "Press any key to continue or Esc to return to Main Menu.")},
+      {{"3"}, [](const Harness& h) { return !ShowsMainMenu(h); }},
+      {{"4", "1"}, row_is(10, 1, "Enter five numbers between 1 and 39 seperated by dashes")},
+      {{"4", "1", "Enter"}, main_menu},
+      {{"5", "1"}, row_is(4, 10, " 1 =    0")},
+      // The picture needs no drawing: only that nothing ends counts here.
+      {{"6"}, [](const Harness&) { return true; }},
+      // The overdue screen: its labels and no bar.
+      {{"7"}, [](const Harness& h) {
+         bool no_bar = true;
+         for (int col = 20; col <= 58; ++col) no_bar = no_bar && h.At(22, col).ch != 219;
+         return no_bar && h.Text(4, 25, 30) == "Last UpDate of Data Files was ";
+       }},
+  };
+  for (const char* drova : {"", "VELOR DROVA\r\nDATE  NUMBERS\r\n"}) {
+    for (const Case& c : cases) {
+      std::string trace = std::string("Drova.TXT of ") + std::to_string(std::string_view(drova).size()) + " bytes, keys";
+      for (std::string_view k : c.keys) trace += " " + std::string(k);
+      SCOPED_TRACE(trace);
+      ProgramRun r;
+      r.h.dir.Write("Drova.TXT", drova);
+      for (std::string_view k : c.keys) r.h.Keys({k});
+      ASSERT_TRUE(r.Go({}));
+      EXPECT_TRUE(c.shows(r.h));
+      for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(r.h.Row(row).find("Thank You for trying Korvanda,"), std::string::npos) << row;
+      }
+    }
+    ProgramRun quit;
+    quit.h.dir.Write("Drova.TXT", drova);
+    EXPECT_FALSE(quit.Go({"8", "x"}));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
 #include "tests/shell/program_support.h"
 
 namespace korvanda {
@@ -66,6 +74,90 @@ TEST(Program, MonochromeDisplayIsRefused) {
   ASSERT_FALSE(r.Go({}));
   EXPECT_EQ(r.h.Text(1, 1, 73), "Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
   EXPECT_EQ(r.h.pc.console.row(), 2);
+  ProgramRun again;
+  again.h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  const shell::RunResult result = again.program.Run();
+  EXPECT_EQ(result.ending, shell::Ending::RefusedDisplay);
+  EXPECT_EQ(result.why, "the display is monochrome: it shows fewer than 8 colours");
+}
+
+TEST(Program, AFatalEndCarriesWhatFailedToTheEnd) {
+  struct Case {
+    const char* name;
+    std::function<void(const testing::TempDir&)> setup;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"missing history", [](const testing::TempDir& d) { std::filesystem::remove(d.path() / "Drova.TXT"); },
+       "Drova.TXT: file not found"},
+      {"short drawing line",
+       [](const testing::TempDir& d) { d.Write("Drova.TXT", "VELOR DROVA\r\n01/07/98  5-12-19-25-33\r\n01/03/9\r\n"); },
+       "Drova.TXT line 3: the drawing \"01/03/9\" is shorter than its date (MM/DD/YY)"},
+      {"history is a folder",
+       [](const testing::TempDir& d) {
+         std::filesystem::remove(d.path() / "Drova.TXT");
+         std::filesystem::create_directory(d.path() / "Drova.TXT");
+       },
+       "Drova.TXT: bad file name"},
+  };
+  for (const Case& c : cases) {
+    Harness h;
+    testing::WriteSampleFiles(h.dir);
+    c.setup(h.dir);
+    h.Keys({"x"});  // the fatal end's key
+    shell::Program program(h.pc);
+    const shell::RunResult r = program.Run();
+    EXPECT_EQ(r.status, 1) << c.name;
+    EXPECT_EQ(r.ending, shell::Ending::Failed) << c.name;
+    EXPECT_EQ(r.why, c.why) << c.name;
+    EXPECT_EQ(shell::SayWhy(r, "xterm"), std::vector<std::string>{"korvanda: " + c.why}) << c.name;
+  }
+}
+
+TEST(Program, SayWhyGivesOneLineAndForAMonochromeTerminalItsHint) {
+  struct Case {
+    shell::RunResult result;
+    std::string_view term;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {{0, shell::Ending::Quit, "", ""}, "xterm", {}},
+      {{1, shell::Ending::Failed, "WINUMS.DTA: No space left on device", ""}, "xterm",
+       {"korvanda: WINUMS.DTA: No space left on device"}},
+      {{1, shell::Ending::Failed, "WINUMS.DTA: Read-only file system", ""}, "",
+       {"korvanda: WINUMS.DTA: Read-only file system"}},
+      {{1, shell::Ending::RefusedDisplay, "the display is monochrome: it shows fewer than 8 colours", ""}, "vt100",
+       {"korvanda: the display is monochrome: it shows fewer than 8 colours",
+        "korvanda: TERM=vt100 gives fewer than 8 colours; if the terminal shows colours, run with KORVANDA_COLORS=16"}},
+      {{1, shell::Ending::RefusedDisplay, "the display is monochrome: it shows fewer than 8 colours", ""}, "",
+       {"korvanda: the display is monochrome: it shows fewer than 8 colours",
+        "korvanda: an empty TERM gives fewer than 8 colours; if the terminal shows colours, run with KORVANDA_COLORS=16"}},
+      {{2, shell::Ending::Failed, "printer not ready", "korvanda: BALL_SET.DTA: file not found"}, "xterm",
+       {"korvanda: printer not ready", "korvanda: BALL_SET.DTA: file not found"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(shell::SayWhy(c.result, c.term), c.lines) << c.result.why;
+}
+
+TEST(Program, FileFailuresNameTheFileAndTheSystemsWords) {
+  struct Case {
+    int error;
+    platform::ErrorClass error_class;
+    std::string_view what;
+  };
+  for (const Case& c : {Case{ENOSPC, platform::ErrorClass::Other, "WINUMS.DTA: No space left on device"},
+                        Case{EROFS, platform::ErrorClass::Other, "WINUMS.DTA: Read-only file system"},
+                        Case{EACCES, platform::ErrorClass::Other, "WINUMS.DTA: Permission denied"},
+                        Case{ENOENT, platform::ErrorClass::FileNotFound, "WINUMS.DTA: file not found"}}) {
+    try {
+      platform::ThrowFileError(c.error, "WINUMS.DTA");
+    } catch (const platform::Failure& f) {
+      EXPECT_EQ(f.what(), c.what);
+      EXPECT_EQ(f.error_class(), c.error_class) << c.what;
+    }
+  }
+  // A failure raised without a reason of its own says its kind.
+  EXPECT_STREQ(platform::Failure(platform::ErrorClass::PrinterNotReady).what(), "printer not ready");
+  EXPECT_STREQ(platform::Failure(platform::ErrorClass::OutOfMemory).what(), "out of memory");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ struct HandlerRun {
   // Runs the handler; true when it ended the program.
   bool Handle(int code) {
     try {
-      ui::ErrorHandler(s, code);
+      ui::ErrorHandler(s, static_cast<platform::ErrorClass>(code));
       return false;
     } catch (const platform::ProgramExit&) {
       return true;
@@ -80,18 +80,18 @@ TEST(ErrorHandler, PrinterFaultsAreAnsweredAtTheCursorAndReturn) {
   r.h.pc.console.SetColors(15, 5);
   r.h.pc.console.Cls();
   r.h.pc.console.Locate(5, 1);
-  r.st.print_abort = "Abort";
+  r.st.print_abort = ui::PrintAbort::Abort;
   r.h.Keys({"F1"});
   r.h.pc.keyboard.set_help(platform::HelpKey::On);
   EXPECT_FALSE(r.Handle(25));
   EXPECT_EQ(r.h.Text(5, 1, 50), "Turn the printer on and press any key to continue.");
   EXPECT_EQ(r.h.At(5, 1).attr, 0x07);
   EXPECT_EQ(r.h.At(4, 1).attr, 0x5F);  // nothing cleared
-  EXPECT_EQ(r.st.print_abort, "");     // a key other than Esc only continues
+  EXPECT_EQ(r.st.print_abort, ui::PrintAbort::No);  // a key other than Esc only continues
   r.h.Keys({"Esc"});
   EXPECT_FALSE(r.Handle(27));
   EXPECT_EQ(r.h.Text(6, 1, 66), "Printer is out of paper - add paper and press any key to continue.");
-  EXPECT_EQ(r.st.print_abort, "Abort");
+  EXPECT_EQ(r.st.print_abort, ui::PrintAbort::Abort);
 }
 
 TEST(ErrorHandler, SwitchesAGraphicsScreenBackToText) {

@@ -37,7 +37,7 @@ struct ProgramRun {
     h.Keys(keys);
     shell::Program program(h.pc);
     ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-    mode = program.state().analysis_mode;
+    mode = ui::AnalysisModeName(program.state().analysis_mode);
     slots = program.state().current_menu;
     choice = program.state().menu_choice;
   }

@@ -41,9 +41,12 @@ TEST(Screen, HeadWithoutAnalysisModeWritesFourLinesOnBrown) {
   EXPECT_EQ(h.Text(8, 22, 35), "SELECT ONE OF THE FOLLOWING METHODS");
   for (int row : {1, 3, 6, 7, 9, 10, 25}) EXPECT_EQ(h.Row(row), std::string(80, ' ')) << row;
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(h.At(row, 80).attr, 0x6E);
-  st.analysis_mode = "GRAPH";
+  st.analysis_mode = ui::AnalysisMode::Graph;
   s.ScreenHead();
   EXPECT_EQ(h.Text(9, 32, 15), "FOR USING GRAPH");
+  st.analysis_mode = ui::AnalysisMode::Chart;
+  s.ScreenHead();
+  EXPECT_EQ(h.Text(9, 32, 15), "FOR USING CHART");
 }
 
 TEST(Screen, GetKeyKeepsTwoCharacterKeys) {
