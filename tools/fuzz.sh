@@ -45,7 +45,7 @@ for name in "${names[@]}"; do
   crashes=$(find "$build/crashes/$name" -type f | wc -l)
   src=$(awk -v n="$name" '$1 == n { print $2 }' "$list")
   corpus=$(find "$src" -type f | wc -l)
-  printf '%-20s %8s %10s %12s %10s %8s %7s\n' "$name" "$(( seconds / 60 ))" "${runs:-?}" "${start:-?}" "${end:-?}" \
+  printf '%-20s %8s %10s %12s %10s %8s %7s\n' "$name" "$(awk -v s="$seconds" 'BEGIN { printf "%.1f", s / 60 }')" "${runs:-?}" "${start:-?}" "${end:-?}" \
     "$crashes" "$corpus"
   [ "$crashes" -eq 0 ] && [ -n "$runs" ] || status=1
 done
