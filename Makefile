@@ -1,5 +1,6 @@
 # The two commands: `make run` and `make test`. Each installs what is missing,
-# configures and builds first.
+# configures and builds first. The configurations are the presets of
+# CMakePresets.json: release (build/), debug (build-asan/), tsan, fuzz.
 JOBS    ?= $(shell nproc)
 BUILD   ?= build
 TESTDIR ?= build-asan
@@ -9,7 +10,7 @@ PREFIX  ?= /usr/local
 # The builds below print their own progress; not make's folder changes.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build build-test run install deb test test-threads bench fuzz soak clean
+.PHONY: all deps configure build build-test run install deb test test-threads tsan bench fuzz soak clean
 
 all: build
 
@@ -17,13 +18,13 @@ deps:
 	@tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_WERROR=$(WERROR) -DKORVANDA_BENCH=ON >/dev/null
+	@cmake --preset release -B $(BUILD) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 build-test: deps
-	@cmake -S . -B $(TESTDIR) -DCMAKE_BUILD_TYPE=Debug -DKORVANDA_SANITIZE=ON -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --preset debug -B $(TESTDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
 # Only the programs, then korvanda in the data folder (here the source
@@ -50,20 +51,33 @@ deb: configure
 test: build-test
 	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-threads
+	@$(MAKE) test-threads
 
-# The load is multi-threaded: the data tests again, under ThreadSanitizer,
-# in a build of their own (only that test program), shared out over JOBS.
+# The load is multi-threaded: make test runs the data tests again under
+# ThreadSanitizer (the tsan build, only that test program), shared out over
+# JOBS; make tsan runs the whole suite so.
 test-threads: deps
-	@cmake -S . -B $(TSANDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVANDA_TSAN=ON -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --preset tsan -B $(TSANDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TSANDIR) -j $(JOBS) --target test_data >$(TSANDIR)/build.log 2>&1 || { cat $(TSANDIR)/build.log; exit 1; }
 	@echo "data tests under ThreadSanitizer"; \
 	pids=; for i in $$(seq 0 $$(($(JOBS) - 1))); do \
-	  TSAN_OPTIONS=halt_on_error=1 GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$i \
+	  TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan.supp" GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$i \
 	    $(TSANDIR)/test_data --gtest_brief=1 >$(TSANDIR)/shard-$$i.log 2>&1 & pids="$$pids $$!"; \
 	done; fail=0; for p in $$pids; do wait $$p || fail=1; done; \
 	if [ $$fail -ne 0 ]; then cat $(TSANDIR)/shard-*.log; exit 1; fi; \
 	grep -h "PASSED" $(TSANDIR)/shard-*.log | awk '{n += $$4} END {print "  " n " tests passed"}'
+
+# The whole suite under ThreadSanitizer (the data load runs on threads).
+tsan: deps
+	@cmake --preset tsan -B $(TSANDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(TSANDIR) -j $(JOBS)
+	@cd $(TSANDIR) && TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan.supp" \
+	  ctest --output-on-failure -j $(JOBS)
+
+# Every benchmark; the first that fails fails the target.
+bench: build
+	@cd $(BUILD) && ctest -L bench --no-tests=ignore --output-on-failure
+	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] || continue; echo "== $${b##*/}"; "$$b" || exit 1; done
 
 # 100,000 random keys through one run of the release build's replay driver:
 # peak memory against the keys taken so far (it must stay flat).
@@ -71,10 +85,6 @@ SOAK_KEYS ?= 100000
 soak: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target korvanda-replay
 	@MEMORY=1 tests/app/soak.sh $(abspath $(BUILD))/korvanda-replay $(abspath files) $(SOAK_KEYS) 7
-
-bench: build
-	@cd $(BUILD) && ctest -L bench --output-on-failure || true
-	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] && "$$b"; done; true
 
 # Long coverage-guided fuzz runs with clang's libFuzzer, every target in
 # parallel (FUZZ_PARALLEL of them at once) from its corpus in the source
@@ -84,8 +94,7 @@ FUZZ_SECONDS ?= 300
 FUZZ_PARALLEL ?= $(JOBS)
 fuzz: deps
 	@command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed"; exit 1; }
-	@cmake -S . -B $(FUZZDIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-	  -DKORVANDA_SANITIZE=ON -DKORVANDA_FUZZ=ON >/dev/null
+	@cmake --preset fuzz -B $(FUZZDIR) >/dev/null
 	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
 	@KEEP=$(FUZZ_KEEP) tools/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 

@@ -1,7 +1,6 @@
 // korvanda: the program in a terminal, or in a window where there is none.
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -10,7 +9,6 @@
 #include <string>
 
 #include "platform/data_folder.h"
-#include "platform/fonts.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
 #include "platform/printer_cups.h"
@@ -93,11 +91,8 @@ int RunInTerminal(const std::filesystem::path& dir) {
   return Report(result, failure, last_screen);
 }
 
-// The text screen's 8 x 16 glyphs.
-std::uint8_t TextGlyphRow(std::uint8_t ch, int row) { return platform::FontOfHeight(16).Row(ch, row); }
-
 int RunInWindow(const std::filesystem::path& dir) {
-  platform::WindowPresenter presenter(TextGlyphRow);
+  platform::WindowPresenter presenter;
   presenter.SaveScreensIn(dir);
   std::string why;
   if (!presenter.Open(why)) {

@@ -118,7 +118,7 @@ void BM_ItemReader(benchmark::State& state) {
     while (!in.AtEnd()) bytes += in.Next().size();
     benchmark::DoNotOptimize(bytes);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_ItemReader)->Unit(benchmark::kMillisecond);
 

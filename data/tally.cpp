@@ -21,38 +21,40 @@ struct Kinds {
 constexpr Kinds kKindsOf[3] = {{0, 0}, {1, 5}, {0, 5}};
 
 constexpr std::array<SubsetRow, kSubsetCodes + 1> BuildTable() {
-  std::array<SubsetRow, kSubsetCodes + 1> t{};
+  std::array<SubsetRow, kSubsetCodes + 1> rows{};
+  // Codes are counted from 1, as the menus carry them.
+  auto t = [&rows](int code) -> SubsetRow& { return rows[static_cast<std::size_t>(code)]; };
   for (int i = 0; i < 3; ++i) {
     const Kinds k = kKindsOf[i];
-    t[1 + i] = Row(1, 3, 1, 6, k.from, k.to, 1, 5);
-    t[4 + i] = Row(1, 3, 1, 6, k.from, k.to, 1, 1);
+    t(1 + i) = Row(1, 3, 1, 6, k.from, k.to, 1, 5);
+    t(4 + i) = Row(1, 3, 1, 6, k.from, k.to, 1, 1);
   }
   // Each machine: its three kinds over sets A-F, then sets A-E every ball
   // and first ball only.
   constexpr int kMachineBase[3] = {7, 20, 33};
   for (int m = 1; m <= 3; ++m) {
     const int base = kMachineBase[m - 1];
-    for (int i = 0; i < 3; ++i) t[base + i] = Row(m, m, 1, 6, kKindsOf[i].from, kKindsOf[i].to, 1, 5);
+    for (int i = 0; i < 3; ++i) t(base + i) = Row(m, m, 1, 6, kKindsOf[i].from, kKindsOf[i].to, 1, 5);
     for (int s = 1; s <= 5; ++s) {
-      t[base + 1 + 2 * s] = Row(m, m, s, s, 0, 5, 1, 5);
-      t[base + 2 + 2 * s] = Row(m, m, s, s, 0, 5, 1, 1);
+      t(base + 1 + 2 * s) = Row(m, m, s, s, 0, 5, 1, 5);
+      t(base + 2 + 2 * s) = Row(m, m, s, s, 0, 5, 1, 1);
     }
   }
   for (int s = 1; s <= 5; ++s) {
-    t[45 + s] = Row(1, 3, s, s, 0, 5, 1, 5);
-    t[50 + s] = Row(1, 3, s, s, 0, 5, 1, 1);
+    t(45 + s) = Row(1, 3, s, s, 0, 5, 1, 5);
+    t(50 + s) = Row(1, 3, s, s, 0, 5, 1, 1);
   }
   for (int m = 1; m <= 3; ++m) {
-    t[55 + m] = Row(m, m, 1, 6, 0, 5, 1, 1);
-    t[121 + m] = Row(m, m, 1, 6, 0, 0, 1, 1);
+    t(55 + m) = Row(m, m, 1, 6, 0, 5, 1, 1);
+    t(121 + m) = Row(m, m, 1, 6, 0, 0, 1, 1);
   }
   for (int s = 1; s <= 9; ++s) {
     const int base = 52 + 7 * s;
-    for (int i = 0; i < 3; ++i) t[base + i] = Row(1, 3, s, s, kKindsOf[i].from, kKindsOf[i].to, 1, 5);
-    for (int m = 1; m <= 3; ++m) t[base + 2 + m] = Row(m, m, s, s, 0, 5, 1, 5);
-    t[base + 6] = Row(1, 3, s, s, 0, 5, 1, 1);
+    for (int i = 0; i < 3; ++i) t(base + i) = Row(1, 3, s, s, kKindsOf[i].from, kKindsOf[i].to, 1, 5);
+    for (int m = 1; m <= 3; ++m) t(base + 2 + m) = Row(m, m, s, s, 0, 5, 1, 5);
+    t(base + 6) = Row(1, 3, s, s, 0, 5, 1, 1);
   }
-  return t;
+  return rows;
 }
 
 constexpr std::array<SubsetRow, kSubsetCodes + 1> kSubsetTable = BuildTable();

@@ -64,8 +64,33 @@ void AppendUtf8(std::string& out, char32_t cp) {
 std::string Cp437ToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (unsigned char ch : text) AppendUtf8(out, Cp437ToUnicode(ch));
+  for (const char ch : text) AppendUtf8(out, Cp437ToUnicode(static_cast<unsigned char>(ch)));
   return out;
+}
+
+std::optional<char32_t> Utf8Decoder::Feed(unsigned char b) {
+  if (Continues(b)) {
+    cp_ = (cp_ << 6) | (b & 0x3F);
+    if (--left_ > 0) return std::nullopt;
+    if (cp_ < min_ || cp_ > 0x10FFFF || (cp_ >= 0xD800 && cp_ <= 0xDFFF)) return std::nullopt;
+    return cp_;
+  }
+  left_ = 0;
+  if (b < 0x80) return b;
+  if (b >= 0xC2 && b <= 0xDF) {
+    cp_ = b & 0x1F;
+    left_ = 1;
+    min_ = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    cp_ = b & 0x0F;
+    left_ = 2;
+    min_ = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    cp_ = b & 0x07;
+    left_ = 3;
+    min_ = 0x10000;
+  }
+  return std::nullopt;
 }
 
 int UnicodeToCp437(char32_t cp) {

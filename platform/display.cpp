@@ -264,30 +264,4 @@ void Display::DrawCellPixels(int row, int col, std::uint8_t fg, std::uint8_t bg)
   if (!banners_.empty()) ForgetBannersOver(PixelRect{x0, y0, x0 + g.cell_width_px - 1, y0 + g.cell_height_px - 1});
 }
 
-std::vector<Rgb> Display::Render() const {
-  const ModeGeometry& g = geometry();
-  std::vector<Rgb> out(static_cast<std::size_t>(g.width_px * g.height_px));
-  if (g.graphics) {
-    std::array<Rgb, 256> colours{};
-    for (int i = 0; i < 256; ++i) colours[static_cast<std::size_t>(i)] = DacColour(i);
-    for (std::size_t i = 0; i < pixels_.size(); ++i) out[i] = colours[pixels_[i]];
-    return out;
-  }
-  const Font& font = FontOfHeight(g.cell_height_px);
-  for (int row = 1; row <= g.rows; ++row) {
-    for (int col = 1; col <= g.cols; ++col) {
-      const Cell c = cell(row, col);
-      const Rgb fg = TextColour(c.attr & 15);
-      const Rgb bg = TextColour((c.attr >> 4) & 7);
-      for (int y = 0; y < g.cell_height_px; ++y) {
-        const std::uint8_t bits = font.Row(c.ch, y);
-        Rgb* line = &out[static_cast<std::size_t>(((row - 1) * g.cell_height_px + y) * g.width_px +
-                                                  (col - 1) * g.cell_width_px)];
-        for (int x = 0; x < g.cell_width_px; ++x) line[x] = (bits & (0x80 >> x)) ? fg : bg;
-      }
-    }
-  }
-  return out;
-}
-
 }  // namespace korvanda::platform

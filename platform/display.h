@@ -153,11 +153,6 @@ class Display {
   const std::vector<BannerText>& banners() const { return banners_; }
   void AddBanner(BannerText banner, PixelRect ink);
 
-  // The screen as a person sees it, geometry().width_px x height_px, row by
-  // row: graphics pixels through the DAC; text mode drawn with the 8 x 16
-  // font through the palette registers (blinking text shown lit, no cursor).
-  std::vector<Rgb> Render() const;
-
   // Rises on every change, so presenters can skip unchanged frames cheaply.
   std::uint64_t serial() const { return serial_; }
   void Touch() { ++serial_; }

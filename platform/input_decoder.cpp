@@ -11,8 +11,6 @@ constexpr std::uint8_t kEsc = 0x1B;
 // A sequence longer than this is no key of any terminal.
 constexpr std::size_t kMaxParams = 32;
 
-constexpr Key Scan(std::uint8_t scan) { return Key{0, scan}; }
-
 // ESC [ n ~ (VT220, xterm, Linux console); rxvt ends the same numbers with
 // $ ^ @ for Shift, Ctrl and both.
 struct NumberedKey {
@@ -20,10 +18,10 @@ struct NumberedKey {
   Key key;
 };
 constexpr NumberedKey kTildeKeys[] = {
-    {1, keys::Home},  {2, Scan(82)},  {3, Scan(83)},  {4, keys::End},   {5, keys::PgUp},  {6, keys::PgDn},
-    {7, keys::Home},  {8, keys::End}, {11, keys::F1}, {12, Scan(60)},   {13, Scan(61)},   {14, Scan(62)},
-    {15, Scan(63)},   {17, Scan(64)}, {18, Scan(65)}, {19, Scan(66)},   {20, Scan(67)},   {21, Scan(68)},
-    {23, Scan(133)},  {24, Scan(134)},
+    {1, keys::Home},  {2, keys::Insert},  {3, keys::Delete},  {4, keys::End},   {5, keys::PgUp},  {6, keys::PgDn},
+    {7, keys::Home},  {8, keys::End}, {11, keys::F1}, {12, keys::F2},   {13, keys::F3},   {14, keys::F4},
+    {15, keys::F5},   {17, keys::F6}, {18, keys::F7}, {19, keys::F8},   {20, keys::F9},   {21, keys::F10},
+    {23, keys::F11},  {24, keys::F12},
 };
 
 // ESC [ letter and ESC [ 1 ; mod letter (xterm); rxvt's Shift-arrows in lower case.
@@ -33,15 +31,15 @@ struct LetterKey {
 };
 constexpr LetterKey kCsiLetterKeys[] = {
     {'A', keys::Up},   {'B', keys::Down}, {'C', keys::Right}, {'D', keys::Left}, {'H', keys::Home},
-    {'F', keys::End},  {'P', keys::F1},   {'Q', Scan(60)},    {'R', Scan(61)},   {'S', Scan(62)},
-    {'Z', Scan(15)},   {'a', keys::Up},   {'b', keys::Down},  {'c', keys::Right}, {'d', keys::Left},
+    {'F', keys::End},  {'P', keys::F1},   {'Q', keys::F2},    {'R', keys::F3},   {'S', keys::F4},
+    {'Z', keys::ShiftTab},   {'a', keys::Up},   {'b', keys::Down},  {'c', keys::Right}, {'d', keys::Left},
 };
 
 // ESC O letter: application cursor keys, VT100 PF1-PF4, the application
 // keypad, rxvt's Ctrl-arrows.
 constexpr LetterKey kSs3Keys[] = {
     {'A', keys::Up},    {'B', keys::Down},   {'C', keys::Right},  {'D', keys::Left},   {'H', keys::Home},
-    {'F', keys::End},   {'P', keys::F1},     {'Q', Scan(60)},     {'R', Scan(61)},     {'S', Scan(62)},
+    {'F', keys::End},   {'P', keys::F1},     {'Q', keys::F2},     {'R', keys::F3},     {'S', keys::F4},
     {'a', keys::Up},    {'b', keys::Down},   {'c', keys::Right},  {'d', keys::Left},   {'M', keys::Enter},
     {'p', keys::Char('0')}, {'q', keys::Char('1')}, {'r', keys::Char('2')}, {'s', keys::Char('3')},
     {'t', keys::Char('4')}, {'u', keys::Char('5')}, {'v', keys::Char('6')}, {'w', keys::Char('7')},
@@ -52,7 +50,7 @@ constexpr LetterKey kSs3Keys[] = {
 
 // ESC [ [ letter: the Linux console's F1-F5.
 constexpr LetterKey kLinuxFnKeys[] = {
-    {'A', keys::F1}, {'B', Scan(60)}, {'C', Scan(61)}, {'D', Scan(62)}, {'E', Scan(63)},
+    {'A', keys::F1}, {'B', keys::F2}, {'C', keys::F3}, {'D', keys::F4}, {'E', keys::F5},
 };
 
 template <std::size_t N>
@@ -104,7 +102,7 @@ void InputDecoder::Expire(std::vector<Key>& out) {
   state_ = State::Ground;
   params_.clear();
   broken_ = false;
-  utf8_left_ = 0;
+  utf8_.Reset();
 }
 
 std::vector<std::string> InputDecoder::TakeReports() {
@@ -115,108 +113,108 @@ std::vector<std::string> InputDecoder::TakeReports() {
 
 void InputDecoder::Byte(std::uint8_t b, std::vector<Key>& out) {
   switch (state_) {
-    case State::Ground:
-      Ground(b, out);
-      return;
-
-    case State::Escape:
-      if (b == '[') {
-        state_ = State::Csi;
-      } else if (b == 'O') {
-        state_ = State::Ss3;
-      } else if (b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X') {
-        state_ = State::String;
-      } else if (b == kEsc) {
-        // Esc pressed twice: the first one is a key of its own.
-        out.push_back(keys::Esc);
-      } else {
-        // Alt with a key, or a sequence this decoder does not know: dropped.
-        state_ = State::Ground;
-      }
-      return;
-
-    case State::Csi:
-      if (b == '[' && params_.empty()) {
-        state_ = State::LinuxFn;
-      } else if (b == '$' && !params_.empty() && params_[0] >= '0' && params_[0] <= '9') {
-        FinishCsi(b, out);  // rxvt's Shift form ends in $
-      } else if (IsParamOrIntermediate(b)) {
-        if (params_.size() < kMaxParams) {
-          params_.push_back(static_cast<char>(b));
-        } else {
-          broken_ = true;
-        }
-      } else if (IsFinalByte(b)) {
-        FinishCsi(b, out);
-      } else {
-        // A control byte breaks the sequence off; the byte itself counts.
-        state_ = State::Ground;
-        params_.clear();
-        broken_ = false;
-        Ground(b, out);
-      }
-      return;
-
-    case State::LinuxFn:
-      state_ = State::Ground;
-      if (const Key* k = FindLetter(kLinuxFnKeys, b)) {
-        out.push_back(*k);
-      } else if (b < 0x20 || b == 0x7F) {
-        Ground(b, out);
-      }
-      return;
-
-    case State::Ss3:
-      if (b >= '0' && b <= '9') {
-        // xterm's old modifier form ESC O 5 A
-        if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
-      } else if (b == ';') {
-        if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
-      } else if (IsFinalByte(b)) {
-        FinishSs3(b, out);
-      } else {
-        state_ = State::Ground;
-        params_.clear();
-        Ground(b, out);
-      }
-      return;
-
-    case State::String:
-      if (b == kEsc) {
-        state_ = State::StringEsc;
-      } else if (b == 0x07) {
-        state_ = State::Ground;  // OSC ends at BEL too
-      }
-      return;
-
-    case State::StringEsc:
-      // ESC \ ends the string; any other ESC starts a new sequence.
-      if (b == '\\') {
-        state_ = State::Ground;
-      } else {
-        state_ = State::Escape;
-        Byte(b, out);
-      }
-      return;
-
-    case State::Utf8:
-      if ((b & 0xC0) != 0x80) {
-        // A broken character is dropped; the byte that broke it counts.
-        state_ = State::Ground;
-        utf8_left_ = 0;
-        Ground(b, out);
-        return;
-      }
-      utf8_cp_ = (utf8_cp_ << 6) | (b & 0x3F);
-      if (--utf8_left_ == 0) {
-        state_ = State::Ground;
-        const char32_t cp = utf8_cp_;
-        if (cp < utf8_min_ || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return;  // overlong or invalid
-        const int ch = UnicodeToCp437(cp);
-        if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
-      }
-      return;
+    case State::Ground: Ground(b, out); return;
+    case State::Escape: AfterEscape(b, out); return;
+    case State::Csi: InCsi(b, out); return;
+    case State::LinuxFn: InLinuxFn(b, out); return;
+    case State::Ss3: InSs3(b, out); return;
+    case State::String: InString(b); return;
+    case State::StringEsc: InStringEsc(b, out); return;
+    case State::Utf8: InUtf8(b, out); return;
   }
+}
+
+void InputDecoder::AfterEscape(std::uint8_t b, std::vector<Key>& out) {
+  if (b == '[') {
+    state_ = State::Csi;
+  } else if (b == 'O') {
+    state_ = State::Ss3;
+  } else if (b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X') {
+    state_ = State::String;
+  } else if (b == kEsc) {
+    // Esc pressed twice: the first one is a key of its own.
+    out.push_back(keys::Esc);
+  } else {
+    // Alt with a key, or a sequence this decoder does not know: dropped.
+    state_ = State::Ground;
+  }
+}
+
+void InputDecoder::InCsi(std::uint8_t b, std::vector<Key>& out) {
+  if (b == '[' && params_.empty()) {
+    state_ = State::LinuxFn;
+  } else if (b == '$' && !params_.empty() && params_[0] >= '0' && params_[0] <= '9') {
+    FinishCsi(b, out);  // rxvt's Shift form ends in $
+  } else if (IsParamOrIntermediate(b)) {
+    if (params_.size() < kMaxParams) {
+      params_.push_back(static_cast<char>(b));
+    } else {
+      broken_ = true;
+    }
+  } else if (IsFinalByte(b)) {
+    FinishCsi(b, out);
+  } else {
+    // A control byte breaks the sequence off; the byte itself counts.
+    state_ = State::Ground;
+    params_.clear();
+    broken_ = false;
+    Ground(b, out);
+  }
+}
+
+void InputDecoder::InLinuxFn(std::uint8_t b, std::vector<Key>& out) {
+  state_ = State::Ground;
+  if (const Key* k = FindLetter(kLinuxFnKeys, b)) {
+    out.push_back(*k);
+  } else if (b < 0x20 || b == 0x7F) {
+    Ground(b, out);
+  }
+}
+
+void InputDecoder::InSs3(std::uint8_t b, std::vector<Key>& out) {
+  if ((b >= '0' && b <= '9') || b == ';') {
+    // xterm's old modifier form ESC O 5 A
+    if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
+  } else if (IsFinalByte(b)) {
+    FinishSs3(b, out);
+  } else {
+    state_ = State::Ground;
+    params_.clear();
+    Ground(b, out);
+  }
+}
+
+void InputDecoder::InString(std::uint8_t b) {
+  if (b == kEsc) {
+    state_ = State::StringEsc;
+  } else if (b == 0x07) {
+    state_ = State::Ground;  // OSC ends at BEL too
+  }
+}
+
+void InputDecoder::InStringEsc(std::uint8_t b, std::vector<Key>& out) {
+  // ESC \ ends the string; any other ESC starts a new sequence.
+  if (b == '\\') {
+    state_ = State::Ground;
+  } else {
+    state_ = State::Escape;
+    AfterEscape(b, out);
+  }
+}
+
+void InputDecoder::InUtf8(std::uint8_t b, std::vector<Key>& out) {
+  if (!utf8_.Continues(b)) {
+    // A broken character is dropped; the byte that broke it counts.
+    state_ = State::Ground;
+    utf8_.Reset();
+    Ground(b, out);
+    return;
+  }
+  if (const std::optional<char32_t> cp = utf8_.Feed(b)) {
+    const int ch = UnicodeToCp437(*cp);
+    if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
+  }
+  if (!utf8_.pending()) state_ = State::Ground;
 }
 
 void InputDecoder::Ground(std::uint8_t b, std::vector<Key>& out) {
@@ -247,22 +245,8 @@ void InputDecoder::Ground(std::uint8_t b, std::vector<Key>& out) {
     return;
   }
   // UTF-8 lead bytes; stray continuation bytes and invalid leads are dropped.
-  if (b >= 0xC2 && b <= 0xDF) {
-    utf8_cp_ = b & 0x1F;
-    utf8_left_ = 1;
-    utf8_min_ = 0x80;
-  } else if (b >= 0xE0 && b <= 0xEF) {
-    utf8_cp_ = b & 0x0F;
-    utf8_left_ = 2;
-    utf8_min_ = 0x800;
-  } else if (b >= 0xF0 && b <= 0xF4) {
-    utf8_cp_ = b & 0x07;
-    utf8_left_ = 3;
-    utf8_min_ = 0x10000;
-  } else {
-    return;
-  }
-  state_ = State::Utf8;
+  utf8_.Feed(b);
+  if (utf8_.pending()) state_ = State::Utf8;
 }
 
 void InputDecoder::FinishCsi(std::uint8_t final_byte, std::vector<Key>& out) {

@@ -5,9 +5,9 @@
 // Escape sequences are matched against one table. A sequence that is not in
 // the table, or that breaks off, is dropped whole, so its bytes never reach
 // the program as ordinary keys. Modifiers (Shift, Ctrl, Alt) are dropped and
-// the plain key is delivered. Besides the keys of the PC's keyboard the
-// decoder maps Insert (scan 82), Delete (83), F2-F10 (60-68), F11 (133),
-// F12 (134) and Shift-Tab (15); the program ignores what it does not use.
+// the plain key is delivered. Besides the keys the program reads, the
+// decoder maps Insert, Delete, F2-F12 and Shift-Tab (platform/keys.h); the
+// program ignores what it does not use.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/keyboard.h"
 
 namespace korvanda::platform {
@@ -54,17 +55,23 @@ class InputDecoder {
     Utf8,        // inside a multi-byte character
   };
 
+  // One byte, handed to the step of the state the decoder is in.
   void Byte(std::uint8_t b, std::vector<Key>& out);
   void Ground(std::uint8_t b, std::vector<Key>& out);
+  void AfterEscape(std::uint8_t b, std::vector<Key>& out);
+  void InCsi(std::uint8_t b, std::vector<Key>& out);
+  void InLinuxFn(std::uint8_t b, std::vector<Key>& out);
+  void InSs3(std::uint8_t b, std::vector<Key>& out);
+  void InString(std::uint8_t b);
+  void InStringEsc(std::uint8_t b, std::vector<Key>& out);
+  void InUtf8(std::uint8_t b, std::vector<Key>& out);
   void FinishCsi(std::uint8_t final_byte, std::vector<Key>& out);
   void FinishSs3(std::uint8_t final_byte, std::vector<Key>& out);
 
   State state_ = State::Ground;
   std::string params_;       // parameter and intermediate bytes of a sequence
   bool broken_ = false;      // the sequence held is too long: drop it at its end
-  char32_t utf8_cp_ = 0;
-  int utf8_left_ = 0;
-  char32_t utf8_min_ = 0;
+  Utf8Decoder utf8_;
   bool after_cr_ = false;    // a LF right after CR is the same line end
   std::vector<std::string> reports_;
 };

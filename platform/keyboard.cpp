@@ -4,11 +4,6 @@
 
 namespace korvanda::platform {
 
-std::string Key::Text() const {
-  if (ch != 0) return std::string(1, static_cast<char>(ch));
-  return std::string{'\0', static_cast<char>(scan)};
-}
-
 void Keyboard::Accept(Key k, HelpAction action) {
   if (k == keys::F1 && help_ != HelpKey::Off && action == HelpAction::Act) {
     help_latched_ = true;

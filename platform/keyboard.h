@@ -2,41 +2,12 @@
 // with the latched F1 help request.
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <optional>
-#include <string>
+
+#include "platform/keys.h"
 
 namespace korvanda::platform {
-
-// One key press: an ordinary character, or character 0 and a scan code for
-// function and cursor keys.
-struct Key {
-  std::uint8_t ch = 0;
-  std::uint8_t scan = 0;
-  bool extended() const { return ch == 0; }
-  // The key as the program's key text: one character, or code 0 and the scan code.
-  std::string Text() const;
-  bool operator==(const Key&) const = default;
-};
-
-namespace keys {
-constexpr Key Enter{13, 0};
-constexpr Key Esc{27, 0};
-constexpr Key Space{32, 0};
-constexpr Key Backspace{8, 0};
-constexpr Key Tab{9, 0};
-constexpr Key F1{0, 59};
-constexpr Key Home{0, 71};
-constexpr Key Up{0, 72};
-constexpr Key PgUp{0, 73};
-constexpr Key Left{0, 75};
-constexpr Key Right{0, 77};
-constexpr Key End{0, 79};
-constexpr Key Down{0, 80};
-constexpr Key PgDn{0, 81};
-constexpr Key Char(char c) { return Key{static_cast<std::uint8_t>(c), 0}; }
-}  // namespace keys
 
 // Where key presses come from (a terminal, a window, a script).
 class KeySource {

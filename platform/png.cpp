@@ -3,8 +3,10 @@
 // runs write none and would pay for loading it at every start.
 #include "platform/png.h"
 
-#include <dlfcn.h>
 #include <png.h>
+
+#include "platform/dynamic_library.h"
+#include "platform/render.h"
 
 namespace korvanda::platform {
 
@@ -21,27 +23,18 @@ struct PngApi {
   std::string why;  // set when the library cannot be used
 };
 
-template <typename F>
-bool Resolve(void* lib, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(dlsym(lib, name));
-  return fn != nullptr;
-}
-
-// Loaded once and never unloaded; nothing when libpng cannot be used.
+// Loaded once; nothing when libpng cannot be used.
 const PngApi& Api() {
   static const PngApi api = [] {
     PngApi a;
-    void* lib = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
-    if (lib == nullptr) {
-      const char* e = dlerror();
-      a.why = e != nullptr ? e : "libpng16.so.16 not found";
-      return a;
-    }
-    if (!(Resolve(lib, "png_image_write_to_file", a.write_to_file) &&
-          Resolve(lib, "png_image_begin_read_from_file", a.begin_read) &&
-          Resolve(lib, "png_image_finish_read", a.finish_read) && Resolve(lib, "png_image_free", a.free))) {
+    DynamicLibrary lib("libpng16.so.16");
+    lib.Resolve(a.write_to_file, "png_image_write_to_file");
+    lib.Resolve(a.begin_read, "png_image_begin_read_from_file");
+    lib.Resolve(a.finish_read, "png_image_finish_read");
+    lib.Resolve(a.free, "png_image_free");
+    if (!lib.ok()) {
       a = PngApi{};
-      a.why = "libpng16.so.16 lacks a needed function";
+      a.why = lib.why();
     }
     return a;
   }();
@@ -86,7 +79,7 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
 
 bool WriteScreenPng(const std::filesystem::path& path, const Display& display, std::string* error) {
   const ModeGeometry& g = display.geometry();
-  return WritePng(path, RgbImage{g.width_px, g.height_px, display.Render()}, error);
+  return WritePng(path, RgbImage{g.width_px, g.height_px, ScreenPicture(display)}, error);
 }
 
 std::optional<RgbImage> ReadPng(const std::filesystem::path& path) {

@@ -21,7 +21,7 @@ struct RgbImage {
 // failure returns false and says why in *error.
 bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::string* error);
 
-// The screen as a person sees it (Display::Render) as a PNG.
+// The screen as a person sees it (ScreenPicture) as a PNG.
 bool WriteScreenPng(const std::filesystem::path& path, const Display& display, std::string* error);
 
 // Reads any PNG as 8-bit RGB; nothing when it cannot be read.

@@ -6,10 +6,11 @@
 // answer becomes "printer not ready" instead of a frozen screen.
 #include "platform/printer_cups.h"
 
-#include <dlfcn.h>
 #include <sys/socket.h>
 
 #include <cups/cups.h>
+
+#include "platform/dynamic_library.h"
 
 namespace korvanda::platform {
 
@@ -46,12 +47,6 @@ namespace {
 
 int GiveUp(http_t*, void*) { return 0; }
 
-template <typename F>
-bool Resolve(void* lib, const char* name, F& fn) {
-  fn = reinterpret_cast<F>(dlsym(lib, name));
-  return fn != nullptr;
-}
-
 bool HasReason(std::string_view reasons, std::string_view prefix) {
   while (!reasons.empty()) {
     const std::size_t comma = reasons.find(',');
@@ -79,28 +74,26 @@ std::optional<ErrorClass> ClassifyDestination(bool found, std::string_view state
 namespace {
 
 std::unique_ptr<CupsPrinter::Api> LoadApi(std::string& why) {
-  // Never unloaded: libcups keeps per-thread state whose clean-up must
-  // outlive the printer.
-  void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!lib) {
-    const char* e = dlerror();
-    why = e ? e : "libcups.so.2 not found";
-    return nullptr;
-  }
+  DynamicLibrary lib("libcups.so.2");
   auto api = std::make_unique<CupsPrinter::Api>();
-  const bool ok = Resolve(lib, "cupsServer", api->server) && Resolve(lib, "cupsSetServer", api->set_server) && Resolve(lib, "ippPort", api->port) &&
-                  Resolve(lib, "cupsEncryption", api->encryption) && Resolve(lib, "httpConnect2", api->connect) &&
-                  Resolve(lib, "httpClose", api->close) && Resolve(lib, "httpSetTimeout", api->set_timeout) &&
-                  Resolve(lib, "cupsGetNamedDest", api->get_named_dest) &&
-                  Resolve(lib, "cupsFreeDests", api->free_dests) && Resolve(lib, "cupsGetOption", api->get_option) &&
-                  Resolve(lib, "cupsCreateJob", api->create_job) &&
-                  Resolve(lib, "cupsStartDocument", api->start_document) &&
-                  Resolve(lib, "cupsWriteRequestData", api->write_data) &&
-                  Resolve(lib, "cupsFinishDocument", api->finish_document) &&
-                  Resolve(lib, "cupsCancelJob2", api->cancel_job) &&
-                  Resolve(lib, "cupsLastErrorString", api->last_error);
-  if (!ok) {
-    why = "libcups.so.2 lacks a needed function";
+  lib.Resolve(api->server, "cupsServer");
+  lib.Resolve(api->set_server, "cupsSetServer");
+  lib.Resolve(api->port, "ippPort");
+  lib.Resolve(api->encryption, "cupsEncryption");
+  lib.Resolve(api->connect, "httpConnect2");
+  lib.Resolve(api->close, "httpClose");
+  lib.Resolve(api->set_timeout, "httpSetTimeout");
+  lib.Resolve(api->get_named_dest, "cupsGetNamedDest");
+  lib.Resolve(api->free_dests, "cupsFreeDests");
+  lib.Resolve(api->get_option, "cupsGetOption");
+  lib.Resolve(api->create_job, "cupsCreateJob");
+  lib.Resolve(api->start_document, "cupsStartDocument");
+  lib.Resolve(api->write_data, "cupsWriteRequestData");
+  lib.Resolve(api->finish_document, "cupsFinishDocument");
+  lib.Resolve(api->cancel_job, "cupsCancelJob2");
+  lib.Resolve(api->last_error, "cupsLastErrorString");
+  if (!lib.ok()) {
+    why = lib.why();
     return nullptr;
   }
   return api;

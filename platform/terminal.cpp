@@ -1,23 +1,22 @@
 #include "platform/terminal.h"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <iterator>
 #include <cerrno>
-#include <cstdlib>
 #include <system_error>
 #include <vector>
 
 #include "platform/failure.h"
+#include "platform/terminal_signals.h"
 
 namespace korvanda::platform {
 namespace {
+
+namespace signals = terminal_signals;
 
 constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
 #define KORVANDA_RESTORE "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l"
@@ -25,161 +24,6 @@ constexpr char kRestoreSequence[] = KORVANDA_RESTORE;
 // Kitty keeps pictures apart from the text: they are deleted on the way out.
 constexpr char kKittyRestoreSequence[] = "\x1b_Ga=d,d=A\x1b\\" KORVANDA_RESTORE;
 #undef KORVANDA_RESTORE
-
-// Signals are process-wide, so the state their handlers need is too: the
-// one terminal taken over, the bytes that hand it back and the flags that
-// tell the presenter what happened. Filled before any handler is installed;
-// handlers only read it, write() and tcsetattr().
-struct SignalShared {
-  int in_fd = -1;
-  int out_fd = -1;
-  termios saved{};
-  termios raw{};
-  char enter[64] = {};
-  std::size_t enter_len = 0;
-  char restore[128] = {};
-  std::size_t restore_len = 0;
-  int wake[2] = {-1, -1};
-  volatile sig_atomic_t active = 0;
-  volatile sig_atomic_t resized = 0;
-  volatile sig_atomic_t resumed = 0;
-};
-SignalShared g_signal;
-
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-
-// The dispositions found at the start, put back at the end.
-struct SavedActions {
-  struct sigaction fatal[std::size(kFatalSignals)] = {};
-  struct sigaction other[std::size(kOtherSignals)] = {};
-};
-SavedActions g_saved_actions;
-
-void WriteRaw(int fd, const char* p, std::size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      // Someone made the terminal non-blocking: wait until it takes more.
-      pollfd out{fd, POLLOUT, 0};
-      if (poll(&out, 1, 1000) > 0) continue;
-      return;
-    }
-    if (w <= 0) return;
-    p += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
-void RestoreFromSignal() {
-  if (!g_signal.active) return;
-  WriteRaw(g_signal.out_fd, g_signal.restore, g_signal.restore_len);
-  tcsetattr(g_signal.in_fd, TCSAFLUSH, &g_signal.saved);
-}
-
-void EnterFromSignal() {
-  if (!g_signal.active) return;
-  tcsetattr(g_signal.in_fd, TCSAFLUSH, &g_signal.raw);
-  WriteRaw(g_signal.out_fd, g_signal.enter, g_signal.enter_len);
-}
-
-void Wake() {
-  if (g_signal.wake[1] >= 0) {
-    const char c = 'w';
-    [[maybe_unused]] const ssize_t n = ::write(g_signal.wake[1], &c, 1);
-  }
-}
-
-// A call of exit() from anywhere still hands the terminal back.
-void RestoreAtExit() {
-  RestoreFromSignal();
-  g_signal.active = 0;
-}
-
-void OnFatalSignal(int sig) {
-  const int saved_errno = errno;
-  RestoreFromSignal();
-  g_signal.active = 0;
-  // The handler was reset to the default on entry (SA_RESETHAND) and the
-  // signal is not blocked (SA_NODEFER): this ends the process as it would have.
-  raise(sig);
-  errno = saved_errno;
-}
-
-void OnStop(int) {
-  const int saved_errno = errno;
-  RestoreFromSignal();
-  struct sigaction dfl{};
-  dfl.sa_handler = SIG_DFL;
-  sigemptyset(&dfl.sa_mask);
-  struct sigaction mine{};
-  sigaction(SIGTSTP, &dfl, &mine);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);
-  // Continued: take the terminal again and draw everything anew.
-  sigaction(SIGTSTP, &mine, nullptr);
-  EnterFromSignal();
-  g_signal.resumed = 1;
-  Wake();
-  errno = saved_errno;
-}
-
-void OnContinue(int) {
-  const int saved_errno = errno;
-  // Also after a stop that did not come through OnStop (SIGSTOP).
-  EnterFromSignal();
-  g_signal.resumed = 1;
-  Wake();
-  errno = saved_errno;
-}
-
-void OnResize(int) {
-  const int saved_errno = errno;
-  g_signal.resized = 1;
-  Wake();
-  errno = saved_errno;
-}
-
-void Install(int sig, void (*handler)(int), int flags) {
-  struct sigaction sa{};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  sa.sa_flags = flags;
-  sigaction(sig, &sa, nullptr);
-}
-
-void InstallAll() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    sigaction(kFatalSignals[i], nullptr, &g_saved_actions.fatal[i]);
-    // A signal the user's shell ignores (nohup) stays ignored.
-    if (g_saved_actions.fatal[i].sa_handler == SIG_IGN) continue;
-    Install(kFatalSignals[i], OnFatalSignal, SA_RESETHAND | SA_NODEFER);
-  }
-  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
-    sigaction(kOtherSignals[i], nullptr, &g_saved_actions.other[i]);
-  }
-  Install(SIGTSTP, OnStop, SA_RESTART);
-  Install(SIGCONT, OnContinue, SA_RESTART);
-  Install(SIGWINCH, OnResize, SA_RESTART);
-}
-
-void UninstallAll() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    sigaction(kFatalSignals[i], &g_saved_actions.fatal[i], nullptr);
-  }
-  for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
-    sigaction(kOtherSignals[i], &g_saved_actions.other[i], nullptr);
-  }
-}
-
-void CopyInto(char* dest, std::size_t cap, std::size_t& len, std::string_view s) {
-  len = std::min(s.size(), cap);
-  std::copy_n(s.begin(), len, dest);
-}
 
 int MsUntil(std::chrono::steady_clock::time_point t) {
   const auto d = std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count();
@@ -221,29 +65,11 @@ void TerminalPresenter::Start() {
 
   const std::string_view restore =
       options_.graphics == GraphicsProtocol::Kitty ? kKittyRestoreSequence : kRestoreSequence;
-  g_signal.in_fd = in_fd_;
-  g_signal.out_fd = out_fd_;
-  g_signal.saved = saved;
-  g_signal.raw = raw;
-  CopyInto(g_signal.enter, sizeof g_signal.enter, g_signal.enter_len, kEnterSequence);
-  CopyInto(g_signal.restore, sizeof g_signal.restore, g_signal.restore_len, restore);
-  if (g_signal.wake[0] < 0) {
-    std::atexit(RestoreAtExit);
-    if (pipe(g_signal.wake) != 0) throw std::system_error(errno, std::generic_category(), "pipe");
-    for (int fd : g_signal.wake) {
-      fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-      fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-  }
-  g_signal.resized = 0;
-  g_signal.resumed = 0;
-  g_signal.active = 1;
-  InstallAll();
+  signals::Arm(signals::TakenTerminal{in_fd_, out_fd_, saved, raw, kEnterSequence, restore});
 
   if (tcsetattr(in_fd_, TCSAFLUSH, &raw) != 0) {
     const int e = errno;
-    g_signal.active = 0;
-    UninstallAll();
+    signals::Disarm();
     throw std::system_error(e, std::generic_category(), "tcsetattr");
   }
   started_ = true;
@@ -257,15 +83,7 @@ void TerminalPresenter::Start() {
 void TerminalPresenter::Stop() {
   if (!started_) return;
   started_ = false;
-  // Blocks the signals while the terminal is handed back, so none finds it half done.
-  sigset_t all, old;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &old);
-  WriteRaw(out_fd_, g_signal.restore, g_signal.restore_len);
-  tcsetattr(in_fd_, TCSAFLUSH, &g_signal.saved);
-  g_signal.active = 0;
-  UninstallAll();
-  sigprocmask(SIG_SETMASK, &old, nullptr);
+  signals::HandBack();
 }
 
 void TerminalPresenter::DecideGraphics() {
@@ -289,13 +107,7 @@ void TerminalPresenter::DecideGraphics() {
   }
   const GraphicsProtocol p = GraphicsFromAttributes(options_.env ? options_.env : ProcessEnvironment(), answer);
   graphics_.set_protocol(p);
-  if (p == GraphicsProtocol::Kitty) {
-    sigset_t all, old;
-    sigfillset(&all);
-    sigprocmask(SIG_BLOCK, &all, &old);
-    CopyInto(g_signal.restore, sizeof g_signal.restore, g_signal.restore_len, kKittyRestoreSequence);
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-  }
+  if (p == GraphicsProtocol::Kitty) signals::SetRestore(kKittyRestoreSequence);
 }
 
 void TerminalPresenter::QueryGeometry() {
@@ -313,7 +125,7 @@ void TerminalPresenter::QueryGeometry() {
 
 bool TerminalPresenter::TooSmall() const { return term_.rows < 25 || term_.cols < 80; }
 
-void TerminalPresenter::Write(const std::string& bytes) { WriteRaw(out_fd_, bytes.data(), bytes.size()); }
+void TerminalPresenter::Write(const std::string& bytes) { signals::WriteFully(out_fd_, bytes.data(), bytes.size()); }
 
 void TerminalPresenter::Redraw() {
   writer_.Invalidate();
@@ -324,13 +136,9 @@ void TerminalPresenter::Redraw() {
 }
 
 void TerminalPresenter::TakeSignals() {
-  if (g_signal.resized) {
-    g_signal.resized = 0;
-    QueryGeometry();
-    Redraw();
-  }
-  if (g_signal.resumed) {
-    g_signal.resumed = 0;
+  const bool resized = signals::TakeResized();
+  const bool resumed = signals::TakeResumed();
+  if (resized || resumed) {
     QueryGeometry();
     Redraw();
   }
@@ -435,14 +243,10 @@ void TerminalPresenter::Pump(int wait_ms) {
     const int left = MsUntil(held_since_ + std::chrono::milliseconds(decoder_.TimeoutMs()));
     wait_ms = wait_ms < 0 ? left : std::min(wait_ms, left);
   }
-  pollfd p[2] = {{in_fd_, POLLIN, 0}, {g_signal.wake[0], POLLIN, 0}};
+  pollfd p[2] = {{in_fd_, POLLIN, 0}, {signals::WakeFd(), POLLIN, 0}};
   const int r = poll(p, 2, wait_ms);
-  if (r > 0 && (p[1].revents & POLLIN)) {
-    // The handlers only wake the wait; their flags say what happened.
-    char buf[64];
-    while (::read(g_signal.wake[0], buf, sizeof buf) > 0) {
-    }
-  }
+  // The handlers only wake the wait; their flags say what happened.
+  if (r > 0 && (p[1].revents & POLLIN)) signals::DrainWake();
   if (r > 0 && (p[0].revents & (POLLIN | POLLHUP | POLLERR))) ReadInput();
   ExpireHeldInput();
   decoder_.TakeReports();  // answers that came late are of no use now

@@ -8,7 +8,7 @@
 //
 // The terminal is switched to the alternate screen and raw mode by Start()
 // and handed back as it was by Stop(), by the destructor, and by the signal
-// handlers of every fatal signal (which then re-raise it). Ctrl-Z suspends
+// handlers of every fatal signal (which then re-raise it; terminal_signals). Ctrl-Z suspends
 // cleanly and the screen is drawn anew on return; a resize redraws; while
 // the terminal is smaller than 80 x 25 a short notice stands in for the
 // screen and keys are held until it is large enough.

@@ -8,12 +8,12 @@
 #include "platform/terminal_graphics.h"
 
 #include <chafa.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
 
 #include "platform/cp437.h"
+#include "platform/dynamic_library.h"
 
 namespace korvanda::platform {
 
@@ -57,17 +57,17 @@ namespace {
 constexpr int kDefaultCellWidthPx = 8;
 constexpr int kDefaultCellHeightPx = 16;
 
-std::unique_ptr<ChafaApi> LoadChafa(const char* library) {
-  // Never unloaded: glib keeps process-wide state.
-  void* lib = dlopen(library, RTLD_NOW | RTLD_LOCAL);
-  if (lib == nullptr) return nullptr;
+// The functions are found in libchafa or in what it depends on (glib).
+std::unique_ptr<ChafaApi> LoadChafa(const char* library, std::string& why) {
+  DynamicLibrary lib(library);
   auto api = std::make_unique<ChafaApi>();
-  // Found in libchafa or in what it depends on (glib).
-#define KORVANDA_CHAFA_RESOLVE(name)                                    \
-  api->name = reinterpret_cast<decltype(api->name)>(dlsym(lib, #name)); \
-  if (api->name == nullptr) return nullptr;
+#define KORVANDA_CHAFA_RESOLVE(name) lib.Resolve(api->name, #name);
   KORVANDA_CHAFA_FUNCTIONS(KORVANDA_CHAFA_RESOLVE)
 #undef KORVANDA_CHAFA_RESOLVE
+  if (!lib.ok()) {
+    why = lib.why();
+    return nullptr;
+  }
   return api;
 }
 
@@ -88,31 +88,20 @@ ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
   return CHAFA_CANVAS_MODE_TRUECOLOR;
 }
 
-// Owners of chafa's reference-counted objects.
-struct ConfigRef {
+// An owner of one of chafa's reference-counted objects: gives its reference
+// back through the API's unref function when it goes.
+template <typename T, void (*ChafaApi::*Unref)(T*)>
+struct ChafaRef {
   const ChafaApi& api;
-  ChafaCanvasConfig* p = api.chafa_canvas_config_new();
-  explicit ConfigRef(const ChafaApi& a) : api(a) {}
-  ~ConfigRef() { api.chafa_canvas_config_unref(p); }
-  ConfigRef(const ConfigRef&) = delete;
-  ConfigRef& operator=(const ConfigRef&) = delete;
+  T* p;
+  ChafaRef(const ChafaApi& a, T* object) : api(a), p(object) {}
+  ~ChafaRef() { (api.*Unref)(p); }
+  ChafaRef(const ChafaRef&) = delete;
+  ChafaRef& operator=(const ChafaRef&) = delete;
 };
-struct CanvasRef {
-  const ChafaApi& api;
-  ChafaCanvas* p;
-  CanvasRef(const ChafaApi& a, const ChafaCanvasConfig* c) : api(a), p(a.chafa_canvas_new(c)) {}
-  ~CanvasRef() { api.chafa_canvas_unref(p); }
-  CanvasRef(const CanvasRef&) = delete;
-  CanvasRef& operator=(const CanvasRef&) = delete;
-};
-struct SymbolMapRef {
-  const ChafaApi& api;
-  ChafaSymbolMap* p = api.chafa_symbol_map_new();
-  explicit SymbolMapRef(const ChafaApi& a) : api(a) {}
-  ~SymbolMapRef() { api.chafa_symbol_map_unref(p); }
-  SymbolMapRef(const SymbolMapRef&) = delete;
-  SymbolMapRef& operator=(const SymbolMapRef&) = delete;
-};
+using ConfigRef = ChafaRef<ChafaCanvasConfig, &ChafaApi::chafa_canvas_config_unref>;
+using CanvasRef = ChafaRef<ChafaCanvas, &ChafaApi::chafa_canvas_unref>;
+using SymbolMapRef = ChafaRef<ChafaSymbolMap, &ChafaApi::chafa_symbol_map_unref>;
 
 // A banner's colours: the commonest colour of its box is the ground, the
 // commonest other one the letters.
@@ -140,20 +129,6 @@ SymbolGrid SymbolGridFor(const Display& display, const TermGeometry& term) {
   return g;
 }
 
-PixelScale BaseScale(const Display& display) {
-  const ModeGeometry& g = display.geometry();
-  // 200 lines are shown doubled, as a VGA does; 320 columns too.
-  return PixelScale{g.width_px < 640 ? 2 : 1, g.height_px <= 200 ? 2 : 1};
-}
-
-int FitFactor(const Display& display, int width_px, int height_px) {
-  const ModeGeometry& g = display.geometry();
-  const PixelScale s = BaseScale(display);
-  int k = 0;
-  while (g.width_px * s.x * (k + 1) <= width_px && g.height_px * s.y * (k + 1) <= height_px) ++k;
-  return k;
-}
-
 TerminalGraphics::TerminalGraphics(ColourDepth depth, GraphicsProtocol protocol, const char* chafa_library)
     : chafa_library_(chafa_library != nullptr ? chafa_library : kChafaLibrary), depth_(depth), protocol_(protocol) {}
 
@@ -162,7 +137,7 @@ TerminalGraphics::~TerminalGraphics() = default;
 const ChafaApi* TerminalGraphics::Chafa() {
   if (!chafa_tried_) {
     chafa_tried_ = true;
-    chafa_ = LoadChafa(chafa_library_.c_str());
+    chafa_ = LoadChafa(chafa_library_.c_str(), chafa_why_not_);
   }
   return chafa_.get();
 }
@@ -197,7 +172,7 @@ std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx
 }
 
 void TerminalGraphics::DrawSymbols(const ChafaApi& api, const Display& display, SymbolGrid grid, Frame& out) const {
-  ConfigRef config(api);
+  ConfigRef config(api, api.chafa_canvas_config_new());
   api.chafa_canvas_config_set_geometry(config.p, grid.cols, grid.rows);
   api.chafa_canvas_config_set_canvas_mode(config.p, CanvasModeFor(depth_));
   api.chafa_canvas_config_set_pixel_mode(config.p, CHAFA_PIXEL_MODE_SYMBOLS);
@@ -206,12 +181,12 @@ void TerminalGraphics::DrawSymbols(const ChafaApi& api, const Display& display, 
   api.chafa_canvas_config_set_color_extractor(config.p, CHAFA_COLOR_EXTRACTOR_AVERAGE);
   api.chafa_canvas_config_set_work_factor(config.p, 1.0f);
   // Block elements only: every terminal font has them, all one cell wide.
-  SymbolMapRef symbols(api);
+  SymbolMapRef symbols(api, api.chafa_symbol_map_new());
   api.chafa_symbol_map_add_by_tags(
       symbols.p, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
   api.chafa_symbol_map_remove_by_tags(symbols.p, CHAFA_SYMBOL_TAG_BAD);
   api.chafa_canvas_config_set_symbol_map(config.p, symbols.p);
-  CanvasRef canvas(api, config.p);
+  CanvasRef canvas(api, api.chafa_canvas_new(config.p));
   const ModeGeometry& g = display.geometry();
   const std::vector<std::uint8_t> rgba = Rgba8(display, 1, 1, g.width_px, g.height_px);
   api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), g.width_px, g.height_px,
@@ -287,10 +262,10 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, SymbolGrid grid) {
     const auto [fg, bg] = BannerColours(display, b);
     const int sr = std::clamp(static_cast<int>(b.y / cell_h + 0.5) + 1, 1, grid.rows);
     int sc = static_cast<int>(b.x / cell_w + 0.5) + 1;
-    for (unsigned char ch : b.text) {
+    for (const char ch : b.text) {
       if (sc >= 1 && sc <= grid.cols) {
         TermCell& t = f.at(sr, sc);
-        t.ch = Cp437ToUnicode(ch);
+        t.ch = Cp437ToUnicode(static_cast<unsigned char>(ch));
         t.fg = fg;
         t.bg = bg;
         t.blink = false;
@@ -350,7 +325,7 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
     rgb = Rgba8(display, 1, 1, g.width_px, g.height_px);
   }
 
-  ConfigRef config(api);
+  ConfigRef config(api, api.chafa_canvas_config_new());
   api.chafa_canvas_config_set_geometry(config.p, cols, rows);
   api.chafa_canvas_config_set_cell_geometry(config.p, cell_w, cell_h);
   api.chafa_canvas_config_set_canvas_mode(config.p, CHAFA_CANVAS_MODE_TRUECOLOR);
@@ -358,7 +333,7 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
       config.p, protocol_ == GraphicsProtocol::Kitty ? CHAFA_PIXEL_MODE_KITTY : CHAFA_PIXEL_MODE_SIXELS);
   api.chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
   api.chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
-  CanvasRef canvas(api, config.p);
+  CanvasRef canvas(api, api.chafa_canvas_new(config.p));
   if (k >= 1) {
     api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgb.data(), pad_w, pad_h, pad_w * 4);
   } else {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/render.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_frame.h"
 
@@ -35,16 +36,6 @@ struct SymbolGrid {
 };
 SymbolGrid SymbolGridFor(const Display& display, const TermGeometry& term);
 
-// The whole-number scale of the mode's pixels that fits the given pixel
-// area with the screen's 4:3 shape (text and 200-line modes doubled in
-// height); 0 when even the smallest does not fit.
-struct PixelScale {
-  int x = 1;
-  int y = 1;
-};
-PixelScale BaseScale(const Display& display);
-int FitFactor(const Display& display, int width_px, int height_px);
-
 class TerminalGraphics {
  public:
   // chafa_library: the libchafa to load (nullptr: the system's).
@@ -62,6 +53,8 @@ class TerminalGraphics {
   // Whether graphics screens go out as pictures: the protocol draws pixels
   // and libchafa can be loaded (tried here once, at the first asking).
   bool DrawsPixels();
+  // Why libchafa could not be used, once it was tried; empty otherwise.
+  const std::string& chafa_why_not() const { return chafa_why_not_; }
 
   // The screen as block symbols over grid, with its texts on top.
   Frame SymbolFrame(const Display& display, SymbolGrid grid);
@@ -88,6 +81,7 @@ class TerminalGraphics {
   std::string chafa_library_;
   std::unique_ptr<ChafaApi> chafa_;
   bool chafa_tried_ = false;
+  std::string chafa_why_not_;
   ColourDepth depth_ = ColourDepth::TrueColour;
   GraphicsProtocol protocol_ = GraphicsProtocol::Symbols;
   // What went out last as a picture: pixels, palette and the scale.

@@ -19,65 +19,14 @@ constexpr Uint32 kBlinkHalfPeriodMs = 267;
 // How long a wait sleeps at most before it looks at the blink phase again.
 constexpr int kBlinkPollMs = 50;
 
-std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
-
-constexpr Key Scan(std::uint8_t s) { return Key{0, s}; }
-
 constexpr char kWindowTitle[] = "Korvanda \u2013 5 of 39 lottery drawing analyser";
 
 }  // namespace
 
-void RenderDisplay(const Display& display, GlyphRowFn glyph_row, BlinkPhase phase, Image& out) {
-  const ModeGeometry& g = display.geometry();
-  out.width = g.width_px;
-  out.height = g.height_px;
-  out.pixels.assign(static_cast<std::size_t>(g.width_px) * static_cast<std::size_t>(g.height_px), 0);
-  if (display.graphics()) {
-    std::array<std::uint32_t, 256> palette{};
-    for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = Pack(display.DacColour(i));
-    const std::vector<std::uint8_t>& px = display.pixels();
-    for (std::size_t i = 0; i < px.size() && i < out.pixels.size(); ++i) out.pixels[i] = palette[px[i]];
-    return;
-  }
-  std::array<std::uint32_t, 16> colours{};
-  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = Pack(display.TextColour(i));
-  const int ch_w = g.cell_width_px, ch_h = g.cell_height_px;
-  for (int r = 1; r <= display.rows(); ++r) {
-    for (int c = 1; c <= display.cols(); ++c) {
-      const Cell cell = display.cell(r, c);
-      const std::uint32_t bg = colours[(cell.attr >> 4) & 7];
-      const bool hidden = (cell.attr & 0x80) != 0 && !phase.text_on;
-      const std::uint32_t fg = hidden ? bg : colours[cell.attr & 15];
-      for (int y = 0; y < ch_h; ++y) {
-        const std::uint8_t bits = glyph_row(cell.ch, y);
-        std::uint32_t* p = &out.pixels[static_cast<std::size_t>(((r - 1) * ch_h + y) * g.width_px + (c - 1) * ch_w)];
-        for (int x = 0; x < ch_w; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
-      }
-    }
-  }
-  const CursorState& cur = display.cursor();
-  if (cur.visible && phase.cursor_on && cur.start_line <= cur.end_line && (cur.start_line & 0x20) == 0 &&
-      cur.row >= 1 && cur.row <= display.rows() && cur.col >= 1 && cur.col <= display.cols()) {
-    // Scan lines of an 8-line cell, as the BIOS gives them, stretched to 16.
-    const int k = cur.end_line < 8 ? 2 : 1;
-    const int top = std::min(cur.start_line * k, ch_h - 1);
-    const int bottom = std::min(cur.end_line * k + (k - 1), ch_h - 1);
-    const std::uint32_t fg = colours[display.cell(cur.row, cur.col).attr & 15];
-    for (int y = top; y <= bottom; ++y) {
-      std::uint32_t* p =
-          &out.pixels[static_cast<std::size_t>(((cur.row - 1) * ch_h + y) * g.width_px + (cur.col - 1) * ch_w)];
-      std::fill_n(p, ch_w, fg);
-    }
-  }
-}
-
-WindowScale ScaleToFit(const Display& display, int window_w, int window_h) {
-  const ModeGeometry& g = display.geometry();
-  const int bx = g.width_px < 640 ? 2 : 1;
-  const int by = g.height_px <= 200 ? 2 : 1;
-  int k = 1;
-  while (g.width_px * bx * (k + 1) <= window_w && g.height_px * by * (k + 1) <= window_h) ++k;
-  return WindowScale{bx * k, by * k};
+PixelScale ScaleToFit(const Display& display, int window_w, int window_h) {
+  const PixelScale base = BaseScale(display);
+  const int k = std::max(FitFactor(display, window_w, window_h), 1);
+  return PixelScale{base.x * k, base.y * k};
 }
 
 std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
@@ -89,7 +38,7 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
     case SDLK_KP_ENTER: return keys::Enter;
     case SDLK_ESCAPE: return keys::Esc;
     case SDLK_BACKSPACE: return keys::Backspace;
-    case SDLK_TAB: return shift ? Scan(15) : keys::Tab;
+    case SDLK_TAB: return shift ? keys::ShiftTab : keys::Tab;
     case SDLK_UP: return keys::Up;
     case SDLK_DOWN: return keys::Down;
     case SDLK_LEFT: return keys::Left;
@@ -98,20 +47,20 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
     case SDLK_END: return keys::End;
     case SDLK_PAGEUP: return keys::PgUp;
     case SDLK_PAGEDOWN: return keys::PgDn;
-    case SDLK_INSERT: return Scan(82);
-    case SDLK_DELETE: return Scan(83);
+    case SDLK_INSERT: return keys::Insert;
+    case SDLK_DELETE: return keys::Delete;
     case SDLK_F1: return keys::F1;
-    case SDLK_F2: return Scan(60);
-    case SDLK_F3: return Scan(61);
-    case SDLK_F4: return Scan(62);
-    case SDLK_F5: return Scan(63);
-    case SDLK_F6: return Scan(64);
-    case SDLK_F7: return Scan(65);
-    case SDLK_F8: return Scan(66);
-    case SDLK_F9: return Scan(67);
-    case SDLK_F10: return Scan(68);
-    case SDLK_F11: return Scan(133);
-    case SDLK_F12: return Scan(134);
+    case SDLK_F2: return keys::F2;
+    case SDLK_F3: return keys::F3;
+    case SDLK_F4: return keys::F4;
+    case SDLK_F5: return keys::F5;
+    case SDLK_F6: return keys::F6;
+    case SDLK_F7: return keys::F7;
+    case SDLK_F8: return keys::F8;
+    case SDLK_F9: return keys::F9;
+    case SDLK_F10: return keys::F10;
+    case SDLK_F11: return keys::F11;
+    case SDLK_F12: return keys::F12;
     default: break;
   }
   // The keypad without Num Lock is the cursor block; with it, its digits
@@ -126,8 +75,8 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
       case SDLK_KP_1: return keys::End;
       case SDLK_KP_9: return keys::PgUp;
       case SDLK_KP_3: return keys::PgDn;
-      case SDLK_KP_0: return Scan(82);
-      case SDLK_KP_PERIOD: return Scan(83);
+      case SDLK_KP_0: return keys::Insert;
+      case SDLK_KP_PERIOD: return keys::Delete;
       default: break;
     }
   }
@@ -140,42 +89,18 @@ std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
 
 std::vector<Key> KeysFromText(const char* utf8) {
   std::vector<Key> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(utf8);
-  while (*p != 0) {
-    char32_t cp = 0;
-    int len = 1;
-    if (*p < 0x80) {
-      cp = *p;
-    } else if ((*p & 0xE0) == 0xC0) {
-      cp = *p & 0x1F, len = 2;
-    } else if ((*p & 0xF0) == 0xE0) {
-      cp = *p & 0x0F, len = 3;
-    } else if ((*p & 0xF8) == 0xF0) {
-      cp = *p & 0x07, len = 4;
-    } else {
-      ++p;
-      continue;
-    }
-    bool ok = true;
-    for (int i = 1; i < len; ++i) {
-      if ((p[i] & 0xC0) != 0x80) {
-        ok = false;
-        len = i;
-        break;
-      }
-      cp = (cp << 6) | (p[i] & 0x3F);
-    }
-    p += len;
-    if (!ok) continue;
-    if (cp < 0x20 || cp == 0x7F) continue;  // controls come as key events
-    const int ch = UnicodeToCp437(cp);
+  Utf8Decoder decoder;
+  for (const char* p = utf8; *p != '\0'; ++p) {
+    const std::optional<char32_t> cp = decoder.Feed(static_cast<unsigned char>(*p));
+    if (!cp || *cp < 0x20 || *cp == 0x7F) continue;  // controls come as key events
+    const int ch = UnicodeToCp437(*cp);
     if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
   }
   return out;
 }
 
-WindowPresenter::WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library)
-    : glyph_row_(glyph_row), sdl_library_(sdl_library != nullptr ? sdl_library : kSdlLibrary) {}
+WindowPresenter::WindowPresenter(const char* sdl_library)
+    : sdl_library_(sdl_library != nullptr ? sdl_library : kSdlLibrary) {}
 
 WindowPresenter::~WindowPresenter() {
   if (sdl_ == nullptr) return;
@@ -246,7 +171,7 @@ void WindowPresenter::Present() {
   presented_phase_ = phase;
   dirty_ = false;
 
-  RenderDisplay(*display_, glyph_row_, phase, image_);
+  RenderDisplay(*display_, phase, image_);
   if (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height) {
     if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
     texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
@@ -258,7 +183,7 @@ void WindowPresenter::Present() {
   sdl_->UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
   int win_w = 0, win_h = 0;
   sdl_->GetRendererOutputSize(renderer_, &win_w, &win_h);
-  const WindowScale s = ScaleToFit(*display_, win_w, win_h);
+  const PixelScale s = ScaleToFit(*display_, win_w, win_h);
   SDL_Rect dest{0, 0, image_.width * s.x, image_.height * s.y};
   dest.x = (win_w - dest.w) / 2;
   dest.y = (win_h - dest.h) / 2;

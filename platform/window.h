@@ -16,6 +16,7 @@
 
 #include "platform/display.h"
 #include "platform/presenter.h"
+#include "platform/render.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -25,32 +26,9 @@ namespace korvanda::platform {
 
 struct SdlApi;
 
-// Row `row` (0-15) of the 8 x 16 glyph of a code page 437 character: one
-// byte, the most significant bit the leftmost pixel.
-using GlyphRowFn = std::uint8_t (*)(std::uint8_t ch, int row);
-
-// An image of 0xRRGGBB pixels.
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> pixels;
-};
-
-// What blinks is shown in its "on" phase when blink_on is set.
-struct BlinkPhase {
-  bool text_on = true;
-  bool cursor_on = true;
-};
-
-// The display drawn at its mode's own size (text mode: 640 x 400).
-void RenderDisplay(const Display& display, GlyphRowFn glyph_row, BlinkPhase phase, Image& out);
-
-// Whole-number scale of a mode's picture in a window of the given size.
-struct WindowScale {
-  int x = 1;
-  int y = 1;
-};
-WindowScale ScaleToFit(const Display& display, int window_w, int window_h);
+// Whole-number scale of a mode's picture in a window of the given size (at
+// least the base scale, even where the window is smaller).
+PixelScale ScaleToFit(const Display& display, int window_w, int window_h);
 
 // A key press from SDL's key code and modifiers; nullopt for keys that come
 // as text instead (letters, digits, punctuation) and keys of no PC meaning.
@@ -62,7 +40,7 @@ std::vector<Key> KeysFromText(const char* utf8);
 class WindowPresenter : public Presenter {
  public:
   // sdl_library: the SDL2 to load (nullptr: the system's).
-  explicit WindowPresenter(GlyphRowFn glyph_row, const char* sdl_library = nullptr);
+  explicit WindowPresenter(const char* sdl_library = nullptr);
   ~WindowPresenter() override;
   WindowPresenter(const WindowPresenter&) = delete;
   WindowPresenter& operator=(const WindowPresenter&) = delete;
@@ -90,7 +68,6 @@ class WindowPresenter : public Presenter {
   BlinkPhase Phase() const;
   void SaveScreen() const;
 
-  GlyphRowFn glyph_row_;
   std::string sdl_library_;
   std::unique_ptr<SdlApi> sdl_;
   SDL_Window* window_ = nullptr;

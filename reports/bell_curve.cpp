@@ -238,7 +238,7 @@ ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest) 
   for (int n = 39; n >= 1 && all_placed; --n) {
     int col = 0;
     for (int attempts = 1;; ++attempts) {
-      col = (tally[n] - offset) * step;
+      col = (tally[static_cast<std::size_t>(n)] - offset) * step;
       if (attempts > kMostAttempts) {
         all_placed = false;
         break;
@@ -258,7 +258,7 @@ ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest) 
   plan.proportional = true;
   const long spread = std::max(highest - lowest, 1);
   for (int n = 1; n <= 39; ++n) {
-    const long from_lowest = tally[n] - lowest;
+    const long from_lowest = tally[static_cast<std::size_t>(n)] - lowest;
     plan.column[static_cast<std::size_t>(n)] =
         kFirstColumn + static_cast<int>(RoundedHalfToEven(from_lowest * (kLastColumn - kFirstColumn), spread));
   }

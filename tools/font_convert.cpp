@@ -61,19 +61,6 @@ std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
          (static_cast<std::uint32_t>(d.at(at + 2)) << 16) | (static_cast<std::uint32_t>(d.at(at + 3)) << 24);
 }
 
-// Decodes one UTF-8 sequence at d[i]; advances i.
-char32_t NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& i) {
-  const std::uint8_t b = d.at(i++);
-  int more = 0;
-  char32_t cp = 0;
-  if (b < 0x80) return b;
-  if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; more = 1; }
-  else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; more = 2; }
-  else { cp = b & 0x07; more = 3; }
-  while (more-- > 0) cp = (cp << 6) | (d.at(i++) & 0x3F);
-  return cp;
-}
-
 PsfFont ReadPsf(const std::string& path) {
   const std::vector<std::uint8_t> d = ReadGzip(path);
   PsfFont font;
@@ -104,15 +91,17 @@ PsfFont ReadPsf(const std::string& path) {
   for (int g = 0; g < font.glyph_count && i < d.size(); ++g) {
     bool in_sequence = false;  // combining sequences name no single character
     if (utf8) {
+      korvanda::platform::Utf8Decoder decoder;
       while (i < d.size() && d[i] != 0xFF) {
-        if (d[i] == 0xFE) { in_sequence = true; ++i; continue; }
-        const char32_t cp = NextUtf8(d, i);
-        if (!in_sequence) font.glyph_of.emplace(cp, g);
+        const std::uint8_t b = d[i++];
+        if (b == 0xFE) { in_sequence = true; continue; }
+        const std::optional<char32_t> cp = decoder.Feed(b);
+        if (cp && !in_sequence) font.glyph_of.emplace(*cp, g);
       }
       ++i;
     } else {
       while (i + 1 < d.size()) {
-        const char32_t u = d[i] | (d[i + 1] << 8);
+        const auto u = static_cast<char32_t>(d[i] | (d[i + 1] << 8));
         i += 2;
         if (u == 0xFFFF) break;
         if (u == 0xFFFE) { in_sequence = true; continue; }

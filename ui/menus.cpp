@@ -208,7 +208,7 @@ void ShowMenu(Screen& screen, MenuTable table, int n) {
 void ReadMenuChoice(Screen& screen, int n) {
   for (;;) {
     const platform::Key k = screen.pc.keyboard.WaitKey();
-    if (k.ch == 27 && n == 10) {
+    if (k == platform::keys::Esc && n == 10) {
       screen.state.menu_choice = 10;
       return;
     }

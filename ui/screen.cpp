@@ -96,9 +96,11 @@ void Screen::WaitForKey() {
   pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act);
 }
 
-void Screen::GetKey() {
+platform::Key Screen::GetKey() {
   state.key_text.clear();
-  state.key_text = pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act).Text();
+  const platform::Key key = pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act);
+  state.key_text = key.Text();
+  return key;
 }
 
 void Screen::SaveCursor() {

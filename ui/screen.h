@@ -34,7 +34,8 @@ class Screen {
   void CenterText(int row, std::string_view text);
   // Key waits; they act on a latched help request (except inside the error handler).
   void WaitForKey();
-  void GetKey();
+  // The key pressed, also kept as the program's key text.
+  platform::Key GetKey();
   void SaveCursor();
   void RestoreCursor();
 

@@ -7,12 +7,14 @@
 #include <array>
 
 #include "platform/failure.h"
+#include "platform/keys.h"
 #include "platform/textfile.h"
 #include "ui/error_handler.h"
 #include "textwin/windows.h"
 
 namespace korvanda::viewer {
 
+namespace keys = platform::keys;
 using textwin::Border;
 
 namespace {
@@ -36,9 +38,6 @@ constexpr std::string_view kPrinterPrompt =
     "Make sure printer is turned on and has paper (press enter when ready).";
 constexpr std::uint8_t kShade = 176;
 constexpr int kScrollRows = 20;
-
-// Scan codes of the viewer's keys.
-constexpr char kHome = 71, kUp = 72, kPgUp = 73, kEnd = 79, kDown = 80, kPgDn = 81;
 
 enum class Outcome { NextPass, Leave };
 
@@ -87,12 +86,10 @@ bool SelectFile(ui::Screen& screen, ViewerState& viewer) {
 
   viewer.viewer_file.clear();
   for (;;) {
-    screen.GetKey();
-    const std::string& key = screen.state.key_text;
-    if (ui::KeyIsEsc(key)) return false;
-    if (key.size() != 1) continue;
+    const platform::Key key = screen.GetKey();
+    if (key == keys::Esc) return false;
     for (const ViewableFile& f : kFiles) {
-      if (key[0] == f.key) {
+      if (key == keys::Char(f.key)) {
         viewer.viewer_file = std::string(f.name);
         return true;
       }
@@ -151,10 +148,10 @@ void PrintFile(ui::Screen& screen, ViewerState& viewer) {
   con.Locate(15, 1);
   con.PrintLine(kPrinterPrompt);
   for (;;) {
-    screen.GetKey();
+    const platform::Key key = screen.GetKey();
     screen.state.print_abort = ui::PrintAbort::No;
-    if (ui::KeyIsEsc(screen.state.key_text)) return;
-    if (screen.state.key_text == "\r") break;
+    if (key == keys::Esc) return;
+    if (key == keys::Enter) break;
   }
 
   // Printed from the file itself, so no line is cut at the store's limit.
@@ -183,24 +180,25 @@ Outcome PageView(ui::Screen& screen, ViewerState& viewer) {
   for (;;) {
     DrawViewerPage(screen, viewer);
     for (bool redraw = false; !redraw;) {
-      screen.GetKey();
-      const std::string& key = screen.state.key_text;
+      const platform::Key key = screen.GetKey();
       redraw = true;
-      if (key.size() == 2 && key[0] == '\0') {
-        switch (key[1]) {
-          case kUp: viewer.top_line -= 1; break;
-          case kDown: viewer.top_line += 1; break;
-          case kPgUp: viewer.top_line -= kScrollRows; break;
-          case kPgDn: viewer.top_line += kScrollRows; break;
-          case kHome: viewer.top_line = 1; break;
-          case kEnd: viewer.top_line = viewer.line_count - (kPageLines - 1); break;
-          default: redraw = false; break;
-        }
-      } else if (key == "P" || key == "p") {
+      if (key == keys::Up) {
+        viewer.top_line -= 1;
+      } else if (key == keys::Down) {
+        viewer.top_line += 1;
+      } else if (key == keys::PgUp) {
+        viewer.top_line -= kScrollRows;
+      } else if (key == keys::PgDn) {
+        viewer.top_line += kScrollRows;
+      } else if (key == keys::Home) {
+        viewer.top_line = 1;
+      } else if (key == keys::End) {
+        viewer.top_line = viewer.line_count - (kPageLines - 1);
+      } else if (key == keys::Char('P') || key == keys::Char('p')) {
         PrintFile(screen, viewer);
         viewer.viewer_file.clear();
         return Outcome::Leave;
-      } else if (ui::KeyIsEsc(key)) {
+      } else if (key == keys::Esc) {
         const bool help = viewer.viewer_file == kHelpFile;
         viewer.viewer_file.clear();
         viewer.store.ReleaseLineStore();

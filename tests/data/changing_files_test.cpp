@@ -10,12 +10,12 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/drawings.h"
 #include "platform/files.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -34,12 +34,7 @@ const char* ChangeName(Change c) {
   return "?";
 }
 
-std::string Shipped(const char* name) {
-  std::ifstream in(std::filesystem::path(KORVANDA_FILES_DIR) / name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string Shipped(const char* name) { return testing::ReadFile(std::filesystem::path(KORVANDA_FILES_DIR) / name); }
 
 // The file as it is after the change.
 std::string Changed(const std::string& old, Change c, const std::string& more) {

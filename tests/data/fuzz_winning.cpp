@@ -8,6 +8,7 @@
 
 #include "tests/data/random_inputs.h"
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string failure =
       korvanda::testing::CheckWinningInput(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -3,14 +3,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <memory>
 
 #include "data/drawings.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -274,13 +273,6 @@ TEST(ShippedFiles, PretestFileAgreesWithTheReferenceAndCountsEveryDay) {
   CountOf(pretest.substr(oldest_start), winums);
 }
 
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The load of a text one item after another, and shared out in pieces.
 struct Loaded {
   std::unique_ptr<data::DrawingCountTable> counts = std::make_unique<data::DrawingCountTable>();
@@ -335,8 +327,8 @@ TEST(LoadInPieces, APieceThatGuessedWrongIsReadAgainFromWhatCameBefore) {
 }
 
 TEST(LoadInPieces, TheShippedFilesLoadTheSameInAnyNumberOfPieces) {
-  const std::string pretest = Capitals(ReadWhole(ShippedFiles() / "PreDrova.TXT"));
-  const std::string winums = data::ConvertWinningText(ReadWhole(ShippedFiles() / "Drova.TXT"));
+  const std::string pretest = Capitals(testing::ReadFile(ShippedFiles() / "PreDrova.TXT"));
+  const std::string winums = data::ConvertWinningText(testing::ReadFile(ShippedFiles() / "Drova.TXT"));
   const Loaded one = LoadText(pretest, winums, {.workers = 1});
   ASSERT_EQ(one.failure, 0);
   EXPECT_GT(one.steps, 100);
@@ -356,7 +348,7 @@ TEST(LoadInPieces, BallSetFileThereIsComparedInPiecesAndRewrittenOnlyWhenItDiffe
     std::filesystem::copy_file(ShippedFiles() / name, h.dir.path() / name);
   }
   data::ConvertWinningFile(h.pc.files);
-  const std::string want = reference::BallSet(ReadWhole(ShippedFiles() / "PreDrova.TXT")).bytes;
+  const std::string want = reference::BallSet(testing::ReadFile(ShippedFiles() / "PreDrova.TXT")).bytes;
   const data::LoadSplit split{.piece_bytes = 64 * 1024, .workers = 4};
   auto counts = std::make_unique<data::DrawingCountTable>();
   const auto path = h.dir.path() / "BALL_SET.DTA";

@@ -1,16 +1,15 @@
 #include "tests/data/random_inputs.h"
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <vector>
 
 #include "data/drawings.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
+#include "tests/support/files.h"
 
 namespace korvanda::testing {
 
@@ -270,10 +269,7 @@ RandomRun RunRandomInputs(const std::filesystem::path& corpus, std::uint64_t see
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(corpus, ec)) {
     if (!entry.is_regular_file()) continue;  // the fuzz targets' own folders
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    saved.push_back(s.str());
+    saved.push_back(testing::ReadFile(entry.path()));
   }
   Maker make(seed);
   // Each saved file against each as the winning numbers.

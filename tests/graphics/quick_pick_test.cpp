@@ -4,13 +4,12 @@
 
 #include <cstdlib>
 #include <deque>
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "platform/fonts.h"
 #include "platform/png.h"
 #include "tests/shell/program_support.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -23,10 +22,7 @@ namespace keys = platform::keys;
 std::string ShippedPicture() {
   const char* env = std::getenv("KORVANDA_FILES");
   const std::filesystem::path dir = env != nullptr ? env : KORVANDA_FILES_DIR;
-  std::ifstream in(dir / "Korvanda.BMP", std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return testing::ReadFile(dir / "Korvanda.BMP");
 }
 
 std::uint32_t Le32(const std::string& s, std::size_t at) {

@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 
 #include "tests/graphics/bmp_builder.h"
 #include "tests/graphics/show_bmp_fuzz.h"
+#include "tests/support/files.h"
 
 namespace korvanda {
 namespace {
@@ -45,10 +44,7 @@ TEST(ShowBmpFuzz, SavedCorpusReplays) {
   if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no corpus";
   testing::ShowBmpFuzz fuzz;
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    fuzz.Run(s.str());
+    fuzz.Run(testing::ReadFile(entry.path()));
   }
 }
 

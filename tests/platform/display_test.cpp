@@ -4,6 +4,7 @@
 
 #include "platform/fonts.h"
 #include "platform/png.h"
+#include "platform/render.h"
 #include "platform/replay.h"
 #include "tests/support/harness.h"
 
@@ -221,25 +222,6 @@ TEST(Display, DumpListsBannerTextsInGraphicsModes) {
   EXPECT_EQ(lines[53], "banner 5 6 2 3 °█");
 }
 
-TEST(Display, TextModeRendersWithTheTallFontThroughThePaletteRegisters) {
-  Display d;
-  d.set_cell(1, 1, platform::Cell{'A', 0x1E});
-  d.set_cell(25, 80, platform::Cell{0xDB, 0x9C});  // blinking light red
-  d.SetPaletteEntry(1, 4);  // blue shows as red
-  const std::vector<platform::Rgb> px = d.Render();
-  ASSERT_EQ(px.size(), 640u * 400u);
-  const platform::Font& f = BuiltinFont(2);
-  const auto& vga = platform::VgaTextColours();
-  for (int y = 0; y < 16; ++y) {
-    for (int x = 0; x < 8; ++x) {
-      const bool set = f.Row('A', y) & (0x80 >> x);
-      EXPECT_EQ(px[static_cast<std::size_t>(y * 640 + x)], set ? vga[14] : vga[4]);
-    }
-  }
-  EXPECT_EQ(px.back(), vga[12]);
-  EXPECT_EQ(px[static_cast<std::size_t>(399 * 640)], vga[0]);
-}
-
 TEST(Png, ScreenOfEachModeReadsBackPixelForPixel) {
   const struct {
     VideoMode mode;
@@ -266,7 +248,7 @@ TEST(Png, ScreenOfEachModeReadsBackPixelForPixel) {
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width_px, c.w);
     EXPECT_EQ(image->height_px, c.h);
-    EXPECT_TRUE(image->pixels == h.pc.display.Render());
+    EXPECT_TRUE(image->pixels == platform::ScreenPicture(h.pc.display));
   }
 }
 

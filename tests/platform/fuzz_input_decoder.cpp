@@ -44,6 +44,7 @@ Decoded Decode(std::string_view bytes, std::size_t piece) {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const Decoded whole = Decode(bytes, 0);

@@ -10,8 +10,6 @@ namespace {
 
 using K = std::vector<Key>;
 
-constexpr Key Scan(std::uint8_t s) { return Key{0, s}; }
-
 // Feeds bytes, then lets the timeout pass (as the presenter does when no
 // more bytes come).
 K Decode(const std::string& bytes) {
@@ -51,17 +49,17 @@ TEST(InputDecoder, SequencesOfEveryTerminalFamily) {
       {"application Home", "\x1bOH", {keys::Home}},
       {"application End", "\x1bOF", {keys::End}},
       {"xterm F1", "\x1bOP", {keys::F1}},
-      {"xterm F4", "\x1bOS", {Scan(62)}},
+      {"xterm F4", "\x1bOS", {keys::F4}},
       {"VT220 F1", "\x1b[11~", {keys::F1}},
-      {"VT220 F5", "\x1b[15~", {Scan(63)}},
-      {"F10", "\x1b[21~", {Scan(68)}},
-      {"F11", "\x1b[23~", {Scan(133)}},
-      {"F12", "\x1b[24~", {Scan(134)}},
+      {"VT220 F5", "\x1b[15~", {keys::F5}},
+      {"F10", "\x1b[21~", {keys::F10}},
+      {"F11", "\x1b[23~", {keys::F11}},
+      {"F12", "\x1b[24~", {keys::F12}},
       {"Linux console F1", "\x1b[[A", {keys::F1}},
-      {"Linux console F5", "\x1b[[E", {Scan(63)}},
+      {"Linux console F5", "\x1b[[E", {keys::F5}},
       {"VT220 Home", "\x1b[1~", {keys::Home}},
-      {"Insert", "\x1b[2~", {Scan(82)}},
-      {"Delete", "\x1b[3~", {Scan(83)}},
+      {"Insert", "\x1b[2~", {keys::Insert}},
+      {"Delete", "\x1b[3~", {keys::Delete}},
       {"VT220 End", "\x1b[4~", {keys::End}},
       {"PgUp", "\x1b[5~", {keys::PgUp}},
       {"PgDn", "\x1b[6~", {keys::PgDn}},
@@ -75,7 +73,7 @@ TEST(InputDecoder, SequencesOfEveryTerminalFamily) {
       {"Shift-F1", "\x1b[1;2P", {keys::F1}},
       {"Ctrl-PgDn", "\x1b[6;5~", {keys::PgDn}},
       {"old modifier form", "\x1bO5A", {keys::Up}},
-      {"Shift-Tab", "\x1b[Z", {Scan(15)}},
+      {"Shift-Tab", "\x1b[Z", {keys::ShiftTab}},
       {"keypad 7 in application mode", "\x1bOw", {keys::Char('7')}},
       {"keypad Enter", "\x1bOM", {keys::Enter}},
       {"keys in a row", "1\x1b[B2\x1bOP3", {keys::Char('1'), keys::Down, keys::Char('2'), keys::F1, keys::Char('3')}},

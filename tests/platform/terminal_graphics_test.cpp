@@ -103,6 +103,7 @@ TEST(TerminalGraphics, WithoutChafaTheTextsStillShow) {
     EXPECT_FALSE(g.DrawsPixels()) << Name(p);
     EXPECT_EQ(g.PixelImage(d, TermGeometry{25, 80, 800, 500}), "") << Name(p);
     const Frame f = g.SymbolFrame(d, SymbolGrid{25, 80});
+    EXPECT_NE(g.chafa_why_not().find("libchafa-absent.so.0"), std::string::npos) << g.chafa_why_not();
     EXPECT_EQ(RowText(f, 3, 10, 5), "HELLO");
     EXPECT_EQ(f.at(3, 10).fg, d.DacColour(14));
     EXPECT_EQ(RowText(f, 11, 13, 3), "BIG");
@@ -111,6 +112,7 @@ TEST(TerminalGraphics, WithoutChafaTheTextsStillShow) {
   }
   TerminalGraphics with_chafa(ColourDepth::TrueColour, GraphicsProtocol::Sixel);
   EXPECT_TRUE(with_chafa.DrawsPixels());
+  EXPECT_EQ(with_chafa.chafa_why_not(), "");
 }
 
 TEST(TerminalGraphics, WholeFactorsWithTheScreensShape) {

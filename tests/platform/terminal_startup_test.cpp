@@ -10,10 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda::platform {
@@ -22,12 +21,7 @@ namespace {
 bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 // The shared objects mapped into a process.
-std::string Maps(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/maps");
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
+std::string Maps(pid_t pid) { return testing::ReadFile("/proc/" + std::to_string(pid) + "/maps"); }
 
 class Program {
  public:

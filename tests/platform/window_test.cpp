@@ -3,80 +3,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/speaker.h"
+#include "tests/support/files.h"
 
 namespace korvanda::platform {
 namespace {
-
-std::uint32_t At(const Image& img, int x, int y) {
-  return img.pixels[static_cast<std::size_t>(y * img.width + x)];
-}
-
-std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
-
-// A glyph whose rows are easy to tell apart: only row 0, the left pixel.
-std::uint8_t DotGlyph(std::uint8_t ch, int row) { return ch == 'A' && row == 0 ? 0x80 : 0; }
-
-TEST(WindowRender, TextCellsWithTheirGlyphRowsAndColours) {
-  Display d;
-  d.cursor().visible = false;
-  d.set_cell(2, 3, Cell{'A', MakeAttr(14, 6)});
-  Image img;
-  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
-  ASSERT_EQ(img.width, 640);
-  ASSERT_EQ(img.height, 400);
-  const int x0 = 2 * 8, y0 = 1 * 16;
-  EXPECT_EQ(At(img, x0, y0), 0xFFFF55u);      // the glyph's pixel in yellow
-  EXPECT_EQ(At(img, x0 + 1, y0), 0xAA5500u);  // brown around it
-  EXPECT_EQ(At(img, x0, y0 + 1), 0xAA5500u);
-  EXPECT_EQ(At(img, 0, 0), 0x000000u);
-
-  // Palette entry 0 shown as colour 7.
-  d.SetPaletteEntry(0, 7);
-  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
-  EXPECT_EQ(At(img, 0, 0), 0xAAAAAAu);
-}
-
-TEST(WindowRender, BlinkAndCursorFollowThePhase) {
-  Display d;
-  d.set_cell(1, 1, Cell{'A', 0x8E});  // blinking yellow on black
-  d.cursor() = CursorState{3, 4, true, 6, 7};
-  d.set_cell(3, 4, Cell{' ', 0x07});
-  Image on, off;
-  RenderDisplay(d, DotGlyph, BlinkPhase{true, true}, on);
-  RenderDisplay(d, DotGlyph, BlinkPhase{false, false}, off);
-  EXPECT_EQ(At(on, 0, 0), 0xFFFF55u);
-  EXPECT_EQ(At(off, 0, 0), 0x000000u);
-  // Scan lines 6-7 of the BIOS's 8 are lines 12-15 of a 16-line cell.
-  const int cx = 3 * 8, cy = 2 * 16;
-  EXPECT_EQ(At(on, cx, cy + 12), 0xAAAAAAu);
-  EXPECT_EQ(At(on, cx, cy + 15), 0xAAAAAAu);
-  EXPECT_EQ(At(on, cx, cy + 11), 0x000000u);
-  EXPECT_EQ(At(off, cx, cy + 12), 0x000000u);
-}
-
-TEST(WindowRender, GraphicsAtTheirOwnSizeThroughTheDac) {
-  Display d;
-  d.SetMode(VideoMode::Graphics320x200x256);
-  d.SetDac(200, 63, 0, 63);
-  d.set_pixel(319, 199, 200);
-  Image img;
-  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
-  ASSERT_EQ(img.width, 320);
-  ASSERT_EQ(img.height, 200);
-  EXPECT_EQ(At(img, 319, 199), 0xFF00FFu);
-  d.SetMode(VideoMode::Graphics640x200x16);
-  d.set_pixel(0, 0, 12);
-  RenderDisplay(d, DotGlyph, BlinkPhase{}, img);
-  EXPECT_EQ(img.height, 200);
-  EXPECT_EQ(At(img, 0, 0), Pack(d.DacColour(12)));
-}
 
 TEST(WindowRender, WholeFactorsToFit) {
   Display d;
@@ -92,7 +31,7 @@ TEST(WindowRender, WholeFactorsToFit) {
   };
   for (const Case& c : cases) {
     d.SetMode(c.mode);
-    const WindowScale s = ScaleToFit(d, c.w, c.h);
+    const PixelScale s = ScaleToFit(d, c.w, c.h);
     EXPECT_EQ(s.x, c.sx) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
     EXPECT_EQ(s.y, c.sy) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
   }
@@ -107,12 +46,12 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
   const Case cases[] = {
       {SDLK_RETURN, 0, keys::Enter},        {SDLK_KP_ENTER, 0, keys::Enter},
       {SDLK_ESCAPE, 0, keys::Esc},          {SDLK_BACKSPACE, 0, keys::Backspace},
-      {SDLK_TAB, 0, keys::Tab},             {SDLK_TAB, KMOD_LSHIFT, Key{0, 15}},
-      {SDLK_F1, 0, keys::F1},               {SDLK_F10, 0, Key{0, 68}},
-      {SDLK_F12, 0, Key{0, 134}},           {SDLK_UP, 0, keys::Up},
+      {SDLK_TAB, 0, keys::Tab},             {SDLK_TAB, KMOD_LSHIFT, keys::ShiftTab},
+      {SDLK_F1, 0, keys::F1},               {SDLK_F10, 0, keys::F10},
+      {SDLK_F12, 0, keys::F12},           {SDLK_UP, 0, keys::Up},
       {SDLK_DOWN, KMOD_LCTRL, keys::Down},  {SDLK_PAGEUP, 0, keys::PgUp},
       {SDLK_PAGEDOWN, 0, keys::PgDn},       {SDLK_HOME, 0, keys::Home},
-      {SDLK_END, 0, keys::End},             {SDLK_DELETE, 0, Key{0, 83}},
+      {SDLK_END, 0, keys::End},             {SDLK_DELETE, 0, keys::Delete},
       {SDLK_KP_8, 0, keys::Up},             {SDLK_KP_8, KMOD_NUM, std::nullopt},
       {SDLK_c, KMOD_LCTRL, Key{3, 0}},      {SDLK_5, 0, std::nullopt},
       {SDLK_a, 0, std::nullopt},            {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
@@ -126,6 +65,8 @@ TEST(WindowKeys, TextToCodePage437) {
   EXPECT_EQ(KeysFromText("\xc3\xa9"), (std::vector<Key>{Key{0x82, 0}}));
   EXPECT_TRUE(KeysFromText("\xe2\x82\xac").empty());  // the euro sign has no PC character
   EXPECT_TRUE(KeysFromText("\xff\xc3").empty());
+  // Overlong forms are no characters, however they are typed.
+  EXPECT_TRUE(KeysFromText("\xc1\x81\xe0\x80\xb1").empty());
 }
 
 TEST(Speaker, SquareWaveOfTheAskedPitchAndLength) {
@@ -158,12 +99,11 @@ TEST(Speaker, TonesReachTheAudioDevice) {
   }
   unsetenv("SDL_AUDIODRIVER");
   unsetenv("SDL_DISKAUDIOFILE");
-  FILE* f = std::fopen(file.c_str(), "rb");
-  ASSERT_NE(f, nullptr);
-  std::vector<std::int16_t> got(48000);
-  const std::size_t n = std::fread(got.data(), sizeof(std::int16_t), got.size(), f);
-  std::fclose(f);
+  const std::string bytes = korvanda::testing::ReadFile(file);
   std::remove(file.c_str());
+  std::vector<std::int16_t> got(std::min<std::size_t>(bytes.size() / sizeof(std::int16_t), 48000));
+  std::memcpy(got.data(), bytes.data(), got.size() * sizeof(std::int16_t));
+  const std::size_t n = got.size();
   // At least the tone's 60 ms went out, and it is not silence.
   EXPECT_GE(n, 2880u);
   int loud = 0;
@@ -215,7 +155,7 @@ TEST(Speaker, WithoutAnAudioDeviceEverySoundRingsTheBell) {
 }
 
 TEST(WindowOpen, WithoutSdlSaysSo) {
-  WindowPresenter window(DotGlyph, "libSDL2-absent.so.0");
+  WindowPresenter window("libSDL2-absent.so.0");
   std::string why;
   EXPECT_FALSE(window.Open(why));
   EXPECT_NE(why.find("SDL2"), std::string::npos) << why;

@@ -6,6 +6,7 @@
 
 #include "tests/reports/entry_fuzz.h"
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
     korvanda::testing::FuzzEntryOnce(std::string_view(reinterpret_cast<const char*>(data), size));

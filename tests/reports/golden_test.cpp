@@ -1,13 +1,11 @@
 // Whole screens of the reports compared with saved dumps (characters and
-// attributes). KORVANDA_UPDATE_GOLDEN=1 rewrites the saved dumps.
+// attributes); tests/support/golden.h says how to rewrite them.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "platform/replay.h"
 #include "tests/reports/report_rig.h"
+#include "tests/support/golden.h"
 
 namespace korvanda {
 namespace {
@@ -15,17 +13,8 @@ namespace {
 using testing::ReportRig;
 
 void ExpectGolden(const ReportRig& rig, const std::string& name) {
-  const std::string path = std::string(KORVANDA_REPORTS_GOLDEN) + "/" + name + ".txt";
-  const std::string screen = platform::DumpScreen(rig.h.pc.display);
-  if (std::getenv("KORVANDA_UPDATE_GOLDEN") != nullptr) {
-    std::ofstream(path, std::ios::binary) << screen;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << path;
-  std::ostringstream saved;
-  saved << in.rdbuf();
-  EXPECT_EQ(screen, saved.str()) << name;
+  testing::ExpectGolden(std::string(KORVANDA_REPORTS_GOLDEN) + "/" + name + ".txt",
+                        platform::DumpScreen(rig.h.pc.display));
 }
 
 std::vector<std::string> Drawings(int count) {

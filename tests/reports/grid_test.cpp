@@ -4,7 +4,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "ui/screen.h"
 #include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"
+#include "tests/support/files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -65,7 +65,7 @@ std::vector<Drawing> MadeHistory(int count) {
 // The shipped Drova.TXT read the plain way: its newest `limit` drawings (all
 // when 0), newest first, each as the winning list holds it.
 std::vector<Drawing> ShippedHistory(std::size_t limit = 0) {
-  std::ifstream in(std::string(KORVANDA_FILES_DIR) + "/Drova.TXT");
+  std::istringstream in(testing::ReadFile(std::string(KORVANDA_FILES_DIR) + "/Drova.TXT"));
   std::vector<Drawing> out;
   for (std::string line; std::getline(in, line) && (limit == 0 || out.size() < limit);) {
     if (line.size() < 10 || line[2] != '/') continue;

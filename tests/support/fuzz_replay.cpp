@@ -6,24 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
 
-long RunFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "cannot read %s\n", path.c_str());
-    return -1;
-  }
-  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+void RunFile(const std::filesystem::path& path) {
+  const std::string bytes = korvanda::testing::ReadFile(path);
   LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-  return 1;
 }
 
 }  // namespace
@@ -38,12 +32,10 @@ int main(int argc, char** argv) {
       for (const auto& entry : std::filesystem::directory_iterator(arg)) {
         if (entry.is_regular_file()) files.push_back(entry.path());
       }
-      for (const auto& f : files) {
-        if (RunFile(f) < 0) return 1;
-        ++runs;
-      }
+      for (const auto& f : files) RunFile(f);
+      runs += static_cast<long>(files.size());
     } else {
-      if (RunFile(arg) < 0) return 1;
+      RunFile(arg);
       ++runs;
     }
   }

@@ -3,10 +3,10 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/replay.h"
+#include "tests/support/files.h"
 
 namespace korvanda::testing {
 
@@ -26,12 +26,7 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-std::string TempDir::Read(std::string_view name) const {
-  std::ifstream in(path_ / std::string(name), std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string TempDir::Read(std::string_view name) const { return ReadFile(path_ / std::string(name)); }
 
 Harness::Harness() : Harness(std::vector<platform::Key>{}) {}
 

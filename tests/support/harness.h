@@ -21,6 +21,7 @@ class TempDir {
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
   void Write(std::string_view name, std::string_view bytes) const;
+  // The file's bytes (ReadFile: a missing file throws).
   std::string Read(std::string_view name) const;
 
  private:

@@ -49,15 +49,15 @@ TEST(Screen, HeadWithoutAnalysisModeWritesFourLinesOnBrown) {
   EXPECT_EQ(h.Text(9, 32, 15), "FOR USING CHART");
 }
 
-TEST(Screen, GetKeyKeepsTwoCharacterKeys) {
+TEST(Screen, GetKeyGivesTheKeyAndKeepsItsTwoCharacterText) {
   testing::Harness h;
   ui::ProgramState st;
   ui::Screen s(h.pc, st);
   h.Keys({"Up", "Esc"});
-  s.GetKey();
+  EXPECT_EQ(s.GetKey(), platform::keys::Up);
   EXPECT_EQ(st.key_text, std::string("\0H", 2));
   EXPECT_FALSE(ui::KeyIsEsc(st.key_text));
-  s.GetKey();
+  EXPECT_EQ(s.GetKey(), platform::keys::Esc);
   EXPECT_TRUE(ui::KeyIsEsc(st.key_text));
 }
 

@@ -17,13 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "platform/printer_cups.h"
 #include "platform/replay.h"
 #include "tests/shell/program_support.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 
@@ -33,12 +33,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+// What the spooler has written so far: nothing while the file is not there yet.
+std::string WrittenSoFar(const fs::path& p) { return fs::exists(p) ? testing::ReadFile(p) : std::string(); }
 
 void Spit(const fs::path& p, const std::string& text) {
   std::ofstream out(p, std::ios::binary);
@@ -127,7 +123,7 @@ class CupsServer : public ::testing::Test {
     const int rc = posix_spawn(&pid_, cupsd_.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(rc, 0);
-    if (!WaitForSocket()) GTEST_SKIP() << "the private cupsd did not start:\n" << Slurp(dir_ / "log" / "error_log");
+    if (!WaitForSocket()) GTEST_SKIP() << "the private cupsd did not start:\n" << WrittenSoFar(dir_ / "log" / "error_log");
 
     // Only this server, and no one's own default printer.
     setenv("CUPS_SERVER", socket_.c_str(), 1);
@@ -178,7 +174,7 @@ class CupsServer : public ::testing::Test {
   std::string PaperOnceItHas(const std::string& want) {
     std::string got;
     for (int i = 0; i < 300; ++i) {
-      got = Slurp(paper_);
+      got = WrittenSoFar(paper_);
       if (got.find(want) != std::string::npos) break;
       std::this_thread::sleep_for(50ms);
     }

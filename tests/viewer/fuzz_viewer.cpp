@@ -34,6 +34,7 @@ struct View {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static View v;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -1,23 +1,16 @@
 // Whole screens against dumps checked by eye: the viewer's file selection
-// and the closing title window, every cell and attribute.
+// and the closing title window, every cell and attribute (tests/support/golden.h
+// says how to rewrite them).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/replay.h"
 #include "tests/shell/program_support.h"
+#include "tests/support/golden.h"
 
 namespace korvanda {
 namespace {
-
-std::string Golden(const std::string& name) {
-  std::ifstream in(std::string(KORVANDA_GOLDEN_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string ScreenAfter(std::initializer_list<std::string_view> keys) {
   testing::Harness h;
@@ -28,9 +21,13 @@ std::string ScreenAfter(std::initializer_list<std::string_view> keys) {
   return platform::DumpScreen(h.pc.display);
 }
 
-TEST(Golden, FileSelection) { EXPECT_EQ(ScreenAfter({"3"}), Golden("selection.dump")); }
+void ExpectGolden(std::initializer_list<std::string_view> keys, const std::string& name) {
+  testing::ExpectGolden(std::string(KORVANDA_GOLDEN_DIR) + "/" + name, ScreenAfter(keys));
+}
 
-TEST(Golden, TitleWindow) { EXPECT_EQ(ScreenAfter({"8"}), Golden("title.dump")); }
+TEST(Golden, FileSelection) { ExpectGolden({"3"}, "selection.dump"); }
+
+TEST(Golden, TitleWindow) { ExpectGolden({"8"}, "title.dump"); }
 
 }  // namespace
 }  // namespace korvanda

@@ -1,0 +1,90 @@
+#include "platform/render.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/fonts.h"
+
+namespace korvanda::platform {
+namespace {
+
+std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+
+Rgb Unpack(std::uint32_t p) {
+  return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+}
+
+void RenderText(const Display& display, BlinkPhase phase, Image& out) {
+  const ModeGeometry& g = display.geometry();
+  const Font& font = FontOfHeight(g.cell_height_px);
+  std::array<std::uint32_t, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = Pack(display.TextColour(i));
+  const int ch_w = g.cell_width_px, ch_h = g.cell_height_px;
+  for (int r = 1; r <= display.rows(); ++r) {
+    for (int c = 1; c <= display.cols(); ++c) {
+      const Cell cell = display.cell(r, c);
+      const std::uint32_t bg = colours[(cell.attr >> 4) & 7];
+      const bool hidden = (cell.attr & 0x80) != 0 && !phase.text_on;
+      const std::uint32_t fg = hidden ? bg : colours[cell.attr & 15];
+      for (int y = 0; y < ch_h; ++y) {
+        const std::uint8_t bits = font.Row(cell.ch, y);
+        std::uint32_t* p = &out.pixels[static_cast<std::size_t>(((r - 1) * ch_h + y) * g.width_px + (c - 1) * ch_w)];
+        for (int x = 0; x < ch_w; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
+      }
+    }
+  }
+  const CursorState& cur = display.cursor();
+  if (cur.visible && phase.cursor_on && cur.start_line <= cur.end_line && (cur.start_line & 0x20) == 0 &&
+      cur.row >= 1 && cur.row <= display.rows() && cur.col >= 1 && cur.col <= display.cols()) {
+    // Scan lines of an 8-line cell, as the BIOS gives them, stretched to 16.
+    const int k = cur.end_line < 8 ? 2 : 1;
+    const int top = std::min(cur.start_line * k, ch_h - 1);
+    const int bottom = std::min(cur.end_line * k + (k - 1), ch_h - 1);
+    const std::uint32_t fg = colours[display.cell(cur.row, cur.col).attr & 15];
+    for (int y = top; y <= bottom; ++y) {
+      std::uint32_t* p =
+          &out.pixels[static_cast<std::size_t>(((cur.row - 1) * ch_h + y) * g.width_px + (cur.col - 1) * ch_w)];
+      std::fill_n(p, ch_w, fg);
+    }
+  }
+}
+
+}  // namespace
+
+PixelScale BaseScale(const Display& display) {
+  const ModeGeometry& g = display.geometry();
+  return PixelScale{g.width_px < 640 ? 2 : 1, g.height_px <= 200 ? 2 : 1};
+}
+
+int FitFactor(const Display& display, int width_px, int height_px) {
+  const ModeGeometry& g = display.geometry();
+  const PixelScale s = BaseScale(display);
+  int k = 0;
+  while (g.width_px * s.x * (k + 1) <= width_px && g.height_px * s.y * (k + 1) <= height_px) ++k;
+  return k;
+}
+
+void RenderDisplay(const Display& display, BlinkPhase phase, Image& out) {
+  const ModeGeometry& g = display.geometry();
+  out.width = g.width_px;
+  out.height = g.height_px;
+  out.pixels.assign(static_cast<std::size_t>(g.width_px) * static_cast<std::size_t>(g.height_px), 0);
+  if (!display.graphics()) {
+    RenderText(display, phase, out);
+    return;
+  }
+  std::array<std::uint32_t, 256> palette{};
+  for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = Pack(display.DacColour(i));
+  const std::vector<std::uint8_t>& px = display.pixels();
+  for (std::size_t i = 0; i < px.size() && i < out.pixels.size(); ++i) out.pixels[i] = palette[px[i]];
+}
+
+std::vector<Rgb> ScreenPicture(const Display& display) {
+  Image image;
+  RenderDisplay(display, BlinkPhase{true, false}, image);
+  std::vector<Rgb> out(image.pixels.size());
+  std::transform(image.pixels.begin(), image.pixels.end(), out.begin(), Unpack);
+  return out;
+}
+
+}  // namespace korvanda::platform

@@ -1,0 +1,45 @@
+// The emulated screen drawn as a person sees it, at its mode's own size:
+// graphics pixels through the DAC; text cells in the built-in font of the
+// mode's cell height, through the palette registers. The window draws every
+// frame through this, and screen pictures are taken from it.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace korvanda::platform {
+
+// An image of 0xRRGGBB pixels, row by row.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// What blinks, blinking text and the cursor, is shown in its "on" phase when
+// set; the cursor shows only when the display's cursor is visible too.
+struct BlinkPhase {
+  bool text_on = true;
+  bool cursor_on = true;
+};
+
+// The scale of a mode's pixels that gives the screen its 4:3 shape: 200
+// lines are shown doubled, as a VGA does, and 320 columns too.
+struct PixelScale {
+  int x = 1;
+  int y = 1;
+};
+PixelScale BaseScale(const Display& display);
+// How many times the base scale fits the given pixel area whole; 0 when
+// even once does not.
+int FitFactor(const Display& display, int width_px, int height_px);
+
+// Draws the display into out (text mode: 640 x 400).
+void RenderDisplay(const Display& display, BlinkPhase phase, Image& out);
+
+// The screen as a picture of it shows it: blinking text lit, no cursor.
+std::vector<Rgb> ScreenPicture(const Display& display);
+
+}  // namespace korvanda::platform
