@@ -2,8 +2,8 @@
 # The derived files on a real full disk and a real read-only disk: a tmpfs
 # in a mount namespace of this test's own (skipped, 77, where none can be
 # made). WINUMS.DTA at start-up and BALL_SET.DTA at the first graph each
-# fail to be written: the failure screen, the previous file byte for byte,
-# no temporary file left.
+# fail to be written: the failure screen, the reason on standard error once
+# it is left, the previous file byte for byte, no temporary file left.
 set -u
 replay=$1 files=$2
 if [ "${3:-}" != inside ]; then
@@ -43,6 +43,11 @@ run_case() {
   local what="$which on a $disk disk"
   check "$what: stops at the failure screen's key wait" '[ $rc -eq 0 ]'
   check "$what: the failure screen" 'grep -qF "An error has occurred that shows that something in your system setup is not" <<<"$out"'
+  local reason="No space left on device"
+  [ "$disk" = full ] || reason="Read-only file system"
+  (cd "$d" && "$replay" "$@" x >/dev/null 2>"$scratch/err_end"); rc=$?
+  check "$what: ends with 1 after the key" '[ $rc -eq 1 ]'
+  check "$what: says why on standard error" 'grep -qxF "korvanda: $which: $reason" "$scratch/err_end"'
   check "$what: WINUMS.DTA as it was" 'cmp -s "$d/WINUMS.DTA" "$scratch/winums_before"'
   check "$what: BALL_SET.DTA as it was" 'cmp -s "$d/BALL_SET.DTA" "$scratch/stale_ball_set"'
   check "$what: no temporary file" '[ -z "$(cd "$d" && ls -A | grep "^\.")" ]'

@@ -1,7 +1,8 @@
 // A derived file whose replacement fails at each step (creating, writing,
 // syncing or renaming the temporary file) with no space, a read-only disk or
-// no permission: the program ends on the failure screen, both derived files
-// hold their previous bytes, and no temporary file is left.
+// no permission: the program ends on the failure screen and says why in
+// one line, both derived files hold their previous bytes, and no temporary
+// file is left.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -57,6 +58,7 @@ struct Target {
 };
 
 TEST(WriteFaults, EachFailedStepEndsOnTheFailureScreenWithThePreviousFilesIntact) {
+  // Each case runs twice: to the failure screen's key wait, then past it.
   const std::vector<Target> targets = {
       {"WINUMS.DTA", {}, "12/31/97 1 2 3 4 5 \r\n"},
       {"BALL_SET.DTA", {"4", "2"}, std::string(kWinums)},
@@ -71,6 +73,21 @@ TEST(WriteFaults, EachFailedStepEndsOnTheFailureScreenWithThePreviousFilesIntact
         h.dir.Write("BALL_SET.DTA", kOldBallSet);
         FailingStep fault(t.name, step, e);
         h.pc.files.set_hooks(&fault);
+        {
+          testing::Harness ended;
+          testing::WriteSampleFiles(ended.dir);
+          ended.dir.Write("WINUMS.DTA", t.old_winums);
+          ended.dir.Write("BALL_SET.DTA", kOldBallSet);
+          FailingStep same(t.name, step, e);
+          ended.pc.files.set_hooks(&same);
+          shell::Program program(ended.pc);
+          for (std::string_view k : t.keys) ended.Keys({k});
+          ended.Keys({"x"});
+          const shell::RunResult r = program.Run();
+          EXPECT_EQ(r.status, 1);
+          EXPECT_EQ(shell::SayWhy(r, "xterm"),
+                    std::vector<std::string>{"korvanda: " + t.name + ": " + std::strerror(e)});
+        }
         shell::Program program(h.pc);
         for (std::string_view k : t.keys) h.Keys({k});
         ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
