@@ -59,7 +59,7 @@ test: build-test
 test-threads: deps
 	@cmake --preset tsan -B $(TSANDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TSANDIR) -j $(JOBS) --target test_data >$(TSANDIR)/build.log 2>&1 || { cat $(TSANDIR)/build.log; exit 1; }
-	@echo "data tests under ThreadSanitizer"; \
+	@echo "data tests under ThreadSanitizer"; rm -f $(TSANDIR)/shard-*.log; \
 	pids=; for i in $$(seq 0 $$(($(JOBS) - 1))); do \
 	  TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan.supp" GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$i \
 	    $(TSANDIR)/test_data --gtest_brief=1 >$(TSANDIR)/shard-$$i.log 2>&1 & pids="$$pids $$!"; \
