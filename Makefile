@@ -10,12 +10,15 @@ PREFIX  ?= /usr/local
 # The builds below print their own progress; not make's folder changes.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps configure build build-test run install deb test test-threads tsan bench fuzz soak clean
+.PHONY: all deps deps-web configure build build-test run install deb test test-threads tsan bench fuzz soak web web-serve clean
 
 all: build
 
 deps:
 	@tools/install-deps.sh
+
+deps-web:
+	@tools/install-deps.sh web
 
 configure: deps
 	@cmake --preset release -B $(BUILD) -DKORVANDA_WERROR=$(WERROR) >/dev/null
@@ -23,7 +26,7 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-build-test: deps
+build-test: deps-web
 	@cmake --preset debug -B $(TESTDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
@@ -98,5 +101,20 @@ fuzz: deps
 	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
 	@KEEP=$(FUZZ_KEEP) tools/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
+# The web page, with Debian's emscripten: build-web/ holds index.html and the
+# rest, ready to serve as it is (its objects in build-web/cmake). emcc runs
+# node, which finds Debian's acorn only under /usr/share/nodejs.
+WEBDIR  ?= build-web
+WEBPORT ?= 8039
+EMENV   := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
+web: deps-web
+	@$(EMENV) emcmake cmake -S . -B $(WEBDIR)/cmake -DCMAKE_BUILD_TYPE=Release -DKORVANDA_WERROR=$(WERROR) \
+	  -DKORVANDA_WEB_DIR=$(CURDIR)/$(WEBDIR) >/dev/null
+	@$(EMENV) cmake --build $(WEBDIR)/cmake -j $(JOBS)
+
+web-serve: web
+	@echo "Korvanda: http://127.0.0.1:$(WEBPORT)/ (Ctrl-C stops)"
+	@python3 -m http.server $(WEBPORT) --bind 127.0.0.1 --directory $(WEBDIR)
+
 clean:
-	rm -rf $(BUILD) $(TESTDIR) $(TSANDIR) $(FUZZDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(TSANDIR) $(FUZZDIR) $(WEBDIR)

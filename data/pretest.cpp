@@ -797,6 +797,18 @@ WinningItems ItemsOfFile(const platform::FileSystem& files) {
 
 void Capitals(char* bytes, std::size_t size) { ToCapitals(bytes, size); }
 
+// A thread joined when it goes, wherever the scope is left (std::jthread is
+// missing from some standard libraries).
+struct JoinedThread {
+  std::thread thread;
+  JoinedThread() = default;
+  JoinedThread(const JoinedThread&) = delete;
+  JoinedThread& operator=(const JoinedThread&) = delete;
+  ~JoinedThread() {
+    if (thread.joinable()) thread.join();
+  }
+};
+
 // The one pass shared out, for a large file. The text is cut after line
 // ends, which items never cross, into pieces read side by side. What an item
 // does depends on the item and on what the ones before it carried (the
@@ -862,7 +874,7 @@ class SideBySide {
     // caller goes on at once with meanwhile and the index. They are joined
     // when this object goes, so the caller need not wait for them to end.
     try {
-      starter_ = std::jthread([this, index_ready] { Start(0, index_ready); });
+      starter_.thread = std::thread([this, index_ready] { Start(0, index_ready); });
     } catch (...) {
       ok = false;
     }
@@ -953,13 +965,13 @@ class SideBySide {
   // Worker k starts workers 2k + 1 and 2k + 2, then reads piece k: the
   // threads start side by side, in a tree, not one after another.
   void Start(int k, const std::shared_future<void>& index_ready) {
-    std::array<std::jthread, 2> children;
+    std::array<JoinedThread, 2> children;
     for (int c = 0; c < 2; ++c) {
       const int child = 2 * k + 1 + c;
       if (child >= workers_) break;
       try {
-        children[static_cast<std::size_t>(c)] =
-            std::jthread([this, child, index_ready] { Start(child, index_ready); });
+        children[static_cast<std::size_t>(c)].thread =
+            std::thread([this, child, index_ready] { Start(child, index_ready); });
       } catch (...) {
         Fail(child);
       }
@@ -1145,7 +1157,7 @@ class SideBySide {
   const std::vector<std::string>* parts_ = nullptr;
   std::vector<std::size_t> offsets_;      // of each part
   std::unique_ptr<std::latch> compared_;  // by every worker
-  std::jthread starter_;                  // last: joined before the rest goes
+  JoinedThread starter_;                  // last: joined before the rest goes
 };
 
 // How many workers share a text of this size out.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "platform/fonts.h"
 
@@ -12,6 +13,23 @@ std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c
 
 Rgb Unpack(std::uint32_t p) {
   return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+}
+
+// The cursor's scan lines in its cell, where the cursor shows at all.
+std::optional<BlinkRect> CursorRect(const Display& display) {
+  const ModeGeometry& g = display.geometry();
+  const CursorState& cur = display.cursor();
+  if (!cur.visible || cur.start_line > cur.end_line || (cur.start_line & 0x20) != 0 || cur.row < 1 ||
+      cur.row > display.rows() || cur.col < 1 || cur.col > display.cols()) {
+    return std::nullopt;
+  }
+  // Scan lines of an 8-line cell, as the BIOS gives them, stretched to 16.
+  const int ch_h = g.cell_height_px;
+  const int k = cur.end_line < 8 ? 2 : 1;
+  const int top = std::min(cur.start_line * k, ch_h - 1);
+  const int bottom = std::min(cur.end_line * k + (k - 1), ch_h - 1);
+  return BlinkRect{BlinkRect::Kind::Cursor, (cur.col - 1) * g.cell_width_px, (cur.row - 1) * ch_h + top,
+                   g.cell_width_px, bottom - top + 1, Pack(display.TextColour(display.cell(cur.row, cur.col).attr & 15))};
 }
 
 void RenderText(const Display& display, BlinkPhase phase, Image& out) {
@@ -33,18 +51,9 @@ void RenderText(const Display& display, BlinkPhase phase, Image& out) {
       }
     }
   }
-  const CursorState& cur = display.cursor();
-  if (cur.visible && phase.cursor_on && cur.start_line <= cur.end_line && (cur.start_line & 0x20) == 0 &&
-      cur.row >= 1 && cur.row <= display.rows() && cur.col >= 1 && cur.col <= display.cols()) {
-    // Scan lines of an 8-line cell, as the BIOS gives them, stretched to 16.
-    const int k = cur.end_line < 8 ? 2 : 1;
-    const int top = std::min(cur.start_line * k, ch_h - 1);
-    const int bottom = std::min(cur.end_line * k + (k - 1), ch_h - 1);
-    const std::uint32_t fg = colours[display.cell(cur.row, cur.col).attr & 15];
-    for (int y = top; y <= bottom; ++y) {
-      std::uint32_t* p =
-          &out.pixels[static_cast<std::size_t>(((cur.row - 1) * ch_h + y) * g.width_px + (cur.col - 1) * ch_w)];
-      std::fill_n(p, ch_w, fg);
+  if (const std::optional<BlinkRect> c = CursorRect(display); c && phase.cursor_on) {
+    for (int y = c->y; y < c->y + c->height; ++y) {
+      std::fill_n(&out.pixels[static_cast<std::size_t>(y * g.width_px + c->x)], c->width, c->rgb);
     }
   }
 }
@@ -77,6 +86,22 @@ void RenderDisplay(const Display& display, BlinkPhase phase, Image& out) {
   for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = Pack(display.DacColour(i));
   const std::vector<std::uint8_t>& px = display.pixels();
   for (std::size_t i = 0; i < px.size() && i < out.pixels.size(); ++i) out.pixels[i] = palette[px[i]];
+}
+
+std::vector<BlinkRect> BlinkRects(const Display& display) {
+  std::vector<BlinkRect> out;
+  if (display.graphics()) return out;
+  const ModeGeometry& g = display.geometry();
+  for (int r = 1; r <= display.rows(); ++r) {
+    for (int c = 1; c <= display.cols(); ++c) {
+      const std::uint8_t attr = display.cell(r, c).attr;
+      if ((attr & 0x80) == 0) continue;
+      out.push_back(BlinkRect{BlinkRect::Kind::HiddenText, (c - 1) * g.cell_width_px, (r - 1) * g.cell_height_px,
+                              g.cell_width_px, g.cell_height_px, Pack(display.TextColour((attr >> 4) & 7))});
+    }
+  }
+  if (const std::optional<BlinkRect> cursor = CursorRect(display)) out.push_back(*cursor);
+  return out;
 }
 
 std::vector<Rgb> ScreenPicture(const Display& display) {

@@ -39,6 +39,21 @@ int FitFactor(const Display& display, int width_px, int height_px);
 // Draws the display into out (text mode: 640 x 400).
 void RenderDisplay(const Display& display, BlinkPhase phase, Image& out);
 
+// What the blink phase changes in the picture (text mode only): each
+// blinking cell, all in its background colour in the "off" phase, and the
+// cursor, drawn in its cell's foreground in the "on" phase. A presenter that
+// blinks them by other means draws the rest with BlinkPhase{true, false}.
+struct BlinkRect {
+  enum class Kind { HiddenText, Cursor };
+  Kind kind = Kind::HiddenText;
+  int x = 0;  // top-left pixel
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::uint32_t rgb = 0;  // 0xRRGGBB
+};
+std::vector<BlinkRect> BlinkRects(const Display& display);
+
 // The screen as a picture of it shows it: blinking text lit, no cursor.
 std::vector<Rgb> ScreenPicture(const Display& display);
 

@@ -2,6 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 #   install-deps.sh        the build and the tests
 #   install-deps.sh deb    also what `make deb` uses to make and check the package
+#   install-deps.sh web    also what the web page's build and its browser test
+#                          need (emscripten, node-acorn for its optimizer, chromium)
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,9 @@ packages=(
   man-db desktop-file-utils
   clang
 )
+if [ "${1:-}" = web ]; then
+  packages+=(emscripten node-acorn nodejs chromium)
+fi
 if [ "${1:-}" = deb ]; then
   packages+=(dpkg-dev file fakeroot lintian)
 fi

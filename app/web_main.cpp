@@ -1,0 +1,70 @@
+// korvanda on a web page: the program on the page's canvas, its files in
+// the browser's own storage (the page mounts them before main starts). The
+// page passes "--seed N" for index.html?seed=N, as korvanda-replay takes it.
+#include <cstdint>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "platform/canvas.h"
+#include "platform/memory.h"
+#include "platform/pc.h"
+#include "platform/web_page.h"
+#include "platform/web_printer.h"
+#include "platform/web_sound.h"
+#include "shell/program.h"
+
+namespace {
+
+using namespace korvanda;
+
+// Where the page keeps the program's files.
+constexpr const char* kFolder = "/korvanda";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::TuneMemory();
+  bool seeded = false;
+  unsigned long long seed = 0;
+  if (argc == 3 && std::string(argv[1]) == "--seed") {
+    char* end = nullptr;
+    seed = std::strtoull(argv[2], &end, 10);
+    if (*argv[2] == '\0' || *end != '\0') {
+      korvanda_page_ended(2, "seed= needs a whole number");
+      return 2;
+    }
+    seeded = true;
+  }
+
+  platform::CanvasPresenter presenter;
+  platform::WebAudioSound sound(presenter);
+  platform::BrowserPrinter printer;
+  platform::SystemClock system_clock;
+  platform::FixedClock fixed_clock(static_cast<double>(seed));
+  platform::Devices devices{&presenter, &sound, &printer,
+                            seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock, kFolder};
+  std::string failure;
+  int status = 2;
+  try {
+    platform::Pc pc(devices);
+    if (seeded) pc.random.Seed(seed);
+    shell::Program program(pc);
+    try {
+      const shell::RunResult r = program.Run();
+      status = r.status;
+      failure = r.why;
+      if (!r.fatal_report.empty()) failure += (failure.empty() ? "" : "; ") + r.fatal_report;
+    } catch (const platform::ProgramExit& e) {
+      status = e.status;
+    }
+    presenter.Present();
+  } catch (const std::exception& e) {
+    failure = e.what();
+  } catch (...) {
+    failure = "unexpected failure";
+  }
+  korvanda_page_ended(status, failure.c_str());
+  return status;
+}

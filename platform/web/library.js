@@ -1,0 +1,29 @@
+// The functions of platform/web_page.h, handed on to the page's script
+// (page.js, window.korvandaPage). The waits suspend the program (Asyncify)
+// and resume it from the browser's event loop.
+mergeInto(LibraryManager.library, {
+  korvanda_page_draw: function (rgba, width, height, xStretch, yStretch, blinks, count) {
+    korvandaPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, xStretch, yStretch,
+                      Array.from(HEAP32.subarray(blinks >> 2, (blinks >> 2) + count * 6)));
+  },
+  korvanda_page_wait_key: function (waitMs) {
+    Asyncify.handleSleep(function (wakeUp) { korvandaPage.waitKey(waitMs, wakeUp); });
+  },
+  korvanda_page_take_key: function (name, nameSize) {
+    var k = korvandaPage.takeKey();
+    if (k === null) return -1;
+    stringToUTF8(k.name, name, nameSize);
+    return k.mods;
+  },
+  korvanda_page_yield: function () {
+    Asyncify.handleSleep(function (wakeUp) { setTimeout(wakeUp, 0); });
+  },
+  korvanda_page_sleep: function (delayMs) {
+    Asyncify.handleSleep(function (wakeUp) { setTimeout(wakeUp, delayMs); });
+  },
+  korvanda_page_now_ms: function () { return performance.now(); },
+  korvanda_page_tone: function (freqHz, soundMs) { return korvandaPage.tone(freqHz, soundMs) ? 1 : 0; },
+  korvanda_page_flash: function () { korvandaPage.flash(); },
+  korvanda_page_print: function (text) { korvandaPage.print(UTF8ToString(text)); },
+  korvanda_page_ended: function (status, message) { korvandaPage.ended(status, UTF8ToString(message)); },
+});
