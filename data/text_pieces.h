@@ -30,7 +30,13 @@ inline long LineNumberAt(std::string_view text, std::size_t offset) {
 // Separators given as the characters that separate.
 struct SeparatedBy {
   std::string_view chars;
-  bool operator()(char c) const { return chars.find(c) != std::string_view::npos; }
+  // A loop, not find: the sets are a few characters, asked once a character.
+  bool operator()(char c) const {
+    for (const char s : chars) {
+      if (s == c) return true;
+    }
+    return false;
+  }
 };
 
 // Every character but a digit separates.

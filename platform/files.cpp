@@ -79,6 +79,14 @@ std::string FileSystem::ReadAll(std::string_view name) const {
   return out;
 }
 
+bool FileSystem::ReadOnly(std::string_view name) const {
+  const auto path = Find(name);
+  if (!path) return false;
+  struct stat st {};
+  if (::stat(path->c_str(), &st) != 0) return false;
+  return (st.st_mode & 0222) == 0 || ::access(path->c_str(), W_OK) != 0;
+}
+
 namespace {
 
 std::int64_t ChangeTimeNs(const struct stat& st) {

@@ -57,6 +57,10 @@ class FileSystem {
   // The whole file. Missing: 53; unreadable: the matching class.
   std::string ReadAll(std::string_view name) const;
 
+  // The file is there and may not be written: no write permission for
+  // anyone (root included), or none for this user.
+  bool ReadOnly(std::string_view name) const;
+
   // Replaces the file with bytes: a temporary file in the same folder, then a
   // rename, so a crash never leaves a half-written file.
   void WriteAtomic(std::string_view name, std::string_view bytes) const;

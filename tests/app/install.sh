@@ -14,8 +14,9 @@ root=$work/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
   { cat "$work/install.log"; echo "FAILED: cmake --install"; exit 1; }
 usr=$root/usr
-for f in bin/korvanda bin/korvanda-replay share/applications/korvanda.desktop \
-  share/man/man1/korvanda.1.gz share/man/man1/korvanda-replay.1.gz \
+for f in bin/korvanda bin/korvanda-replay bin/korvanda-import bin/korvanda-check bin/korvanda-export \
+  share/applications/korvanda.desktop share/man/man1/korvanda.1.gz share/man/man1/korvanda-replay.1.gz \
+  share/man/man1/korvanda-import.1.gz share/man/man1/korvanda-check.1.gz share/man/man1/korvanda-export.1.gz \
   share/doc/korvanda/README.md share/doc/korvanda/copyright \
   share/icons/hicolor/48x48/apps/korvanda.png share/icons/hicolor/256x256/apps/korvanda.png; do
   check "installs $f" '[ -f "$usr/$f" ]'
@@ -46,7 +47,13 @@ err=$(run env KORVANDA_DATA="$work/plain/sub" "$usr/bin/korvanda-replay" Enter 2
 check "a folder that cannot be made ends with 2" '[ $rc -eq 2 ]'
 check "in one line naming it" '[ "$(wc -l <<<"$err")" -eq 1 ] && [[ $err == *"$work/plain/sub"* ]]'
 
-for p in korvanda korvanda-replay; do
+# The data tools on the data folder the program made: the shipped files are clean.
+out=$(run "$usr/bin/korvanda-check" 2>/dev/null); rc=$?
+check "korvanda-check finds the program's data folder clean" '[ $rc -eq 0 ] && [[ $out == *"both files are clean" ]]'
+out=$(run "$usr/bin/korvanda-export" drawings 2>/dev/null | head -2 | tail -1)
+check "korvanda-export reads the program's data folder" '[ "$out" = "2023-06-15,7,21,29,36,39" ]'
+
+for p in korvanda korvanda-replay korvanda-import korvanda-check korvanda-export; do
   out=$("$usr/bin/$p" --version); rc=$?
   check "$p --version" '[ $rc -eq 0 ] && [[ $out =~ ^$p\ [0-9]+\.[0-9]+\.[0-9]+$ ]]'
   out=$("$usr/bin/$p" --help); rc=$?

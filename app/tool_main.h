@@ -1,0 +1,31 @@
+// What the three data tools' mains share: the real streams, standard input
+// and today's date handed to the tool's command.
+#pragma once
+
+#include <ctime>
+#include <iostream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "datatools/commands.h"
+
+namespace korvanda::app {
+
+inline int RunTool(int argc, char** argv, int (*command)(const std::vector<std::string>&, datatools::ToolIo&)) {
+  std::ios::sync_with_stdio(false);
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  datatools::ToolIo io(std::cout, std::cerr);
+  io.read_stdin = [] {
+    return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  };
+  io.today = datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  const int status = command(args, io);
+  std::cout.flush();
+  return status;
+}
+
+}  // namespace korvanda::app

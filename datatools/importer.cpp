@@ -1,0 +1,147 @@
+#include "datatools/importer.h"
+
+#include <filesystem>
+
+#include "datatools/pretest_merge.h"
+#include "datatools/table_reader.h"
+#include "datatools/winning_merge.h"
+#include "platform/failure.h"
+
+namespace korvanda::datatools {
+
+namespace {
+
+constexpr int kMostMessages = 100;
+
+// A failure's reason without the file name it starts with.
+std::string Reason(const platform::Failure& f) {
+  const std::string what = f.what();
+  const std::size_t colon = what.rfind(": ");
+  return colon == std::string::npos ? what : what.substr(colon + 2);
+}
+
+struct Read {
+  std::vector<Incoming> drawings;
+  std::vector<IncomingDay> days;
+  std::vector<Conflict> refused;
+};
+
+std::string Label(const std::string& path) { return path == "-" ? "(standard input)" : path; }
+
+}  // namespace
+
+std::string ReadPath(const std::string& path) {
+  const std::filesystem::path p(path);
+  const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
+  return platform::FileSystem(dir).ReadAll(p.filename().string());
+}
+
+int RunImport(const platform::FileSystem& files, const ImportOptions& options, ToolIo& io) {
+  const std::string name = options.pretest ? "PreDrova.TXT" : "Drova.TXT";
+  const std::string backup = options.pretest ? "PreDrova.BAK" : "Drova.BAK";
+  const auto fail = [&io](const std::string& message) {
+    io.err << "korvanda-import: " << message << "\n";
+    return kExitUsage;
+  };
+
+  Read in;
+  for (const std::string& path : options.inputs) {
+    std::string text;
+    try {
+      text = path == "-" ? io.read_stdin() : ReadPath(path);
+    } catch (const platform::Failure& f) {
+      return fail(path + ": " + Reason(f));
+    }
+    const std::string label = Label(path);
+    std::size_t found = 0;
+    if (options.pretest) {
+      PretestReading r = ReadPretestDays(text, io.today);
+      for (PretestDay& d : r.days) in.days.push_back({label, std::move(d)});
+      for (Refusal& f : r.refused) in.refused.push_back({label, f.line, std::move(f.reason)});
+      found = r.days.size() + r.refused.size();
+    } else {
+      TableReading r = ReadTable(text, {options.order, io.today});
+      for (SourceDrawing& d : r.drawings) in.drawings.push_back({label, std::move(d)});
+      for (Refusal& f : r.refused) in.refused.push_back({label, f.line, std::move(f.reason)});
+      found = r.drawings.size() + r.refused.size();
+    }
+    if (found == 0) in.refused.push_back({label, 0, options.pretest ? "no drawing days in it" : "no drawings in it"});
+  }
+
+  std::string old;
+  bool exists = false;
+  try {
+    exists = files.Exists(name);
+    if (exists) old = files.ReadAll(name);
+  } catch (const platform::Failure& f) {
+    return fail(name + ": " + Reason(f));
+  }
+
+  MergeResult merged = options.pretest ? MergePretest(old, exists, in.days, options.replace)
+                                       : MergeWinning(old, exists, in.drawings, {options.replace, options.sorted});
+  std::vector<Conflict> refused = std::move(in.refused);
+  for (Conflict& c : merged.conflicts) refused.push_back(std::move(c));
+  int shown = 0;
+  for (const Conflict& r : refused) {
+    if (++shown > kMostMessages) {
+      io.err << "korvanda-import: " << refused.size() - kMostMessages << " more refused\n";
+      break;
+    }
+    io.err << r.file;
+    if (r.line > 0) io.err << ':' << r.line;
+    io.err << ": " << r.reason << "\n";
+  }
+  const MergeCounts& c = merged.counts;
+  const auto summary = [&](const std::string& outcome) {
+    io.out << name << ": " << c.added << " added, " << c.already << " already there, " << c.replaced << " replaced, "
+           << refused.size() << " refused; " << outcome << "\n";
+  };
+  const int status = refused.empty() ? kExitClean : kExitFound;
+  if (!refused.empty() && !options.skip_bad) {
+    summary("nothing written (--skip-bad writes the rest)");
+    return kExitFound;
+  }
+  if (!merged.edits.Changes()) {
+    summary("nothing to change");
+    return status;
+  }
+  const SplitText split = SplitLines(old);
+  const std::string bytes = merged.edits.Bytes(split.tail);
+  if (files.ReadOnly(name)) return fail(name + " is read-only; nothing written");
+  if (options.dry_run) {
+    io.out << merged.edits.Diff(name);
+    summary("dry run, nothing written");
+    return status;
+  }
+  if (io.before_write) io.before_write();
+  try {
+    const bool still = files.Exists(name);
+    if (exists && !still) return fail(name + " vanished during the import; nothing written");
+    if (still != exists || (still && files.ReadAll(name) != old)) {
+      return fail(name + " changed during the import; nothing written, run it again");
+    }
+  } catch (const platform::Failure& f) {
+    return fail(name + ": " + Reason(f) + "; nothing written");
+  }
+  const auto write = [&](const std::string& target, std::string_view data) {
+    if (io.write) {
+      io.write(target, data);
+    } else {
+      files.WriteAtomic(target, data);
+    }
+  };
+  try {
+    if (exists) write(backup, old);
+  } catch (const platform::Failure& f) {
+    return fail("cannot write " + backup + ": " + Reason(f) + "; " + name + " not changed");
+  }
+  try {
+    write(name, bytes);
+  } catch (const platform::Failure& f) {
+    return fail("cannot write " + name + ": " + Reason(f) + "; " + name + " not changed");
+  }
+  summary(exists ? "written, the old file kept as " + backup : "written");
+  return status;
+}
+
+}  // namespace korvanda::datatools

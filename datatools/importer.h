@@ -1,0 +1,34 @@
+// korvanda-import: results tables (or drawing days, --pretest) read, checked
+// and merged into the data folder's Drova.TXT (PreDrova.TXT), all or nothing.
+//
+// inputs --ReadTable / ReadPretestDays--> checked rows, refusals
+//        --MergeWinning / MergePretest--> edits --> diff (--dry-run), or
+//        backup then the new file, replaced atomically
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "datatools/dates.h"
+#include "datatools/tool_io.h"
+#include "platform/files.h"
+
+namespace korvanda::datatools {
+
+struct ImportOptions {
+  std::vector<std::string> inputs;  // paths; "-" is standard input
+  DateOrder order = DateOrder::MonthDayYear;
+  bool replace = false;
+  bool sorted = false;
+  bool skip_bad = false;
+  bool dry_run = false;
+  bool pretest = false;
+};
+
+// Reads a file given by its path, through the file layer.
+std::string ReadPath(const std::string& path);
+
+// The exit status: 0 the file is current, 1 rows were refused, 2 a file error.
+int RunImport(const platform::FileSystem& files, const ImportOptions& options, ToolIo& io);
+
+}  // namespace korvanda::datatools

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/drawings.h"
+#include "data/tally.h"
+#include "tests/datatools/tool_rig.h"
+
+namespace korvanda::testing {
+namespace {
+
+void CopyShipped(const ToolRig& rig) {
+  for (const char* name : {"Drova.TXT", "PreDrova.TXT"}) std::filesystem::copy_file(ShippedFile(name), rig.path() / name);
+}
+
+TEST(Export, TheDrawingsImportedIntoAnEmptyFolderGiveTheSameDrawings) {
+  ToolRig rig;
+  CopyShipped(rig);
+  const ToolRun exported = rig.Export({"drawings"});
+  ASSERT_EQ(exported.status, 0) << exported.err;
+  EXPECT_EQ(exported.out.substr(0, 45), "date,n1,n2,n3,n4,n5\n2023-06-15,7,21,29,36,39\n");
+  EXPECT_EQ(std::count(exported.out.begin(), exported.out.end(), '\n'), 10724);
+  rig.dir.Write("drawings.csv", exported.out);
+
+  std::filesystem::create_directory(rig.path() / "empty");
+  ToolRun r = rig.RunBare(datatools::ImportCommand, {"--dir", rig.Path("empty"), rig.Path("drawings.csv")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(DrawingLines(ReadFile(rig.path() / "empty" / "Drova.TXT")), DrawingLines(ReadFile(ShippedFile("Drova.TXT"))));
+  r = rig.RunBare(datatools::ExportCommand, {"--dir", rig.Path("empty"), "drawings"});
+  EXPECT_EQ(r.out, exported.out);
+}
+
+TEST(Export, JsonAndTheFileOrderOfTheNumbers) {
+  ToolRig rig;
+  rig.dir.Write("Drova.TXT", "06/15/23  39-7-21-29-36\r\n06/14/23  06-22-29-31-34\r\n");
+  const ToolRun r = rig.Export({"--format", "json", "drawings"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "[\n  {\"date\": \"2023-06-15\", \"numbers\": [39, 7, 21, 29, 36]},\n"
+            "  {\"date\": \"2023-06-14\", \"numbers\": [6, 22, 29, 31, 34]}\n]\n");
+}
+
+TEST(Export, LinesThatAreNoDrawingAreLeftOutAndSaidSo) {
+  ToolRig rig;
+  rig.dir.Write("Drova.TXT", "06/15/23  7-21-29-36-39\r\n06/14/23  6-22-29-31\r\n13/45/23  1-2-3-4-5\r\n");
+  const ToolRun r = rig.Export({"drawings"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "date,n1,n2,n3,n4,n5\n2023-06-15,7,21,29,36,39\n");
+  EXPECT_EQ(r.err, "korvanda-export: 2 lines of Drova.TXT are no drawing of five numbers 1-39 and were left out; "
+                   "korvanda-check shows which\n");
+}
+
+TEST(Export, TheTallyIsWhatTheChartsCount) {
+  ToolRig rig;
+  CopyShipped(rig);
+  const platform::FileSystem files(rig.path());
+  data::ConvertWinningFile(files);
+  data::DrawingCountTable counts;
+  data::LoadPretestCounts(files, counts);
+  for (const int code : {1, 4, 66, 72, 101, 124}) {
+    SCOPED_TRACE(code);
+    const data::NumberTally want = data::Tally(counts, data::SubsetTable()[static_cast<std::size_t>(code)]);
+    std::string csv = "number,count\n";
+    for (int n = 1; n <= 39; ++n) csv += std::to_string(n) + "," + std::to_string(want[static_cast<std::size_t>(n)]) + "\n";
+    const ToolRun r = rig.Export({"tally", std::to_string(code)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, csv);
+  }
+  const ToolRun json = rig.Export({"--format=json", "tally", "4"});
+  EXPECT_EQ(json.out.substr(0, 38), "{\"code\": 4, \"counts\": [\n  {\"number\": 1");
+}
+
+TEST(Export, UsageErrorsExitTwo) {
+  ToolRig rig;
+  CopyShipped(rig);
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"tally"}, {"tally", "0"}, {"tally", "125"}, {"tally", "x"}, {"drawings", "more"}, {"counts"},
+      {"--format", "xml", "drawings"}, {"--colour", "drawings"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const ToolRun r = rig.Export(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("usage: korvanda-export"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
+}  // namespace korvanda::testing
