@@ -81,6 +81,7 @@ tsan: deps
 bench: build
 	@cd $(BUILD) && ctest -L bench --no-tests=ignore --output-on-failure
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] || continue; echo "== $${b##*/}"; "$$b" || exit 1; done
+	@tools/measure-ratio.sh $(BUILD) 20
 
 # 100,000 random keys through one run of the release build's replay driver:
 # peak memory against the keys taken so far (it must stay flat).

@@ -6,7 +6,9 @@
 
 #include "data/drawings.h"
 #include "data/tally.h"
+#include "data/winning_dates.h"
 #include "reports/data_load.h"
+#include "platform/memory.h"
 #include "platform/textfile.h"
 #include "ui/menus.h"
 #include "tests/support/harness.h"
@@ -73,25 +75,38 @@ void BM_OneTimeLoad(benchmark::State& state) {
 // Range 1: BALL_SET.DTA written to disk anew; 0: it already holds the same lines.
 BENCHMARK(BM_OneTimeLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// The one reading of PreDrova.TXT alone: one item after another (1), and
-// shared out among the machine's cores (0).
+// The one reading of PreDrova.TXT alone, on the shipped history and on 4
+// and 16 copies of it one after another (range 0), by the caller alone
+// (range 1: 0), by two workers beside it (2) and as the file's size and the
+// machine's cores say (-1). Adding workers must never make it slower.
 void BM_LoadPretestFile(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
+  const std::string pretest = h.dir.Read("PreDrova.TXT");
+  std::string longer;
+  for (int i = 0; i < state.range(0); ++i) longer += pretest;
+  h.dir.Write("PreDrova.TXT", longer);
   data::ConvertWinningFile(h.pc.files);
   auto counts = std::make_unique<data::DrawingCountTable>();
-  const data::LoadSplit split{.workers = static_cast<int>(state.range(0))};
+  const data::LoadSplit split{.workers = static_cast<int>(state.range(1))};
+  data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));
 }
-BENCHMARK(BM_LoadPretestFile)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPretestFile)
+    ->ArgsProduct({{1, 4, 16}, {0, 2, -1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
-// The two passes over the pre-test text, without files or screen.
+// The reading core on one core, without files or screen: the lines alone,
+// the counts alone (its bytes per second are the inner loop's throughput).
 void BM_BallSetText(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
   std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
   data::ToCapitals(text);
-  for (auto _ : state) benchmark::DoNotOptimize(data::BallSetText(text));
+  for (auto _ : state) benchmark::DoNotOptimize(data::BallSetText(text, {}, {.workers = 0}));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_BallSetText)->Unit(benchmark::kMillisecond);
 
@@ -102,9 +117,27 @@ void BM_CountPretestText(benchmark::State& state) {
   data::ToCapitals(text);
   const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
   auto counts = std::make_unique<data::DrawingCountTable>();
-  for (auto _ : state) data::CountPretestText(text, [&] { return winums; }, *counts);
+  for (auto _ : state) data::CountPretestText(text, [&] { return winums; }, *counts, {}, {.workers = 0});
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_CountPretestText)->Unit(benchmark::kMillisecond);
+
+// The date index of WINUMS.DTA, made from its text.
+void BM_WinningDateIndex(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
+  const data::WinningItems items = [&winums](const std::function<void(std::string_view)>& each) {
+    platform::ItemReader in(winums);
+    while (!in.AtEnd()) each(in.Next());
+  };
+  for (auto _ : state) {
+    data::WinningDateIndex index(items);
+    benchmark::DoNotOptimize(&index);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(winums.size()));
+}
+BENCHMARK(BM_WinningDateIndex)->Unit(benchmark::kMillisecond);
 
 // The item reader alone over the pre-test file: in memory, and from the
 // file a block at a time.
@@ -153,4 +186,12 @@ BENCHMARK(BM_TallySubset)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace korvanda
 
-BENCHMARK_MAIN();
+// As the program starts: freed memory kept for reuse.
+int main(int argc, char** argv) {
+  korvanda::platform::TuneMemory();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,7 +1,13 @@
 #include "platform/textfile.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace korvanda::platform {
 
@@ -48,44 +54,70 @@ ItemReader::ItemReader(std::string_view text) {
   const std::string_view t = TextBeforeCtrlZ(text);
   pos_ = t.data();
   end_ = t.data() + t.size();
-  next_comma_ = Find(pos_, ',');
-  next_cr_ = Find(pos_, '\r');
-  next_lf_ = Find(pos_, '\n');
 }
 
-const char* ItemReader::Find(const char* from, char c) const {
-  if (from >= end_) return end_;
-  const void* at = std::memchr(from, c, static_cast<std::size_t>(end_ - from));
-  return at == nullptr ? end_ : static_cast<const char*>(at);
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
+// The high bit of each byte of x that equals c. Bytes above the first such
+// byte may be marked wrongly; the lowest mark is always right.
+constexpr std::uint64_t BytesEqual(std::uint64_t x, char c) {
+  const std::uint64_t y = x ^ (kOnes * static_cast<unsigned char>(c));
+  return (y - kOnes) & ~y & kHighs;
 }
+
+// The first comma, CR or LF in [p, end), or end: sixteen or eight bytes at
+// a time.
+const char* FindTerminator(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(',');
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  for (; end - p >= 16; p += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, comma), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, lf));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit));
+    if (m != 0) return p + std::countr_zero(m);
+  }
+#endif
+  for (; end - p >= 8; p += 8) {
+    std::uint64_t x = 0;
+    std::memcpy(&x, p, 8);
+    const std::uint64_t m = BytesEqual(x, ',') | BytesEqual(x, '\r') | BytesEqual(x, '\n');
+    if (m != 0) return p + (std::countr_zero(m) >> 3);
+  }
+  while (p < end && *p != ',' && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+const char* FindLineEnd(const char* p, const char* end) {
+  while (p < end && *p != '\r' && *p != '\n') ++p;
+  return p;
+}
+
+}  // namespace
 
 std::string_view ItemReader::Next() {
   if (AtEnd()) ThrowPastEnd();
   while (pos_ < end_ && *pos_ == ' ') ++pos_;
   if (pos_ == end_) return {};
-  if (next_cr_ < pos_) next_cr_ = Find(pos_, '\r');
-  if (next_lf_ < pos_) next_lf_ = Find(pos_, '\n');
-  if (next_comma_ < pos_) next_comma_ = Find(pos_, ',');
-  const char* const line_end = std::min(next_cr_, next_lf_);
-  const char* const comma = next_comma_ < line_end ? next_comma_ : line_end;
   std::string_view item;
   if (*pos_ == '"') {
     const char* const start = pos_ + 1;
+    const char* const line_end = FindLineEnd(start, end_);
     const void* q = std::memchr(start, '"', static_cast<std::size_t>(line_end - start));
     const char* const close = q == nullptr ? line_end : static_cast<const char*>(q);
     item = std::string_view(start, static_cast<std::size_t>(close - start));
     // What follows the closing quote up to the terminator is dropped.
-    if (close == line_end) {
-      pos_ = line_end;
-    } else {
-      if (next_comma_ <= close) next_comma_ = Find(close + 1, ',');
-      pos_ = next_comma_ < line_end ? next_comma_ : line_end;
-    }
+    pos_ = close == line_end ? line_end : FindTerminator(close + 1, line_end);
   } else {
-    const char* end = comma;
+    const char* const stop = FindTerminator(pos_, end_);
+    const char* end = stop;
     while (end > pos_ && end[-1] == ' ') --end;
     item = std::string_view(pos_, static_cast<std::size_t>(end - pos_));
-    pos_ = comma;
+    pos_ = stop;
   }
   // The terminator: a comma, LF, CR or CR LF.
   if (pos_ < end_) {

@@ -47,19 +47,14 @@ class ItemReader {
   // Where the next item begins. The text from here on, read by a reader of
   // its own, gives the items this one has left.
   const char* position() const { return pos_; }
+  // The bytes from position() on.
+  std::string_view rest() const { return {pos_, static_cast<std::size_t>(end_ - pos_)}; }
+  // Goes past n bytes from position() that the caller has read as items itself.
+  void Skip(std::size_t n) { pos_ += n; }
 
  private:
-  // The first c at or after from, or the end.
-  const char* Find(const char* from, char c) const;
-
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  // The first comma, CR and LF at or after the place each was last searched
-  // from (the end when there is none), searched again only once passed: each
-  // part of the text is searched once for each of them, however it is cut.
-  const char* next_comma_ = nullptr;
-  const char* next_cr_ = nullptr;
-  const char* next_lf_ = nullptr;
 };
 
 // The items of a file or a text read a block at a time: the same items as

@@ -1,5 +1,5 @@
-// Screen set-up, then a loop: rules, one drawing's row (date and blocks),
-// and at every 20th drawing a prompt for Down, Up or Esc. After the oldest
+// Screen set-up, then a loop: one drawing's row (date and blocks), the rules
+// once a page, and at every 20th drawing a prompt for Down, Up or Esc. After the oldest
 // drawing one more key goes back to the newest. Each page starts from the
 // position kept between pages, so a page costs the same anywhere in the list.
 #include "reports/grid.h"
@@ -130,16 +130,21 @@ void DrawGridRules(graphics::Graphics& gfx) {
 
 PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, int& position) {
   platform::Pc& pc = gfx.pc();
+  // A row's text covers the rules in its cells. The rules go over the rows
+  // once, before the page's last row (or after the last drawing): the same
+  // pixels as drawing them again before every row.
   for (;;) {
-    DrawGridRules(gfx);
     position = std::max(position, 0);
     if (EntryIsEmpty(winning, position)) {
+      DrawGridRules(gfx);
       position = 0;
       return PageEnd::EndOfList;
     }
+    const bool last_row = (position + 1) % kDrawingsPerPage == 0;
+    if (last_row) DrawGridRules(gfx);
     DrawDrawingRow(pc.console, winning.list[static_cast<std::size_t>(position)]);
     ++position;
-    if (position % kDrawingsPerPage == 0) return PageEnd::Full;
+    if (last_row) return PageEnd::Full;
   }
 }
 

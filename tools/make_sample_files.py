@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
 """Makes the shipped sample files in files/ from a history of real drawings.
 
-    tools/make_sample_files.py [HISTORY.csv] [OUTDIR]
+    tools/make_sample_files.py [--times N] [HISTORY.csv] [OUTDIR]
 
 HISTORY.csv has one drawing a line, date,n1,n2,n3,n4,n5, oldest first, dates
 as YYYY-MM-DD (default: ../shared/data/draws-5of39-long.csv). Writes
 Drova.TXT (the published winning numbers, newest first), PreDrova.TXT (every
 drawing day with its machine, ball set and pre-test drawings) and
 Korvanda.asp (the notice shown during the data load), all with CR LF.
+
+--times N makes a history N times as long, for measuring: before the real
+drawings come N - 1 copies of them, each moved back by the span of the
+history, so every date is a real calendar date and no two are the same
+(but for the two-digit years of Drova.TXT, which repeat after a century).
 
 No public record of machines, ball sets or pre-test drawings exists, so those
 are invented by a generator with a fixed seed: the same history always gives
@@ -90,6 +95,16 @@ def read_history(path):
     return drawings
 
 
+def lengthened(drawings, times):
+    """The history and times - 1 copies of it, each earlier than the last."""
+    newest, oldest = drawings[0][0], drawings[-1][0]
+    span = newest - oldest + datetime.timedelta(days=1)
+    out = list(drawings)
+    for k in range(1, times):
+        out += [(day - k * span, numbers) for day, numbers in drawings]
+    return out
+
+
 def drova_lines(drawings):
     lines = list(DROVA_HEAD)
     for day, numbers in drawings:
@@ -118,6 +133,12 @@ def write_dos(path, lines):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
+    args = sys.argv[1:]
+    times = 1
+    if args[:1] == ["--times"]:
+        times = int(args[1])
+        args = args[2:]
+    sys.argv = sys.argv[:1] + args
     history = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "shared", "data",
                                                                   "draws-5of39-long.csv")
     outdir = sys.argv[2] if len(sys.argv) > 2 else os.path.join(here, "..", "files")
@@ -125,7 +146,7 @@ def main():
         assert ignored_by_pretest_reader(line), line
     for line in DROVA_HEAD:
         assert line[2:3] != "/" and "payoff history" not in line, line
-    drawings = read_history(history)
+    drawings = lengthened(read_history(history), times)
     write_dos(os.path.join(outdir, "Drova.TXT"), drova_lines(drawings))
     write_dos(os.path.join(outdir, "PreDrova.TXT"), predrova_lines(drawings, random.Random(SEED)))
     write_dos(os.path.join(outdir, "Korvanda.asp"), NOTICE)

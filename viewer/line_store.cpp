@@ -19,7 +19,7 @@ void LineStore::ReleaseLineStore() {
   blocks_.shrink_to_fit();
   places_.clear();
   places_.shrink_to_fit();
-  first_open_ = 0;
+  first_fit_.fill(0);
   first_ = counter_;
 }
 
@@ -27,8 +27,9 @@ LineStore::Handle LineStore::StoreLine(std::string_view text) {
   if (text.size() > kMaxText) text = text.substr(0, kMaxText);
   const int need = static_cast<int>(text.size()) + kHeaderBytes;
 
-  std::size_t b = first_open_;
+  std::size_t b = first_fit_[static_cast<std::size_t>(need)];
   while (b < blocks_.size() && blocks_[b].free < need) ++b;
+  first_fit_[static_cast<std::size_t>(need)] = static_cast<std::uint32_t>(b);
   if (b == blocks_.size()) {
     if (blocks_.size() >= static_cast<std::size_t>(max_blocks_)) {
       throw platform::Failure(platform::ErrorClass::OutOfMemory, "line store full");
@@ -56,7 +57,6 @@ LineStore::Handle LineStore::StoreLine(std::string_view text) {
   rec[2] = static_cast<std::uint8_t>(text.size());
   if (!text.empty()) std::memcpy(rec + kHeaderBytes, text.data(), text.size());
   block.free -= need;
-  while (first_open_ < blocks_.size() && blocks_[first_open_].free < kHeaderBytes) ++first_open_;
   counter_ = handle;
   return handle;
 }

@@ -3,9 +3,11 @@
 // (the handle's low two bytes and the length) and at most 255 characters.
 // New records go into the first block, in order, with room for them, up to a
 // cap on the number of blocks. An index from handle to record makes a fetch
-// cost the same wherever the line lies.
+// cost the same wherever the line lies, and a first-fit mark for each record
+// size makes storing linear in the lines.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -58,7 +60,9 @@ class LineStore {
   std::vector<std::uint32_t> places_;  // places_[h - first_ - 1] for handle h
   Handle counter_ = 0;
   Handle first_ = 0;  // handles up to this one were released
-  std::size_t first_open_ = 0;  // blocks before it cannot take even an empty record
+  // For each record size, the first block that may still take one: blocks
+  // only fill, so the marks only move on.
+  std::array<std::uint32_t, kMaxText + kHeaderBytes + 1> first_fit_{};
 };
 
 }  // namespace korvanda::viewer

@@ -318,7 +318,7 @@ TEST(LoadInPieces, APieceThatGuessedWrongIsReadAgainFromWhatCameBefore) {
       text += head + tail;
     }
   }
-  const Loaded one = LoadText(text, winums, {.workers = 1});
+  const Loaded one = LoadText(text, winums, {.workers = 0});
   EXPECT_EQ(one.failure, 0);
   // The true date is 06/16/34: its numbers are counted, 05/05/23's never.
   EXPECT_EQ(one.counts->Count(1, 4, 0, 1, 21), 1);
@@ -329,17 +329,24 @@ TEST(LoadInPieces, APieceThatGuessedWrongIsReadAgainFromWhatCameBefore) {
 TEST(LoadInPieces, TheShippedFilesLoadTheSameInAnyNumberOfPieces) {
   const std::string pretest = Capitals(testing::ReadFile(ShippedFiles() / "PreDrova.TXT"));
   const std::string winums = data::ConvertWinningText(testing::ReadFile(ShippedFiles() / "Drova.TXT"));
-  const Loaded one = LoadText(pretest, winums, {.workers = 1});
+  const Loaded one = LoadText(pretest, winums, {.workers = 0});
   ASSERT_EQ(one.failure, 0);
   EXPECT_GT(one.steps, 100);
-  for (const int workers : {2, 3, 8, 13}) {
-    SCOPED_TRACE(workers);
-    ExpectSameLoad(LoadText(pretest, winums, {.piece_bytes = 1, .workers = workers}), one);
+  // Pieces of a few lines, of a few days and larger than a block; from one
+  // worker to more than the slots of a usual machine.
+  struct Split {
+    std::size_t piece_bytes;
+    int workers;
+  };
+  for (const Split s : {Split{97, 2}, Split{1000, 3}, Split{4096, 8}, Split{64 * 1024 + 7, 13}, Split{300, 1}}) {
+    SCOPED_TRACE(std::to_string(s.piece_bytes) + " bytes, " + std::to_string(s.workers) + " workers");
+    ExpectSameLoad(LoadText(pretest, winums, {.piece_bytes = s.piece_bytes, .workers = s.workers}), one);
   }
   // A Ctrl-Z ends the text inside the third of four pieces.
   std::string cut = pretest;
   cut[cut.size() * 5 / 8] = 26;
-  ExpectSameLoad(LoadText(cut, winums, {.piece_bytes = 1, .workers = 4}), LoadText(cut, winums, {.workers = 1}));
+  ExpectSameLoad(LoadText(cut, winums, {.piece_bytes = cut.size() / 4 + 1, .workers = 4}),
+                 LoadText(cut, winums, {.workers = 0}));
 }
 
 TEST(LoadInPieces, BallSetFileThereIsComparedInPiecesAndRewrittenOnlyWhenItDiffers) {

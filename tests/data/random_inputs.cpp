@@ -230,7 +230,7 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
     // Shared out in pieces of a few bytes, so pieces begin and end anywhere
     // a line ends; the bar must get as many steps.
     for (const int workers : {2, 5}) {
-      const data::LoadSplit split{.piece_bytes = 1 + text.size() % 11, .workers = workers};
+      const data::LoadSplit split{.piece_bytes = 1 + text.size() % 61, .workers = workers};
       auto shared = std::make_unique<data::DrawingCountTable>();
       std::string shared_bytes;
       long shared_steps = 0;

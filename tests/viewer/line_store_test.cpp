@@ -107,6 +107,9 @@ TEST(LineStore, ManyShortLinesKeepTheirHandlesPastSixteenBits) {
   std::vector<LineStore::Handle> handles;
   for (int i = 1; i <= 100000; ++i) handles.push_back(s.StoreLine(std::to_string(i)));
   EXPECT_EQ(handles.back(), 100000u);
+  // First fit with every size of record seen often: no block before the
+  // last has room for the smallest record that came after it was filled.
+  for (int b = 0; b + 1 < s.block_count(); ++b) EXPECT_LT(s.free_bytes(b), 3 + 5) << b;
   for (int i : {1, 65535, 65536, 65537, 100000}) {
     EXPECT_EQ(s.FetchLine(handles[static_cast<std::size_t>(i - 1)]), std::to_string(i));
   }

@@ -1,0 +1,534 @@
+#include "data/load_pieces.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "data/ball_set_builder.h"
+#include "data/pretest_counter.h"
+#include "data/pretest_scan.h"
+#include "platform/cores.h"
+#include "platform/textfile.h"
+
+namespace korvanda::data {
+
+namespace {
+
+// A file below this size per worker is read by the caller alone: starting
+// a thread costs more than it saves.
+constexpr std::size_t kBytesPerWorker = 1 << 20;
+constexpr int kMostWorkers = 8;
+static_assert(LoadSplit{}.piece_bytes + 4096 < PieceCounts::kMostBytes, "a usual piece is one a worker counts");
+// How far to read on at a time for the line end that closes a piece.
+constexpr std::size_t kLineEndSearch = 4096;
+
+// Reads [offset, offset + max) into buf; fewer bytes only when the text ends.
+std::size_t ReadFully(const ReadAt& read, std::size_t offset, char* buf, std::size_t max) {
+  std::size_t got = 0;
+  while (got < max) {
+    const std::size_t n = read(offset + got, buf + got, max - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+// One piece: its bytes and, once a worker has read it, what it found.
+struct Piece {
+  std::vector<char> bytes;  // from the piece's nominal start; may hold more
+  std::size_t begin = 0;    // the text of the piece in bytes
+  std::size_t end = 0;
+  bool ends_text = false;  // a Ctrl-Z, or the file was shorter than when opened
+
+  bool failed = false;   // the worker could not read it: the caller reads it again
+  bool counted = false;  // the worker kept lines and counts from counted_from on
+  std::size_t counted_from = 0;
+  std::string key_there;
+  PretestCounter::Carried carried_there;
+  std::string key_after;
+  PretestCounter::Carried carried_after;
+  std::string lines;  // dashes already blanks
+  std::unique_ptr<PieceCounts> counts;
+  std::vector<PretestCounter::Day> days;  // only the full index can tell
+  std::vector<PretestCounter::Day> scratch_days;  // the worker's, kept for the next piece
+  long items = 0;
+  long passes = 0;
+
+  std::string_view Text() const { return {bytes.data() + begin, end - begin}; }
+};
+
+// The bytes of piece `index`: from after the first line end at or after its
+// nominal start (the start of the text for the first) to after the first
+// line end at or after the next piece's nominal start.
+void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, Piece& p) {
+  const std::size_t from = index * piece_bytes;
+  const std::size_t to = std::min(from + piece_bytes, size);
+  // The buffer only grows: a slot's buffer is used again without being
+  // cleared.
+  const auto room = [&p](std::size_t bytes) {
+    if (p.bytes.size() < bytes) p.bytes.resize(bytes);
+  };
+  room(to - from);
+  const std::size_t got = ReadFully(read, from, p.bytes.data(), to - from);
+  p.ends_text = got < to - from;
+  p.begin = 0;
+  if (index > 0) {
+    const void* lf = got == 0 ? nullptr : std::memchr(p.bytes.data(), '\n', got);
+    if (lf == nullptr) {
+      // The line that holds the start runs on past this piece: the piece
+      // before it reads it.
+      p.begin = p.end = 0;
+      return;
+    }
+    p.begin = static_cast<std::size_t>(static_cast<const char*>(lf) - p.bytes.data()) + 1;
+  }
+  p.end = got;
+  while (!p.ends_text && from + p.end < size) {
+    const std::size_t more = std::min(kLineEndSearch, size - from - p.end);
+    room(p.end + more);
+    const std::size_t n = ReadFully(read, from + p.end, p.bytes.data() + p.end, more);
+    p.ends_text = n < more;
+    const void* lf = n == 0 ? nullptr : std::memchr(p.bytes.data() + p.end, '\n', n);
+    if (lf != nullptr) {
+      p.end = static_cast<std::size_t>(static_cast<const char*>(lf) - p.bytes.data()) + 1;
+      p.ends_text = false;
+      break;
+    }
+    p.end += n;
+  }
+  if (const void* z = std::memchr(p.bytes.data() + p.begin, platform::kCtrlZ, p.end - p.begin)) {
+    p.end = static_cast<std::size_t>(static_cast<const char*>(z) - p.bytes.data());
+    p.ends_text = true;
+  }
+  ToCapitals(p.bytes.data() + p.begin, p.end - p.begin);
+}
+
+// The index of WINUMS.DTA, made once; its failure raised wherever it is needed.
+class IndexOnce {
+ public:
+  explicit IndexOnce(const WinningItems* winums) : winums_(winums) {}
+
+  void Make() {
+    if (made_) return;
+    made_ = true;
+    try {
+      index_.emplace(*winums_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
+  }
+  WinningDateIndex& Get() {
+    Make();
+    if (failure_) std::rethrow_exception(failure_);
+    return *index_;
+  }
+  // Once made, without raising: null when the making failed.
+  const WinningDateIndex* made() const { return index_ ? &*index_ : nullptr; }
+
+ private:
+  const WinningItems* winums_ = nullptr;
+  bool made_ = false;
+  std::optional<WinningDateIndex> index_;
+  std::exception_ptr failure_;
+};
+
+// The reading of the caller, item after item, with what is truly carried.
+class InOrder {
+ public:
+  InOrder(const PretestLoad& load, IndexOnce& index)
+      : load_(load),
+        counter_(CountsOrSpare(load.counts),
+                 [&index](std::string_view date) { return index.Get().Find(date); }) {}
+
+  void Read(std::string_view text) {
+    platform::ItemReader in(text);
+    const bool lines = static_cast<bool>(load_.lines);
+    PlainLine plain;
+    while (!in.AtEnd()) {
+      ++items_;
+      if (const std::size_t n = UsualPretestLine(in.rest(), plain)) {
+        in.Skip(n);
+        builder_.Plain(plain, lines);
+        passes_ += CountPlain(plain);
+        continue;
+      }
+      const std::string_view item = in.Next();
+      const Marks m = scan_.Scan(item);
+      builder_.Item(item, m, lines);
+      passes_ += Count(item, m);
+    }
+  }
+
+  // A worker's piece from the item where it began to keep lines and counts.
+  void Take(Piece& p, IndexOnce& index) {
+    FlushLines();
+    if (load_.lines) load_.lines(p.lines);
+    if (load_.counts != nullptr && !failure_) {
+      try {
+        load_.counts->AddPiece(*p.counts);
+        for (const PretestCounter::Day& day : p.days) {
+          if (const FirstFive* found = index.Get().Find(day.Date())) {
+            load_.counts->AddDrawing(day.machine, day.set, 0, found->numbers.data(), found->count);
+          }
+        }
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    }
+    items_ += p.items;
+    passes_ += p.passes;
+    builder_.set_key(p.key_after);
+    counter_.set_carried(p.carried_after);
+  }
+
+  bool Carries(const Piece& p) const { return builder_.key() == p.key_there && counter_.carried() == p.carried_there; }
+
+  // The bar's steps for what has been read so far.
+  void Steps() {
+    const long due = (load_.step_items ? items_ / 590 : 0) + (load_.step_passes ? passes_ / 60 : 0);
+    for (; steps_ < due; ++steps_) {
+      if (load_.step) load_.step();
+    }
+  }
+
+  void FlushLines() {
+    std::string& lines = builder_.lines();
+    if (lines.empty()) return;
+    BlanksForDashes(lines.data(), lines.size());
+    if (load_.lines) load_.lines(lines);
+    lines.clear();
+  }
+
+  // The failure of the counting, if any.
+  std::exception_ptr Finish() {
+    FlushLines();
+    if (!failure_) {
+      try {
+        counter_.Finish();
+      } catch (...) {
+        failure_ = std::current_exception();
+      }
+    }
+    return load_.counts != nullptr ? failure_ : nullptr;
+  }
+
+ private:
+  // A load of the lines alone still follows what the counter carries; its
+  // counts go to a spare table that no one reads.
+  DrawingCountTable& CountsOrSpare(DrawingCountTable* table) {
+    if (table != nullptr) return *table;
+    spare_ = std::make_unique<DrawingCountTable>();
+    return *spare_;
+  }
+
+  bool CountPlain(const PlainLine& plain) {
+    if (!counter_.TakesPlain()) return Count(plain.item, plain.marks());
+    counter_.Plain(plain, load_.counts != nullptr && !failure_);
+    return true;
+  }
+
+  // One item through the counter; a failure stops the counting, not the
+  // reading. True when the item ends a pass.
+  bool Count(std::string_view item, const Marks& m) {
+    const bool emit = load_.counts != nullptr && !failure_;
+    try {
+      return counter_.Item(item, m, emit);
+    } catch (...) {
+      failure_ = std::current_exception();
+      return counter_.Item(item, m, false);
+    }
+  }
+
+  const PretestLoad& load_;
+  std::unique_ptr<DrawingCountTable> spare_;  // before counter_, which it may serve
+  ItemScanner scan_;
+  BallSetBuilder builder_;
+  PretestCounter counter_;
+  std::exception_ptr failure_;
+  long items_ = 0;
+  long passes_ = 0;
+  long steps_ = 0;
+};
+
+// The workers and the ring of slots the pieces wait in.
+class Pieces {
+ public:
+  Pieces(const PretestLoad& load, std::size_t piece_bytes, std::size_t count, int workers)
+      : load_(load), piece_bytes_(piece_bytes), count_(count), slots_(static_cast<std::size_t>(workers) + 2) {
+    for (Slot& s : slots_) s.piece = std::make_unique<Piece>();
+    for (int k = 0; k < workers; ++k) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (...) {
+        break;  // fewer workers; the caller reads what no one takes
+      }
+    }
+  }
+
+  ~Pieces() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    slot_free_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  Pieces(const Pieces&) = delete;
+  Pieces& operator=(const Pieces&) = delete;
+
+  bool has_workers() const { return !threads_.empty(); }
+
+  // The index is there (null: it failed): the workers may look their days up.
+  void IndexMade(const WinningDateIndex* index) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    index_ = index;
+  }
+
+  // Piece `index`, read by a worker or, when none has taken it, here. Valid
+  // until Release.
+  Piece& Get(std::size_t index, bool& by_worker) {
+    Slot& s = slots_[index % slots_.size()];
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (next_ <= index) {
+      next_ = index + 1;
+      lock.unlock();
+      by_worker = false;
+      ReadPiece(load_.read, load_.size, piece_bytes_, index, *s.piece);
+      return *s.piece;
+    }
+    piece_ready_.wait(lock, [&] { return s.ready == index + 1; });
+    by_worker = true;
+    return *s.piece;
+  }
+
+  // Piece `index` is merged: its slot takes another.
+  void Release(std::size_t index) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      merged_ = index + 1;
+    }
+    slot_free_.notify_one();  // one slot is free: one worker may go on
+  }
+
+ private:
+  struct Slot {
+    std::unique_ptr<Piece> piece;
+    std::size_t ready = 0;  // the piece it holds, plus 1, once a worker has read it
+  };
+
+  void Work() {
+    std::optional<ItemScanner> scan;
+    for (;;) {
+      std::size_t index = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        slot_free_.wait(lock, [&] { return stop_ || next_ >= count_ || next_ < merged_ + slots_.size(); });
+        if (stop_ || next_ >= count_) return;
+        index = next_++;
+      }
+      Piece& p = *slots_[index % slots_.size()].piece;
+      try {
+        if (!scan) scan.emplace();
+        ReadPiece(load_.read, load_.size, piece_bytes_, index, p);
+        Guess(index, p, *scan);
+        p.failed = false;
+      } catch (...) {
+        p.failed = true;
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        slots_[index % slots_.size()].ready = index + 1;
+      }
+      piece_ready_.notify_one();  // only the caller waits for a piece
+    }
+  }
+
+  // Reads a piece from a guess of what the items before it carried.
+  void Guess(std::size_t index, Piece& p, ItemScanner& scan) {
+    p.counted = false;
+    p.lines.clear();
+    p.days.clear();
+    p.items = p.passes = 0;
+    // Past this size a cell could pass what a piece counts in: the caller
+    // reads such a piece itself.
+    if (p.end - p.begin > PieceCounts::kMostBytes) return;
+    if (!p.counts) p.counts = std::make_unique<PieceCounts>();
+    const bool want_lines = static_cast<bool>(load_.lines);
+    const bool want_counts = load_.counts != nullptr;
+    // The slot's buffers are used again: fresh memory is slow to come by,
+    // and all threads take theirs from one heap.
+    BallSetBuilder b;
+    b.lines().swap(p.lines);
+    b.lines().clear();
+    PretestCounter c(*p.counts);
+    c.days().swap(p.scratch_days);
+    c.days().clear();
+    const auto give_back = [&] {
+      p.lines.swap(b.lines());
+      p.scratch_days.swap(c.days());
+    };
+    const std::string_view text = p.Text();
+    platform::ItemReader in(text);
+    // The first piece begins with what the text begins with: no guess.
+    bool keeping = index == 0;
+    const auto begin_keeping = [&](std::size_t at) {
+      keeping = true;
+      p.counted_from = p.begin + at;
+      p.key_there = b.key();
+      p.carried_there = c.carried();
+      p.counts->Clear();
+    };
+    if (keeping) begin_keeping(0);
+    long items = 0;
+    long passes = 0;
+    PlainLine plain;
+    while (!in.AtEnd()) {
+      if (!keeping && b.key_fresh() && c.fresh()) {
+        begin_keeping(static_cast<std::size_t>(in.position() - text.data()));
+      }
+      items += keeping;
+      if (const std::size_t n = UsualPretestLine(in.rest(), plain); n != 0 && c.TakesPlain()) {
+        in.Skip(n);
+        b.Plain(plain, keeping && want_lines);
+        c.Plain(plain, keeping && want_counts);
+        passes += keeping;
+        continue;
+      }
+      const std::string_view item = in.Next();
+      const Marks m = scan.Scan(item);
+      b.Item(item, m, keeping && want_lines);
+      if (c.Item(item, m, keeping && want_counts)) passes += keeping;
+    }
+    if (!keeping) {
+      give_back();
+      return;
+    }
+    p.items = items;
+    p.passes = passes;
+    p.key_after = b.key();
+    p.carried_after = c.carried();
+    BlanksForDashes(b.lines().data(), b.lines().size());
+    LookUpDays(c.days(), p);
+    give_back();
+    p.counted = true;
+  }
+
+  // The piece's ball-set days, when the index is there already; those only
+  // its maps can tell, and all while it is being made, are left to the
+  // caller: a worker never waits for it.
+  void LookUpDays(std::vector<PretestCounter::Day>& days, Piece& p) {
+    if (days.empty()) return;
+    const WinningDateIndex* index = nullptr;
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      index = index_;
+    }
+    if (index == nullptr) {
+      p.days.assign(days.begin(), days.end());
+      return;
+    }
+    for (const PretestCounter::Day& day : days) {
+      const std::optional<const FirstFive*> found = index->FindWithoutMaps(day.Date());
+      if (!found) {
+        p.days.push_back(day);
+      } else if (*found != nullptr) {
+        p.counts->AddDrawing(day.machine, day.set, 0, (*found)->numbers.data(), (*found)->count);
+      }
+    }
+  }
+
+  const PretestLoad& load_;
+  std::size_t piece_bytes_ = 0;
+  std::size_t count_ = 0;
+  std::vector<Slot> slots_;
+  std::mutex mutex_;
+  std::condition_variable slot_free_;    // workers wait for a slot (or the end)
+  std::condition_variable piece_ready_;  // the caller waits for the piece it merges next
+  std::size_t next_ = 0;    // the next piece to take
+  std::size_t merged_ = 0;  // pieces merged so far
+  bool stop_ = false;
+  const WinningDateIndex* index_ = nullptr;
+  std::vector<std::thread> threads_;  // last: started once the rest is there
+};
+
+// Calls what runs meanwhile once, whatever happens first.
+class Once {
+ public:
+  explicit Once(const std::function<void()>& f) : f_(f) {}
+  void operator()() {
+    if (done_) return;
+    done_ = true;
+    if (f_) f_();
+  }
+
+ private:
+  const std::function<void()>& f_;
+  bool done_ = false;
+};
+
+}  // namespace
+
+int WorkersFor(std::size_t size, const LoadSplit& split) {
+  if (split.workers >= 0) return split.workers;
+  const int cores = platform::UsableCores();
+  if (cores < 2) return 0;
+  const std::size_t by_size = size / kBytesPerWorker;
+  return static_cast<int>(std::min<std::size_t>(by_size, static_cast<std::size_t>(std::min(cores, kMostWorkers))));
+}
+
+std::exception_ptr RunPretestLoad(const PretestLoad& load) {
+  Once meanwhile(load.meanwhile);
+  IndexOnce index(load.winums);
+  InOrder in_order(load, index);
+  const std::size_t piece_bytes = std::max<std::size_t>(load.split.piece_bytes, 1);
+  const std::size_t count = (load.size + piece_bytes - 1) / piece_bytes;
+  std::optional<Pieces> pieces;
+  try {
+    const int workers = count > 1 ? WorkersFor(load.size, load.split) : 0;
+    pieces.emplace(load, piece_bytes, count, workers);
+  } catch (...) {
+    meanwhile();
+    throw;
+  }
+  meanwhile();
+  if (pieces->has_workers() && load.counts != nullptr) {
+    // Made while the workers read; its failure comes where a day needs it.
+    index.Make();
+    pieces->IndexMade(index.made());
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    bool by_worker = false;
+    Piece& p = pieces->Get(i, by_worker);
+    if (by_worker && p.failed) {
+      by_worker = false;
+      ReadPiece(load.read, load.size, piece_bytes, i, p);
+    }
+    if (by_worker && p.counted) {
+      in_order.Read(std::string_view(p.bytes.data() + p.begin, p.counted_from - p.begin));
+      if (in_order.Carries(p)) {
+        in_order.Take(p, index);
+      } else {
+        in_order.Read(std::string_view(p.bytes.data() + p.counted_from, p.end - p.counted_from));
+      }
+    } else {
+      in_order.Read(p.Text());
+    }
+    const bool ends = p.ends_text;
+    pieces->Release(i);
+    in_order.FlushLines();
+    in_order.Steps();
+    if (ends) break;
+  }
+  pieces.reset();
+  return in_order.Finish();
+}
+
+}  // namespace korvanda::data

@@ -1,0 +1,58 @@
+// The one reading of the pre-test file, for BALL_SET.DTA's lines, the count
+// table or both, shared out in pieces.
+//
+// The text is cut into pieces of about piece_bytes, each after a line end
+// (items never cross one). What an item does depends on the item and on
+// what the items before it carried (the ball-set key, the machine, the set,
+// the date): so a worker reads a piece from a guess, and keeps lines and
+// counts only from the first item where everything it carries has been set
+// afresh inside the piece. The caller merges the pieces in order: it reads
+// each piece up to that item itself, and takes the worker's lines and counts
+// from there on when what it carries there is what the worker had; else it
+// reads the rest of the piece too. A piece no worker has taken, or that a
+// worker could not read, the caller reads itself, so the results are those
+// of one reading, item after item, whatever happens.
+//
+// Pieces wait in a ring of a few slots for the caller to merge them, and
+// each slot is used again: memory stays the same however long the file.
+#pragma once
+
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <string_view>
+
+#include "data/drawings.h"
+#include "data/winning_dates.h"
+
+namespace korvanda::data {
+
+// Reads up to max bytes at an offset into buf, 0 past the end; safe to call
+// from several threads.
+using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
+
+struct PretestLoad {
+  std::size_t size = 0;  // the text is the first size bytes, or fewer when the file shrank
+  ReadAt read;
+  const WinningItems* winums = nullptr;  // read on the first ball-set day that needs it
+  DrawingCountTable* counts = nullptr;   // null: no counts
+  // BALL_SET.DTA's bytes, in order, a block at a time; null: no lines.
+  std::function<void(std::string_view)> lines;
+  ProgressStep step;
+  bool step_items = false;   // a step every 590 items
+  bool step_passes = false;  // and every 60 passes of the counting loop
+  LoadSplit split;
+  // Runs once, while the reading begins, before any failure is raised.
+  std::function<void()> meanwhile;
+};
+
+// Gives every line, then returns the failure of the counting, if any (a
+// count past 32767, a date item last in the text, a missing WINUMS.DTA), for
+// the caller to raise once BALL_SET.DTA is written. Any other failure is
+// raised at once.
+std::exception_ptr RunPretestLoad(const PretestLoad& load);
+
+// How many workers share a text of this size out on this machine.
+int WorkersFor(std::size_t size, const LoadSplit& split);
+
+}  // namespace korvanda::data

@@ -1,0 +1,91 @@
+// The count table, one pre-test item at a time: the machine, ball set and
+// date carried from item to item; each pre-test drawing counted at its
+// kind, and each ball-set day's winning drawing looked up by its date.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "data/count_table.h"
+#include "data/pretest_scan.h"
+
+namespace korvanda::data {
+
+// For a ball-set day's date, the numbers of its winning drawing (null: none).
+using DateLookup = std::function<const FirstFive*(std::string_view date)>;
+
+class PretestCounter {
+ public:
+  // What one item leaves for the next.
+  struct Carried {
+    int machine = 1;
+    int set = 7;  // G until a ball-set item names one
+    std::array<char, 8> date{};
+    std::uint8_t date_size = 0;  // 0: no date seen yet
+    int month = 0;               // a date item waits for its year item
+    std::array<char, 2> day{'0', '0'};
+    std::string_view Date() const { return {date.data(), date_size}; }
+    bool operator==(const Carried&) const = default;
+  };
+
+  // A ball-set day whose winning drawing is looked up later.
+  struct Day {
+    std::array<char, 8> date{};
+    std::uint8_t size = 0;
+    std::uint8_t machine = 0;
+    std::uint8_t set = 0;
+    std::string_view Date() const { return {date.data(), size}; }
+  };
+
+  // Counts into the table, looking each ball-set day up at once.
+  PretestCounter(DrawingCountTable& table, DateLookup lookup) : table_(&table), lookup_(std::move(lookup)) {}
+  // Counts into a piece's counts and keeps its ball-set days in days().
+  explicit PretestCounter(PieceCounts& piece) : piece_(&piece) {}
+
+  // True when the item ends a pass of the reading loop (a date item's pass
+  // goes on with the next item, its year item). emit false: only what is
+  // carried follows the items.
+  bool Item(std::string_view item, const Marks& m, bool emit = true);
+
+  // A plain pre-test line needs no more than Plain, unless it is the year
+  // item of a date item before it.
+  bool TakesPlain() const { return c_.month == 0; }
+  // Counts a plain line (which ends a pass); only when TakesPlain.
+  void Plain(const PlainLine& line, bool emit = true) {
+    if (emit && c_.date_size != 0) Count(line.numbers, line.kind);
+  }
+
+  // A date item last in the file: its year item is read past the end.
+  void Finish() const;
+
+  // For a load in pieces: what is carried, and whether every part of it has
+  // been set afresh since the counter began.
+  const Carried& carried() const { return c_; }
+  void set_carried(const Carried& c) { c_ = c; }
+  bool fresh() const { return machine_fresh_ && set_fresh_ && date_fresh_ && c_.month == 0; }
+  std::vector<Day>& days() { return days_; }
+
+ private:
+  void Count(const FirstFive& f, int kind) {
+    if (piece_ != nullptr) {
+      piece_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
+    } else {
+      table_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
+    }
+  }
+  void BallSetDay();
+
+  DrawingCountTable* table_ = nullptr;
+  PieceCounts* piece_ = nullptr;
+  DateLookup lookup_;
+  std::vector<Day> days_;
+  Carried c_;
+  bool machine_fresh_ = false;
+  bool set_fresh_ = false;
+  bool date_fresh_ = false;
+};
+
+}  // namespace korvanda::data

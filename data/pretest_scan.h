@@ -1,0 +1,189 @@
+// The scan of a pre-test item, once, for everything the two readers of the
+// pre-test file need: which month name it holds, the three markers, its
+// pre-test prefix, and for a plain pre-test item ("FIRST PRE-TEST:" and then
+// only digits, dashes and blanks) its numbers, without a search for words.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "data/text_pieces.h"
+
+namespace korvanda::data {
+
+// The first five numbers of 1 to 39 in a text, in order.
+struct FirstFive {
+  std::uint8_t count = 0;
+  std::array<std::uint8_t, 5> numbers{};
+};
+
+// The first five numbers 1-39 among a text's number pieces, each read by its
+// leading digits (a piece without one reads 0).
+template <class IsSeparator>
+FirstFive FirstFiveOf(std::string_view text, IsSeparator is_separator) {
+  FirstFive f;
+  ForEachNumberPiece(text, is_separator, [&f](std::string_view piece) {
+    int value = 0;
+    if (IsDigit(piece[0])) value = piece.size() == 2 ? (piece[0] - '0') * 10 + (piece[1] - '0') : piece[0] - '0';
+    if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+    return f.count < 5;
+  });
+  return f;
+}
+
+// The pieces NormaliseNumbers cuts, without building its text.
+inline FirstFive NormalisedFirstFive(std::string_view text) { return FirstFiveOf(text, SeparatedBy{"- ,"}); }
+// The pieces of a text whose pieces are separated by blanks.
+inline FirstFive BlankSeparatedFirstFive(std::string_view text) { return FirstFiveOf(text, SeparatedBy{" "}); }
+
+// What an item holds, found in one look at it.
+struct Marks {
+  std::uint8_t month = 0;  // the first month name in calendar order that it contains, 1-12; 0 none
+  bool set = false;        // "SET:"
+  bool pretest = false;    // "PRE-TEST"
+  bool machine = false;    // "DRAWING MACHINE"
+  std::uint8_t kind = 0;   // its pre-test prefix: 1-5 (FIR ... FIF), 0 none
+  // A plain pre-test item: where its numbers start (0 for any other item),
+  // and the numbers the count table takes from them.
+  std::uint8_t numbers_at = 0;
+  FirstFive numbers;
+};
+
+// The marks of any item, searched word by word.
+Marks ScanWords(std::string_view item);
+
+// The numbers of a plain pre-test item after its head, cut as
+// NormaliseNumbers cuts them; false when the text holds anything but digits,
+// dashes and blanks.
+bool PlainNumbers(std::string_view numbers, FirstFive& f);
+
+// A line of one plain pre-test item in the usual layout,
+// "FIRST PRE-TEST: 05-12-19-25-33" and its line end. Most lines of a
+// pre-test file are such lines: they are read without the item reader's
+// search for an item's end and without a scan, in registers.
+struct PlainLine {
+  std::uint8_t kind = 0;
+  std::uint8_t numbers_at = 0;  // where the numbers start in the item
+  FirstFive numbers;
+  std::string_view item;
+  Marks marks() const {
+    Marks m;
+    m.pretest = true;
+    m.kind = kind;
+    m.numbers_at = numbers_at;
+    m.numbers = numbers;
+    return m;
+  }
+};
+
+namespace plain_line {
+
+constexpr std::uint64_t Word8(std::string_view s, std::size_t at) {
+  std::uint64_t w = 0;
+  for (std::size_t k = 0; k < 8; ++k) w |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[at + k])) << (8 * k);
+  return w;
+}
+
+inline std::uint64_t Load8(const char* p) {
+  std::uint64_t x = 0;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// The heads by kind as two overlapping words of eight bytes (as a little-
+// endian load sees them).
+struct Head {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+  std::uint8_t size = 0;
+};
+constexpr Head MakeHead(std::string_view h) {
+  return Head{Word8(h, 0), Word8(h, h.size() - 8), static_cast<std::uint8_t>(h.size())};
+}
+inline constexpr std::array<Head, 6> kHeads = {Head{}, MakeHead("FIRST PRE-TEST:"), MakeHead("SECOND PRE-TEST:"),
+                                               MakeHead("THIRD PRE-TEST:"), MakeHead("FOURTH PRE-TEST:"),
+                                               MakeHead("FIFTH PRE-TEST:")};
+
+// 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
+inline int Kind(std::string_view s) {
+  if (s.size() < 3) return 0;
+  switch (s[0]) {
+    case 'F':
+      if (s[1] == 'I') return s[2] == 'R' ? 1 : (s[2] == 'F' ? 5 : 0);
+      return (s[1] == 'O' && s[2] == 'U') ? 4 : 0;
+    case 'S': return (s[1] == 'E' && s[2] == 'C') ? 2 : 0;
+    case 'T': return (s[1] == 'H' && s[2] == 'I') ? 3 : 0;
+    default: return 0;
+  }
+}
+
+// " 05-12-19-25-33" at t: the numbers 1-39 of its five pieces.
+[[gnu::always_inline]] inline bool UsualNumbers(const char* t, FirstFive& f) {
+  bool ok = t[0] == ' ' && t[3] == '-' && t[6] == '-' && t[9] == '-' && t[12] == '-';
+  for (std::size_t at = 1; at < 15; at += 3) {
+    ok &= static_cast<unsigned>(t[at] - '0') < 10 && static_cast<unsigned>(t[at + 1] - '0') < 10;
+  }
+  if (!ok) return false;
+  unsigned count = 0;
+  for (std::size_t at = 1; at < 15; at += 3) {
+    const unsigned value = static_cast<unsigned>((t[at] - '0') * 10 + (t[at + 1] - '0'));
+    f.numbers[count] = static_cast<std::uint8_t>(value);
+    count += value - 1 < 39;
+  }
+  f.count = static_cast<std::uint8_t>(count);
+  return true;
+}
+
+}  // namespace plain_line
+
+// Such a line at the start of a text: the bytes it takes with its line end,
+// 0 for any other text.
+[[gnu::always_inline]] inline std::size_t UsualPretestLine(std::string_view text, PlainLine& line) {
+  const int kind = plain_line::Kind(text);
+  if (kind == 0) return 0;
+  const plain_line::Head& h = plain_line::kHeads[static_cast<std::size_t>(kind)];
+  const std::size_t size = h.size + 15u;
+  if (text.size() < size + 1 || plain_line::Load8(text.data()) != h.first ||
+      plain_line::Load8(text.data() + h.size - 8) != h.last) {
+    return 0;
+  }
+  const char end = text[size];
+  if (end != '\r' && end != '\n') return 0;
+  if (!plain_line::UsualNumbers(text.data() + h.size, line.numbers)) return 0;
+  line.kind = static_cast<std::uint8_t>(kind);
+  line.numbers_at = h.size;
+  line.item = text.substr(0, size);
+  return size + 1 + (end == '\r' && text.size() > size + 1 && text[size + 1] == '\n');
+}
+
+// ScanWords depends on the item's text alone, and the other items of a
+// pre-test file mostly repeat (weekdays, machines, ball sets, days of the
+// year): the last item scanned into each of a few slots is kept with its
+// marks. Plain pre-test items skip the search for words.
+class ItemScanner {
+ public:
+  ItemScanner();
+  ~ItemScanner();
+  ItemScanner(const ItemScanner&) = delete;
+  ItemScanner& operator=(const ItemScanner&) = delete;
+
+  Marks Scan(std::string_view item);
+
+ private:
+  Marks Remembered(std::string_view item);
+
+  static constexpr std::size_t kSlots = 512;
+  static constexpr std::size_t kLongest = 40;
+  struct Slot {
+    std::array<char, kLongest> text{};
+    std::uint8_t size = 0;  // 0: empty
+    Marks marks;
+  };
+  std::unique_ptr<std::array<Slot, kSlots>> slots_;
+};
+
+}  // namespace korvanda::data

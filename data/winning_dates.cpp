@@ -1,0 +1,69 @@
+#include "data/winning_dates.h"
+
+#include <algorithm>
+
+namespace korvanda::data {
+
+int DateCode(std::string_view d) {
+  if (d.size() != 8 || d[2] != '/' || d[5] != '/') return -1;
+  for (std::size_t k : {0u, 1u, 3u, 4u, 6u, 7u}) {
+    if (!IsDigit(d[k])) return -1;
+  }
+  const int month = (d[0] - '0') * 10 + (d[1] - '0');
+  if (month < 1 || month > 12) return -1;
+  const int year = ((d[6] - '0') * 10 + (d[7] - '0') + 50) % 100;  // 1950 first
+  return (year * 12 + month - 1) * 100 + (d[3] - '0') * 10 + (d[4] - '0');
+}
+
+WinningDateIndex::WinningDateIndex(const WinningItems& items)
+    : items_(items), first_item_(static_cast<std::size_t>(kDateCodes), 0) {
+  std::uint32_t i = 0;
+  items_([&](std::string_view s) {
+    ++i;
+    for (std::size_t j = 0; j + 8 <= s.size(); ++j) {
+      if (s[j + 2] != '/' || s[j + 5] != '/') continue;
+      const int code = DateCode(s.substr(j, 8));
+      if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) first_item_[static_cast<std::size_t>(code)] = i;
+    }
+    // The numbers a look-up counts: trailing blanks removed, the first nine
+    // characters dropped.
+    const std::string_view t = TrimRight(s);
+    numbers_.push_back(BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{}));
+  });
+}
+
+std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date) const {
+  const int code = DateCode(date);
+  if (code >= 0) return static_cast<int>(first_item_[static_cast<std::size_t>(code)]) - 1;
+  if (date.size() < 6 || date.size() > 8) return -1;
+  return std::nullopt;
+}
+
+std::optional<const FirstFive*> WinningDateIndex::FindWithoutMaps(std::string_view date) const {
+  const std::optional<int> item = ItemWithoutMaps(date);
+  if (!item) return std::nullopt;
+  return *item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*item)];
+}
+
+const FirstFive* WinningDateIndex::Find(std::string_view date) {
+  std::optional<int> item = ItemWithoutMaps(date);
+  if (!item) {
+    auto& map = other_[date.size() - 6];
+    if (!map) {
+      map.emplace();
+      int k = 0;
+      items_([&](std::string_view s) {
+        for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {
+          if (s[j + 2] == '/' && s[j + 5] == '/') map->emplace(s.substr(j, date.size()), k);
+        }
+        ++k;
+      });
+    }
+    const auto it = map->find(std::string(date));
+    // An item the second reading found beyond the first one's has no numbers.
+    item = (it == map->end() || it->second >= static_cast<int>(numbers_.size())) ? -1 : it->second;
+  }
+  return *item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*item)];
+}
+
+}  // namespace korvanda::data

@@ -1,0 +1,52 @@
+// The date index of WINUMS.DTA: for a ball-set day's date, the numbers of
+// the first WINUMS.DTA item that contains it, found without reading the file
+// again for every day.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "data/pretest_scan.h"
+
+namespace korvanda::data {
+
+// Calls back with every item of WINUMS.DTA, in order.
+using WinningItems = std::function<void(const std::function<void(std::string_view)>&)>;
+
+// A date is always "MM/DD/" and up to two more characters, so only places
+// with slashes three characters apart can hold it. Dates of digits are found
+// in a table by date, made in one reading; any other date in a map of that
+// length, made from a second reading when first asked.
+class WinningDateIndex {
+ public:
+  // items must outlive the index.
+  explicit WinningDateIndex(const WinningItems& items);
+
+  // Null when no item contains the date.
+  const FirstFive* Find(std::string_view date);
+
+  // Without the maps, so readers side by side can share the index: nullopt
+  // when only a map can tell.
+  std::optional<const FirstFive*> FindWithoutMaps(std::string_view date) const;
+
+ private:
+  std::optional<int> ItemWithoutMaps(std::string_view date) const;
+
+  const WinningItems& items_;
+  std::vector<std::uint32_t> first_item_;  // by date code: the first item holding it, plus 1; 0 none
+  std::vector<FirstFive> numbers_;         // by item
+  std::array<std::optional<std::unordered_map<std::string, int>>, 3> other_;  // by date length 6-8
+};
+
+// MM/DD/YY of digits with a month 01-12: a number below kDateCodes for it,
+// larger for a later date from 1950 to 2049; else -1.
+inline constexpr int kDateCodes = 100 * 12 * 100;
+int DateCode(std::string_view date);
+
+}  // namespace korvanda::data
