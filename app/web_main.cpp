@@ -1,12 +1,19 @@
 // korvanda on a web page: the program on the page's canvas, its files in
 // the browser's own storage (the page mounts them before main starts). The
 // page passes "--seed N" for index.html?seed=N, as korvanda-replay takes it.
+// The bar's "Open results file" calls korvanda_import, korvanda-import's own
+// command, while the program waits for a key.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <exception>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "datatools/commands.h"
 #include "platform/canvas.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -22,7 +29,39 @@ using namespace korvanda;
 // Where the page keeps the program's files.
 constexpr const char* kFolder = "/korvanda";
 
+// What the bar shows: the summary first, then each refusal, one a line.
+std::string Import(const char* name) {
+  std::ostringstream out;
+  std::ostringstream err;
+  datatools::ToolIo io(out, err);
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  io.today = datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  try {
+    // "--" keeps a file named like an option a file.
+    datatools::ImportCommand({"--dir", kFolder, "--", name}, io);
+  } catch (const std::exception& e) {
+    err << "korvanda-import: " << e.what() << "; nothing written\n";
+  } catch (...) {
+    err << "korvanda-import: unexpected failure; nothing written\n";
+  }
+  std::string said = out.str() + err.str();
+  while (!said.empty() && said.back() == '\n') said.pop_back();
+  return said;
+}
+
 }  // namespace
+
+// Imports the results file name (in the current directory) into the data
+// folder's Drova.TXT. Returns what the import said, malloc'ed: the page
+// frees it.
+extern "C" char* korvanda_import(const char* name) {
+  const std::string said = Import(name);
+  char* copy = static_cast<char*>(std::malloc(said.size() + 1));
+  if (copy != nullptr) std::memcpy(copy, said.c_str(), said.size() + 1);
+  return copy;
+}
 
 int main(int argc, char** argv) {
   platform::TuneMemory();

@@ -2,6 +2,16 @@
 // (page.js, window.korvandaPage). The waits suspend the program (Asyncify)
 // and resume it from the browser's event loop.
 mergeInto(LibraryManager.library, {
+  // The files live in memory; an fsync asks the page to write the folder
+  // back to the browser's storage right after. Emscripten's own suspends the
+  // program for that whole write on every call, which also breaks the
+  // import the bar calls while the program waits.
+  fd_sync__deps: ['$FS'],
+  fd_sync: function (fd) {
+    if (!FS.getStream(fd)) return 8;  // EBADF
+    korvandaPage.persistSoon();
+    return 0;
+  },
   korvanda_page_draw: function (rgba, width, height, xStretch, yStretch, blinks, count) {
     korvandaPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, xStretch, yStretch,
                       Array.from(HEAP32.subarray(blinks >> 2, (blinks >> 2) + count * 6)));

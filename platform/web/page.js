@@ -135,11 +135,24 @@ var korvandaPage = (function () {
   };
 
   // Writes the folder back to the browser's storage; done(err) after.
+  var persistTimer = null;
   page.persist = function (done) {
+    if (persistTimer !== null) clearTimeout(persistTimer);
+    persistTimer = null;
     page.fs.syncfs(false, function (err) {
       if (err) page.say('The files cannot be kept in this browser (' + err + ').');
       if (done) done(err);
     });
+  };
+
+  // After the program's own writes, once the page is idle: not in the
+  // middle of the program's work.
+  page.persistSoon = function () {
+    if (persistTimer !== null) return;
+    persistTimer = setTimeout(function () {
+      var later = window.requestIdleCallback || function (f) { f(); };
+      later(function () { persistTimer = null; page.persist(); }, { timeout: 1000 });
+    }, 50);
   };
 
   page.draw = function (rgba, width, height, xStretch, yStretch, blinks) {
@@ -262,15 +275,36 @@ var korvandaPage = (function () {
     }
     page.say('Reading ' + file.name + ' ...');
     file.arrayBuffer().then(function (buffer) {
-      var path = '/import-' + file.name.replace(/[^A-Za-z0-9._-]/g, '_');
-      page.fs.writeFile(path, new Uint8Array(buffer));
+      // In a folder of its own, so the messages name the file as the user knows it.
+      var fs = page.fs, into = '/import', name = file.name.replace(/\//g, '_');
+      if (!fs.analyzePath(into).exists) fs.mkdir(into);
+      fs.writeFile(into + '/' + name, new Uint8Array(buffer));
+      var before = dataFiles.map(function (d) { var p = findFile(d); return p === null ? null : fs.readFile(p); });
       // Called directly: ccall would take the suspended program's key wait
       // for a wait of its own.
-      var size = Module.lengthBytesUTF8(path) + 1, arg = Module._malloc(size);
-      Module.stringToUTF8(path, arg, size);
-      var said = Module.UTF8ToString(Module._korvanda_import(arg));
-      Module._free(arg);
-      page.fs.unlink(path);
+      var size = Module.lengthBytesUTF8(name) + 1, arg = Module._malloc(size);
+      Module.stringToUTF8(name, arg, size);
+      var cwd = fs.cwd(), answer = 0;
+      fs.chdir(into);
+      try {
+        answer = Module._korvanda_import(arg);
+      } finally {
+        fs.chdir(cwd);
+        Module._free(arg);
+        fs.unlink(into + '/' + name);
+      }
+      var said = answer ? Module.UTF8ToString(answer) : 'There was no memory left to import ' + name + '.';
+      Module._free(answer);
+      var changed = dataFiles.some(function (d, i) {
+        var p = findFile(d);
+        return (p === null) !== (before[i] === null) || (p !== null && !sameBytes(fs.readFile(p), before[i]));
+      });
+      // The program reads its data files at its start: a new one is read
+      // by starting again.
+      if (!changed) {
+        page.say(said);
+        return;
+      }
       page.persist(function () {
         sessionStorage.setItem('korvanda-said', said);
         location.reload();

@@ -1,8 +1,8 @@
 // The web page against korvanda-replay: each key sequence is pressed on the
 // page in headless Chromium and its canvas compared pixel for pixel with
 // `korvanda-replay --seed 7 --png` of the same keys. Then: the data files
-// kept in the browser survive a reload and come back from Reset, the import
-// control answers, a print reaches the print dialog's page, an idle page
+// kept in the browser survive a reload and come back from Reset, a results
+// file opened on the bar is imported as korvanda-import does, a print reaches the print dialog's page, an idle page
 // does not wake, and how long the page takes to its main menu.
 //   node --experimental-websocket web_test.mjs SITE REPLAY FILES CHROMIUM [SHOTS]
 import { spawnSync } from 'node:child_process';
@@ -250,17 +250,65 @@ try {
     }
   }
 
-  // The import control takes a file and answers on the bar.
+  // A results file opened on the bar goes through korvanda-import's own
+  // command: its drawings are in the grid, and still there after a reload.
+  // A file with a refused row changes nothing and the bar shows why.
   {
+    const importer = path.join(path.dirname(replay), 'korvanda-import');
+    // What korvanda-import says of the same file in a copy of the shipped
+    // files, and the Drova.TXT it leaves.
+    function importNative(name, text, drova = null) {
+      const dir = path.join(work, 'import-' + name);
+      fs.mkdirSync(path.join(dir, 'data'), { recursive: true });
+      for (const f of fs.readdirSync(files)) fs.copyFileSync(path.join(files, f), path.join(dir, 'data', f));
+      if (drova !== null) fs.writeFileSync(path.join(dir, 'data', 'Drova.TXT'), drova);
+      fs.writeFileSync(path.join(dir, name), text);
+      const run = spawnSync(importer, ['--dir', 'data', '--', name], { cwd: dir, encoding: 'utf8' });
+      const said = (run.stdout + run.stderr).trim();
+      return { status: run.status, said, drova: fs.readFileSync(path.join(dir, 'data', 'Drova.TXT')) };
+    }
+    async function openResults(name, text) {
+      const file = path.join(work, name);
+      fs.writeFileSync(file, text);
+      const doc = await s.send('DOM.getDocument');
+      const input = await s.send('DOM.querySelector', { nodeId: doc.root.nodeId, selector: '#import' });
+      await s.send('DOM.setFileInputFiles', { nodeId: input.nodeId, files: [file] });
+    }
+    const status = () => s.eval('document.getElementById("status").textContent');
+    const grid = ['Enter', '1'];
+
+    const good = 'date,n1,n2,n3,n4,n5\n2023-06-16,3,8,14,27,33\n06/17/2023,38,2,30,9,11\n';
+    const want = importNative('new.csv', good);
+    const wantGrid = replayOf('imported-grid', grid, { drova: want.drova });
     await open();
-    const csv = path.join(work, 'results.csv');
-    fs.writeFileSync(csv, '2026-12-20,1,2,3,4,5\n');
-    const doc = await s.send('DOM.getDocument');
-    const input = await s.send('DOM.querySelector', { nodeId: doc.root.nodeId, selector: '#import' });
-    await s.send('DOM.setFileInputFiles', { nodeId: input.nodeId, files: [csv] });
-    await new Promise((r) => setTimeout(r, 200));
-    const said = await s.eval('document.getElementById("status").textContent');
-    check(said.includes('results.csv'), 'the import control answers on the bar', said);
+    const reloaded = s.once('Page.loadEventFired');
+    await openResults('new.csv', good);
+    const late = new Promise((r) => setTimeout(r, 10000, 'late'));
+    if (await Promise.race([reloaded, late]) === 'late') throw new Error('no reload after an import: ' + await status());
+    await settle();
+    check(want.status === 0 && (await status()) === want.said, 'an import says what korvanda-import says',
+      JSON.stringify({ got: await status(), want: want.said }));
+    await keys(grid);
+    await compare('imported-grid', wantGrid.dump);
+    await open();
+    await keys(grid);
+    await compare('imported-grid', wantGrid.dump);
+
+    // Against the imported file now: the first row is there already.
+    const bad = '2023-06-16,3,8,14,27,33\n2023-06-18,1,2,3,4,40\n';
+    const refused = importNative('bad.csv', bad, want.drova);
+    await open();
+    await openResults('bad.csv', bad);
+    let said = '';
+    for (let i = 0; i < 200 && !/refused/.test(said); ++i) {
+      await new Promise((r) => setTimeout(r, 25));
+      said = await status();
+    }
+    check(refused.status === 1 && said === refused.said && /^bad\.csv:2: /m.test(said),
+      'a refused row is shown and nothing is written', JSON.stringify({ got: said, want: refused.said }));
+    const kept = await s.eval(`Array.from(korvandaPage.fs.readFile(korvandaPage.folder + '/Drova.TXT'))`);
+    check(Buffer.from(kept).equals(want.drova), 'Drova.TXT is as the first import left it');
+    check(await s.eval('korvandaPage.waiting()'), 'the program goes on without a reload');
   }
 
   // Quitting ends the program on its last screen, and the bar says so.

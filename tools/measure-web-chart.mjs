@@ -1,0 +1,44 @@
+// How long the web page's first chart takes (the one-time data load, tally
+// and chart after its last key), the median of RUNS fresh page loads. Set
+// it beside native `taskset -c 0 korvanda-replay Enter 5 1` minus `Enter 5`.
+//   node --experimental-websocket tools/measure-web-chart.mjs SITE CHROMIUM [RUNS]
+import fs from 'node:fs';
+import http from 'node:http';
+import path from 'node:path';
+import { launchChromium, press, pressesOf } from '../tests/web/cdp.mjs';
+
+const [site, chromium] = process.argv.slice(2, 4).map((a) => path.resolve(a));
+const runs = Number(process.argv[4] ?? 7);
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = http.createServer((req, res) => {
+  const rel = new URL(req.url, 'http://x').pathname;
+  const file = path.join(site, rel === '/' ? 'index.html' : rel);
+  if (rel.includes('..') || !fs.existsSync(file)) return res.writeHead(404).end();
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+  fs.createReadStream(file).pipe(res);
+});
+await new Promise((r) => server.listen(0, '127.0.0.1', r));
+const { session: s, close } = await launchChromium(chromium);
+const pause = (ms) => new Promise((r) => setTimeout(r, ms));
+async function settle() {
+  for (let calm = 0; calm < 2; await pause(20)) {
+    calm = (await s.eval('typeof korvandaPage === "object" && korvandaPage.waiting()')) === true ? calm + 1 : 0;
+  }
+}
+await s.send('Page.enable');
+const times = [];
+for (let i = 0; i < runs; ++i) {
+  const loaded = s.once('Page.loadEventFired');
+  await s.send('Page.navigate', { url: `http://127.0.0.1:${server.address().port}/?seed=7` });
+  await loaded;
+  await settle();
+  for (const arg of ['Enter', '5', '1']) {
+    for (const k of pressesOf(arg)) await press(s, k);
+    await settle();
+  }
+  times.push(await s.eval('korvandaPage.waitAtMs - korvandaPage.keyAtMs'));
+}
+await close();
+server.close();
+times.sort((a, b) => a - b);
+console.log(`first chart on the page: median ${times[times.length >> 1].toFixed(1)} ms of ${runs} (${times.map((t) => t.toFixed(0)).join(' ')})`);
