@@ -51,10 +51,11 @@ deb: configure
 	@if command -v lintian >/dev/null; then lintian $(BUILD)/korvanda_*.deb && echo "lintian: no errors"; \
 	  else echo "lintian is not installed: not checked"; fi
 
+# The threads check first, so the suite's own summary closes the output.
 test: build-test
+	@$(MAKE) --no-print-directory test-threads
 	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) test-threads
 
 # The load is multi-threaded: make test runs the data tests again under
 # ThreadSanitizer (the tsan build, only that test program), shared out over
