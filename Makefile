@@ -10,7 +10,7 @@ PREFIX  ?= /usr/local
 # The builds below print their own progress; not make's folder changes.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all deps deps-web configure build build-test run install deb test tsan bench fuzz web web-serve clean
+.PHONY: all deps deps-web configure build build-test run install deb test test-threads tsan bench fuzz soak web web-serve clean
 
 all: build
 
@@ -51,9 +51,25 @@ deb: configure
 	@if command -v lintian >/dev/null; then lintian $(BUILD)/korvanda_*.deb && echo "lintian: no errors"; \
 	  else echo "lintian is not installed: not checked"; fi
 
+# The threads check first, so the suite's own summary closes the output.
 test: build-test
+	@$(MAKE) --no-print-directory test-threads
 	@cd $(TESTDIR) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The load is multi-threaded: make test runs the data tests again under
+# ThreadSanitizer (the tsan build, only that test program), shared out over
+# JOBS; make tsan runs the whole suite so.
+test-threads: deps
+	@cmake --preset tsan -B $(TSANDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
+	@cmake --build $(TSANDIR) -j $(JOBS) --target test_data >$(TSANDIR)/build.log 2>&1 || { cat $(TSANDIR)/build.log; exit 1; }
+	@echo "data tests under ThreadSanitizer"; rm -f $(TSANDIR)/shard-*.log; \
+	pids=; for i in $$(seq 0 $$(($(JOBS) - 1))); do \
+	  TSAN_OPTIONS="halt_on_error=1 suppressions=$(CURDIR)/tools/tsan.supp" GTEST_TOTAL_SHARDS=$(JOBS) GTEST_SHARD_INDEX=$$i \
+	    $(TSANDIR)/test_data --gtest_brief=1 >$(TSANDIR)/shard-$$i.log 2>&1 & pids="$$pids $$!"; \
+	done; fail=0; for p in $$pids; do wait $$p || fail=1; done; \
+	if [ $$fail -ne 0 ]; then cat $(TSANDIR)/shard-*.log; exit 1; fi; \
+	grep -h "PASSED" $(TSANDIR)/shard-*.log | awk '{n += $$4} END {print "  " n " tests passed"}'
 
 # The whole suite under ThreadSanitizer (the data load runs on threads).
 tsan: deps
@@ -68,14 +84,24 @@ bench: build
 	@for b in $(BUILD)/bench_*; do [ -x "$$b" ] || continue; echo "== $${b##*/}"; "$$b" || exit 1; done
 	@tools/measure-ratio.sh $(BUILD) 20
 
-# Long fuzz runs with clang's libFuzzer, each from its corpus under $(FUZZDIR)/corpus.
+# 100,000 random keys through one run of the release build's replay driver:
+# peak memory against the keys taken so far (it must stay flat).
+SOAK_KEYS ?= 100000
+soak: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target korvanda-replay
+	@MEMORY=1 tests/app/soak.sh $(abspath $(BUILD))/korvanda-replay $(abspath files) $(SOAK_KEYS) 7
+
+# Long coverage-guided fuzz runs with clang's libFuzzer, every target in
+# parallel (FUZZ_PARALLEL of them at once) from its corpus in the source
+# tree; FUZZ_KEEP=1 merges the inputs that reached new edges into it.
 FUZZDIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
+FUZZ_PARALLEL ?= $(JOBS)
 fuzz: deps
-	@command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed"; exit 0; }; \
-	cmake --preset fuzz -B $(FUZZDIR) >/dev/null && cmake --build $(FUZZDIR) -j $(JOBS) && \
-	for f in $(FUZZDIR)/fuzz_*; do [ -x "$$f" ] || continue; c=$(FUZZDIR)/corpus/$${f##*/fuzz_}; mkdir -p $$c; \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) $$c; done
+	@command -v clang++ >/dev/null || { echo "fuzz: clang++ is not installed"; exit 1; }
+	@cmake --preset fuzz -B $(FUZZDIR) >/dev/null
+	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
+	@KEEP=$(FUZZ_KEEP) tools/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
 # The web page, with Debian's emscripten: build-web/ holds index.html and the
 # rest, ready to serve as it is (its objects in build-web/cmake). emcc runs
@@ -93,4 +119,4 @@ web-serve: web
 	@python3 -m http.server $(WEBPORT) --bind 127.0.0.1 --directory $(WEBDIR)
 
 clean:
-	rm -rf $(BUILD) $(TESTDIR) $(TSANDIR) $(WEBDIR)
+	rm -rf $(BUILD) $(TESTDIR) $(TSANDIR) $(FUZZDIR) $(WEBDIR)

@@ -91,19 +91,17 @@ void FileSlots::Open(const platform::FileSystem& files, std::string_view name, s
     result = 3;  // not a plain name in this folder
     return;
   }
-  int os_flags = O_CLOEXEC | (reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY);
+  int os_flags = reading && writing ? O_RDWR : writing ? O_WRONLY : O_RDONLY;
   if (flags & kCreate) os_flags |= O_CREAT | O_TRUNC;
-  const int fd = ::open(path.c_str(), os_flags, 0666);
-  if (fd < 0) {
-    result = DosError(errno, writing);
+  // Never waits on a pipe or a device of that name; a folder, pipe or device
+  // is refused as DOS refuses a directory.
+  const platform::PlainFile opened = platform::OpenPlainFile(path, os_flags);
+  if (opened.fd < 0) {
+    const bool not_plain = opened.errno_value == EISDIR || opened.errno_value == ENODEV;
+    result = not_plain ? 5 : DosError(opened.errno_value, writing);
     return;
   }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    result = 5;
-    return;
-  }
+  const int fd = opened.fd;
   if (append && ::lseek(fd, 0, SEEK_END) < 0) {
     result = DosError(errno, writing);
     ::close(fd);

@@ -51,8 +51,12 @@ struct Fd {
 // place, so a file that appeared meanwhile is never replaced and a copy cut
 // short never shows under the name. "" or why it failed.
 std::string CopyNew(const std::filesystem::path& from, const std::filesystem::path& dir, const std::string& name) {
-  Fd in{::open(from.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (in.fd < 0) return from.string() + ": " + Why(errno);
+  // Never waits on a pipe or a device put there in place of a file.
+  const PlainFile opened = OpenPlainFile(from, O_RDONLY);
+  if (opened.fd < 0) {
+    return from.string() + ": " + (opened.errno_value == ENODEV ? "not a plain file" : Why(opened.errno_value));
+  }
+  Fd in{opened.fd};
   std::string temp = (dir / ("." + name + ".XXXXXX")).string();
   Fd out{::mkstemp(temp.data())};
   if (out.fd < 0) return Why(errno);

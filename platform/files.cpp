@@ -72,21 +72,10 @@ std::optional<std::filesystem::path> FileSystem::Find(std::string_view name) con
 }
 
 std::string FileSystem::ReadAll(std::string_view name) const {
-  const auto path = Find(name);
-  if (!path) throw Failure(ErrorClass::FileNotFound, std::string(name) + ": file not found");
-  Fd f{::open(path->c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) ThrowFileError(errno, std::string(name));
+  InputFile file(*this, name);
   std::string out;
   char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(f.fd, buf, sizeof buf);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ThrowFileError(errno == EISDIR ? EISDIR : errno, std::string(name));
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-  }
+  while (const std::size_t n = file.Read(buf, sizeof buf)) out.append(buf, n);
   return out;
 }
 
@@ -106,24 +95,41 @@ std::int64_t ChangeTimeNs(const struct stat& st) {
 
 }  // namespace
 
-InputFile::InputFile(const FileSystem& files, std::string_view name) : name_(name) {
+PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mode) {
+  PlainFile f;
+  const int fd = ::open(path.c_str(), os_flags | O_CLOEXEC | O_NONBLOCK, mode);
+  if (fd < 0) {
+    f.errno_value = errno;
+    return f;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    f.errno_value = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    f.errno_value = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+  } else if (const int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
+    f.errno_value = errno;
+  } else {
+    f.fd = fd;
+    f.size = static_cast<std::size_t>(st.st_size);
+    f.changed_ns = ChangeTimeNs(st);
+    return f;
+  }
+  ::close(fd);
+  return f;
+}
+
+InputFile::InputFile(const FileSystem& files, std::string_view name) : name_(name), hooks_(files.hooks()) {
   const auto path = files.Find(name);
   if (!path) throw Failure(ErrorClass::FileNotFound, name_ + ": file not found");
-  // Without blocking: a pipe of that name is refused below instead of waited on.
-  fd_ = ::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd_ < 0) ThrowFileError(errno, name_);
-  struct stat st {};
-  if (::fstat(fd_, &st) != 0) {
-    const int e = errno;
-    ::close(fd_);
-    ThrowFileError(e, name_);
+  const PlainFile f = OpenPlainFile(*path, O_RDONLY);
+  if (f.fd < 0) {
+    // A pipe, socket or device is no file of the folder: a bad file name.
+    ThrowFileError(f.errno_value == ENODEV ? EINVAL : f.errno_value, name_);
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd_);
-    ThrowFileError(S_ISDIR(st.st_mode) ? EISDIR : EINVAL, name_);
-  }
-  size_ = static_cast<std::size_t>(st.st_size);
-  changed_ns_ = ChangeTimeNs(st);
+  fd_ = f.fd;
+  size_ = f.size;
+  changed_ns_ = f.changed_ns;
 }
 
 InputFile::~InputFile() {
@@ -133,7 +139,11 @@ InputFile::~InputFile() {
 std::size_t InputFile::Read(char* buf, std::size_t max) {
   for (;;) {
     const ssize_t n = ::read(fd_, buf, max);
-    if (n >= 0) return static_cast<std::size_t>(n);
+    if (n >= 0) {
+      const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+      AfterRead(at < 0 ? 0 : static_cast<std::size_t>(at));
+      return static_cast<std::size_t>(n);
+    }
     if (errno != EINTR) ThrowFileError(errno, name_);
   }
 }
@@ -141,9 +151,18 @@ std::size_t InputFile::Read(char* buf, std::size_t max) {
 std::size_t InputFile::ReadAt(std::size_t offset, char* buf, std::size_t max) {
   for (;;) {
     const ssize_t n = ::pread(fd_, buf, max, static_cast<off_t>(offset));
-    if (n >= 0) return static_cast<std::size_t>(n);
+    if (n >= 0) {
+      AfterRead(offset + static_cast<std::size_t>(n));
+      return static_cast<std::size_t>(n);
+    }
     if (errno != EINTR) ThrowFileError(errno, name_);
   }
+}
+
+void InputFile::AfterRead(std::size_t offset) const {
+  if (hooks_) hooks_->AfterRead(name_, offset);
+  // Checked after the bytes came: bytes of a newer file are never used.
+  if (Changed()) throw Failure(ErrorClass::Other, name_ + ": changed while it was read");
 }
 
 bool InputFile::Changed() const {
@@ -151,14 +170,18 @@ bool InputFile::Changed() const {
   return ::fstat(fd_, &st) != 0 || static_cast<std::size_t>(st.st_size) != size_ || ChangeTimeNs(st) != changed_ns_;
 }
 
-TempFile::TempFile(const std::filesystem::path& dir, std::string_view name)
-    : name_(name), path_((dir / ("." + name_ + ".XXXXXX")).string()) {
-  fd_ = ::mkstemp(path_.data());
+TempFile::TempFile(const FileSystem& files, std::string_view name)
+    : name_(name), hooks_(files.hooks()), path_((files.dir() / ("." + name_ + ".XXXXXX")).string()) {
+  const int fault = Fault(FileHooks::Step::Create);
+  fd_ = fault != 0 ? -1 : ::mkstemp(path_.data());
   if (fd_ < 0) {
+    const int e = fault != 0 ? fault : errno;
     path_.clear();
-    ThrowFileError(errno, name_);
+    ThrowFileError(e, name_);
   }
 }
+
+int TempFile::Fault(FileHooks::Step step) const { return hooks_ ? hooks_->BeforeWrite(step, name_) : 0; }
 
 TempFile::~TempFile() { Drop(); }
 
@@ -166,10 +189,11 @@ void TempFile::Write(std::string_view bytes) {
   const char* p = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
-    const ssize_t n = ::write(fd_, p, left);
+    const int fault = Fault(FileHooks::Step::Write);
+    const ssize_t n = fault != 0 ? -1 : ::write(fd_, p, left);
     if (n < 0) {
-      if (errno == EINTR) continue;
-      const int e = errno;
+      if (fault == 0 && errno == EINTR) continue;
+      const int e = fault != 0 ? fault : errno;
       Drop();
       ThrowFileError(e, name_);
     }
@@ -182,10 +206,11 @@ void TempFile::Finish(const std::filesystem::path& target) {
   ::fchmod(fd_, 0644);
   // On the disk before the rename: after a crash of the machine the name
   // holds the old bytes or all the new ones, never a part.
-  int e = 0;
-  if (::fsync(fd_) != 0) e = errno;
+  int e = Fault(FileHooks::Step::Sync);
+  if (e == 0 && ::fsync(fd_) != 0) e = errno;
   if (::close(fd_) != 0 && e == 0) e = errno;
   fd_ = -1;
+  if (e == 0) e = Fault(FileHooks::Step::Rename);
   if (e == 0 && ::rename(path_.c_str(), target.c_str()) != 0) e = errno;
   if (e != 0) {
     Drop();
@@ -204,14 +229,14 @@ void TempFile::Drop() {
 void FileSystem::WriteAtomic(std::string_view name, std::string_view bytes) const {
   auto existing = Find(name);
   const std::filesystem::path target = existing ? *existing : dir_ / std::string(name);
-  TempFile temp(dir_, name);
+  TempFile temp(*this, name);
   temp.Write(bytes);
   temp.Finish(target);
 }
 
-DerivedFile::DerivedFile(const FileSystem& files, std::string_view name) : name_(name), dir_(files.dir()) {
+DerivedFile::DerivedFile(const FileSystem& files, std::string_view name) : name_(name), files_(files) {
   const auto existing = files.Find(name);
-  target_ = existing ? *existing : dir_ / name_;
+  target_ = existing ? *existing : files.dir() / name_;
   if (existing) {
     try {
       old_ = std::make_unique<InputFile>(files, name);
@@ -265,7 +290,7 @@ bool DerivedFile::HoldsAt(std::size_t offset, std::string_view bytes) const {
 }
 
 void DerivedFile::StartWriting() {
-  temp_ = std::make_unique<TempFile>(dir_, name_);
+  temp_ = std::make_unique<TempFile>(files_, name_);
   if (matched_ == 0) return;
   // The part that matched, from the old file. Had someone changed it since it
   // was compared, that part could differ from the bytes given: refuse.

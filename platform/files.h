@@ -13,6 +13,35 @@
 
 namespace korvanda::platform {
 
+// The seam where tests make the file layer fail, or change a file while it
+// is read. The program runs without one.
+class FileHooks {
+ public:
+  enum class Step { Create, Write, Sync, Rename };
+  virtual ~FileHooks() = default;
+  // Before each step of replacing the file name: an errno value makes the
+  // step fail with it, 0 lets it go on.
+  virtual int BeforeWrite(Step step, std::string_view name) = 0;
+  // After each read of the file name opened for reading, with the offset
+  // the read reached. Called from the readers' threads too.
+  virtual void AfterRead(std::string_view name, std::size_t offset) = 0;
+};
+
+// A file opened by OpenPlainFile: fd -1 when refused, then errno_value is
+// why (EISDIR for a folder, ENODEV for a pipe, socket or device).
+struct PlainFile {
+  int fd = -1;
+  int errno_value = 0;
+  std::size_t size = 0;
+  std::int64_t changed_ns = 0;  // the last change when opened
+};
+
+// The one way the program opens a file: with O_NONBLOCK, so that a pipe or
+// a device of that name can never make it wait, then anything but a plain
+// file is closed again and refused. os_flags are open(2)'s (O_CLOEXEC is
+// added); the descriptor returned blocks as usual.
+PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mode = 0666);
+
 class FileSystem {
  public:
   explicit FileSystem(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -36,8 +65,12 @@ class FileSystem {
   // rename, so a crash never leaves a half-written file.
   void WriteAtomic(std::string_view name, std::string_view bytes) const;
 
+  void set_hooks(FileHooks* hooks) { hooks_ = hooks; }
+  FileHooks* hooks() const { return hooks_; }
+
  private:
   std::filesystem::path dir_;
+  FileHooks* hooks_ = nullptr;
 };
 
 // A file of the folder open for reading, closed with the object.
@@ -50,7 +83,9 @@ class InputFile {
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
-  // Up to max bytes into buf; 0 at the end of the file.
+  // Up to max bytes into buf; 0 at the end of the file. A file written to
+  // since it was opened is refused (Failure, the last class) rather than
+  // read as part old, part new.
   std::size_t Read(char* buf, std::size_t max);
   // The same from a place in the file, without moving on.
   std::size_t ReadAt(std::size_t offset, char* buf, std::size_t max);
@@ -60,7 +95,11 @@ class InputFile {
   bool Changed() const;
 
  private:
+  // After each read: the hook, then the refusal of a changed file.
+  void AfterRead(std::size_t offset) const;
+
   std::string name_;
+  FileHooks* hooks_ = nullptr;
   int fd_ = -1;
   std::size_t size_ = 0;
   std::int64_t changed_ns_ = 0;  // its last change when opened
@@ -70,7 +109,7 @@ class InputFile {
 // Finish (written to the disk, then renamed); removed when dropped before.
 class TempFile {
  public:
-  TempFile(const std::filesystem::path& dir, std::string_view name);
+  TempFile(const FileSystem& files, std::string_view name);
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
@@ -80,8 +119,11 @@ class TempFile {
 
  private:
   void Drop();
+  // The hook's errno for a step (0: go on).
+  int Fault(FileHooks::Step step) const;
 
   std::string name_;
+  FileHooks* hooks_ = nullptr;
   std::string path_;
   int fd_ = -1;
 };
@@ -122,7 +164,7 @@ class DerivedFile {
   void WriteOut(std::string_view bytes);
 
   std::string name_;
-  std::filesystem::path dir_;
+  const FileSystem& files_;
   std::filesystem::path target_;
   std::unique_ptr<InputFile> old_;  // the file there, while it matches
   std::size_t matched_ = 0;

@@ -14,6 +14,7 @@ packages=(
   cups cups-client tmux
   hyperfine time python3
   man-db desktop-file-utils
+  clang
 )
 if [ "${1:-}" = web ]; then
   packages+=(emscripten node-acorn nodejs chromium)

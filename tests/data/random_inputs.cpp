@@ -176,6 +176,11 @@ class Maker {
 }  // namespace
 
 std::string CheckInput(std::string_view text, std::string_view winums) {
+  std::string failure = CheckWinningInput(text);
+  return failure.empty() ? CheckPretestInput(text, winums) : failure;
+}
+
+std::string CheckWinningInput(std::string_view text) {
   // The item reader.
   {
     std::vector<std::string> items;
@@ -195,6 +200,10 @@ std::string CheckInput(std::string_view text, std::string_view winums) {
     const reference::Outcome ref = reference::Convert(text);
     if (code != ref.failure || (code == 0 && bytes != ref.bytes)) return "conversion differs for " + Escaped(text);
   }
+  return {};
+}
+
+std::string CheckPretestInput(std::string_view text, std::string_view winums) {
   // As a pre-test file.
   std::string capitals(text);
   data::ToCapitals(capitals);
@@ -259,6 +268,7 @@ RandomRun RunRandomInputs(const std::filesystem::path& corpus, std::uint64_t see
   std::vector<std::string> saved;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(corpus, ec)) {
+    if (!entry.is_regular_file()) continue;  // the fuzz targets' own folders
     saved.push_back(testing::ReadFile(entry.path()));
   }
   Maker make(seed);

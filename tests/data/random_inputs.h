@@ -14,6 +14,11 @@ namespace korvanda::testing {
 // Empty when the program and the reference agree on the text used as a
 // winning-numbers file and as a pre-test file; else what differed.
 std::string CheckInput(std::string_view text, std::string_view winums);
+// The two halves of CheckInput: the item reader and the conversion of a
+// winning-numbers file; the pre-test readers, the literal count and the
+// one-pass load (whole and in pieces).
+std::string CheckWinningInput(std::string_view text);
+std::string CheckPretestInput(std::string_view text, std::string_view winums);
 
 struct RandomRun {
   long runs = 0;

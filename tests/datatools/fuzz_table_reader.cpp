@@ -1,21 +1,17 @@
-// The table reader on arbitrary bytes: libFuzzer's entry point, and a small
-// driver of its own where the compiler has no libFuzzer (files and folders
-// given are replayed; -runs=N or -max_total_time=N try random inputs).
-// Every drawing read must pass the checks, every refusal name its line, and
-// the drawings merged into a new Drova.TXT must read back the same.
+// libFuzzer target: the table reader on arbitrary bytes. Every drawing read
+// must pass the checks, every refusal name its line, and the drawings merged
+// into a new Drova.TXT must read back the same.
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
-#include <random>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "datatools/table_reader.h"
 #include "datatools/winning_merge.h"
-#include "tests/support/files.h"
 
 namespace {
 
@@ -70,67 +66,3 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Once(std::string_view(reinterpret_cast<const char*>(data), size));
   return 0;
 }
-
-#ifndef KORVANDA_LIBFUZZER
-namespace {
-
-void RunFile(const std::filesystem::path& path) {
-  const std::string bytes = korvanda::testing::ReadFile(path);
-  LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-}
-
-// Lines made of what tables hold: digits, separators, quotes, date and
-// month words, line ends, and now and then any byte.
-std::string RandomInput(std::mt19937_64& rng) {
-  static const char* const kWords[] = {"2023-06-15", "6/15/23", "June", "Thu,", "15,", "2023", "date", "n1", "n5",
-                                       "ball 1",     "\"",      ",",    ";",    "\t",  " ",   "-",    "\n", "\r\n",
-                                       "7",          "21",      "39",   "40",   "0",   "13/45/2023", "payoff history"};
-  std::uniform_int_distribution<int> length(0, 60);
-  std::uniform_int_distribution<std::size_t> pick(0, std::size(kWords) - 1);
-  std::uniform_int_distribution<int> byte(0, 255);
-  std::uniform_int_distribution<int> rare(0, 20);
-  std::string out;
-  for (int i = length(rng); i > 0; --i) {
-    if (rare(rng) == 0) {
-      out.push_back(static_cast<char>(byte(rng)));
-    } else {
-      out += kWords[pick(rng)];
-    }
-  }
-  return out;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  long max_seconds = -1;
-  long runs = -1;
-  bool replayed = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg.rfind("-max_total_time=", 0) == 0) {
-      max_seconds = std::atol(arg.c_str() + 16);
-    } else if (arg.rfind("-runs=", 0) == 0) {
-      runs = std::atol(arg.c_str() + 6);
-    } else if (std::filesystem::is_directory(arg)) {
-      for (const auto& entry : std::filesystem::directory_iterator(arg)) RunFile(entry.path());
-      replayed = true;
-    } else {
-      RunFile(arg);
-      replayed = true;
-    }
-  }
-  if (replayed && max_seconds < 0 && runs <= 0) return 0;
-  if (max_seconds < 0 && runs < 0) runs = 10000;
-  std::mt19937_64 rng(std::random_device{}());
-  const auto start = std::chrono::steady_clock::now();
-  long done = 0;
-  for (; runs < 0 || done < runs; ++done) {
-    if (max_seconds >= 0 && std::chrono::steady_clock::now() - start > std::chrono::seconds(max_seconds)) break;
-    const std::string input = RandomInput(rng);
-    LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
-  }
-  std::printf("fuzz_table_reader: %ld inputs, no violation\n", done);
-  return 0;
-}
-#endif

@@ -4,6 +4,7 @@
 
 #include "tests/graphics/show_bmp_fuzz.h"
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static korvanda::testing::ShowBmpFuzz fuzz;
   fuzz.Run(std::string_view(reinterpret_cast<const char*>(data), size));
