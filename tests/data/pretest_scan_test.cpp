@@ -111,7 +111,9 @@ TEST(UsualNumbers, EveryPlaceAndByteAgreeWithAByteWiseReading) {
       data::FirstFive word, bytes;
       const bool by_word = data::plain_line::UsualNumbers(t.data(), word);
       ASSERT_EQ(by_word, bytewise(t, bytes)) << "place " << place << " byte " << byte;
-      if (by_word) EXPECT_EQ(Numbers(word), Numbers(bytes)) << "place " << place << " byte " << byte;
+      if (by_word) {
+        EXPECT_EQ(Numbers(word), Numbers(bytes)) << "place " << place << " byte " << byte;
+      }
     }
   }
 }
