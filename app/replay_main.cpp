@@ -144,8 +144,7 @@ int main(int argc, char** argv) {
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(static_cast<double>(seed));
   platform::Devices devices{&presenter, &sound, &printer,
-                            seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock,
-                            data.dir};
+                            seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock, data.dir};
   platform::Pc pc(devices);
   if (seeded) pc.random.Seed(seed);
   shell::Program program(pc);

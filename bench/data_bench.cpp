@@ -93,10 +93,7 @@ void BM_LoadPretestFile(benchmark::State& state) {
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));
 }
-BENCHMARK(BM_LoadPretestFile)
-    ->ArgsProduct({{1, 4, 16}, {0, 2, -1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_LoadPretestFile)->ArgsProduct({{1, 4, 16}, {0, 2, -1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reading core on one core, without files or screen: the lines alone,
 // the counts alone (its bytes per second are the inner loop's throughput).

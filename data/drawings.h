@@ -58,12 +58,10 @@ using ProgressStep = std::function<void()>;
 // Writes BALL_SET.DTA from PreDrova.TXT.
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step = {});
 // Fills the table from PreDrova.TXT, looking the ball-set days up in WINUMS.DTA.
-void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts,
-                       const ProgressStep& step = {});
+void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step = {});
 // How the one reading of the pre-test file is shared out: pieces of about
-// piece_bytes (a piece past PieceCounts::kMostBytes is read by the caller), read by `workers` threads beside the caller (kWorkersByMachine:
-// as many as the file's size and the cores make worth it; 0: the caller
-// reads every piece itself).
+// piece_bytes (a piece past PieceCounts::kMostBytes is read by the caller), read by `workers` threads beside the caller
+// (kWorkersByMachine: as many as the file's size and the cores make worth it; 0: the caller reads every piece itself).
 struct LoadSplit {
   static constexpr int kWorkersByMachine = -1;
   std::size_t piece_bytes = 128 * 1024;

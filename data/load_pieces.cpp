@@ -56,7 +56,7 @@ struct Piece {
   PretestCounter::Carried carried_after;
   std::string lines;  // dashes already blanks
   std::unique_ptr<PieceCounts> counts;
-  std::vector<PretestCounter::Day> days;  // only the full index can tell
+  std::vector<PretestCounter::Day> days;          // only the full index can tell
   std::vector<PretestCounter::Day> scratch_days;  // the worker's, kept for the next piece
   long items = 0;
   long passes = 0;
@@ -144,8 +144,7 @@ class InOrder {
  public:
   InOrder(const PretestLoad& load, IndexOnce& index)
       : load_(load),
-        counter_(CountsOrSpare(load.counts),
-                 [&index](std::string_view date) { return index.Get().Find(date); }) {}
+        counter_(CountsOrSpare(load.counts), [&index](std::string_view date) { return index.Get().Find(date); }) {}
 
   void Read(std::string_view text) {
     platform::ItemReader in(text);
@@ -463,8 +462,8 @@ class Pieces {
   std::mutex mutex_;
   std::condition_variable slot_free_;    // workers wait for a slot (or the end)
   std::condition_variable piece_ready_;  // the caller waits for the piece it merges next
-  std::size_t next_ = 0;    // the next piece to take
-  std::size_t merged_ = 0;  // pieces merged so far
+  std::size_t next_ = 0;                 // the next piece to take
+  std::size_t merged_ = 0;               // pieces merged so far
   bool stop_ = false;
   const WinningDateIndex* index_ = nullptr;
   std::vector<std::thread> threads_;  // last: started once the rest is there

@@ -28,8 +28,14 @@ bool PretestCounter::Item(std::string_view raw, const Marks& m, bool emit) {
   if (c_.month != 0) {
     // The year item: its characters 3 and 4, and the place of the date
     // item for the checks below.
-    c_.date = {static_cast<char>('0' + c_.month / 10), static_cast<char>('0' + c_.month % 10), '/', c_.day[0],
-               c_.day[1], '/', 0, 0};
+    c_.date = {static_cast<char>('0' + c_.month / 10),
+               static_cast<char>('0' + c_.month % 10),
+               '/',
+               c_.day[0],
+               c_.day[1],
+               '/',
+               0,
+               0};
     c_.date_size = 6;
     for (std::size_t k = 2; k < 4 && k < item.size(); ++k) c_.date[c_.date_size++] = item[k];
     c_.month = 0;

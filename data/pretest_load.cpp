@@ -129,9 +129,8 @@ void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& cou
   if (const std::exception_ptr failed = RunPretestLoad(load)) std::rethrow_exception(failed);
 }
 
-void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
-                               const ProgressStep& step, const LoadSplit& split,
-                               const std::function<void()>& meanwhile) {
+void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step,
+                               const LoadSplit& split, const std::function<void()>& meanwhile) {
   // What goes wrong before the reading begins still comes after meanwhile.
   std::optional<platform::InputFile> file;
   std::optional<platform::DerivedFile> out;

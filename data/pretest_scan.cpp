@@ -40,9 +40,10 @@ constexpr Word MakeWord(std::string_view text, std::size_t anchor) {
 
 // The months in calendar order, then the three markers.
 constexpr std::array<Word, 15> kWords = {
-    MakeWord("JANUARY", 0), MakeWord("FEBRUARY", 2), MakeWord("MARCH", 3),  MakeWord("APRIL", 1),
-    MakeWord("MAY", 2),     MakeWord("JUNE", 0),     MakeWord("JULY", 0),   MakeWord("AUGUST", 3),
-    MakeWord("SEPTEMBER", 2), MakeWord("OCTOBER", 1), MakeWord("NOVEMBER", 2), MakeWord("DECEMBER", 2),
+    MakeWord("JANUARY", 0), MakeWord("FEBRUARY", 2), MakeWord("MARCH", 3),
+    MakeWord("APRIL", 1),   MakeWord("MAY", 2),      MakeWord("JUNE", 0),
+    MakeWord("JULY", 0),    MakeWord("AUGUST", 3),   MakeWord("SEPTEMBER", 2),
+    MakeWord("OCTOBER", 1), MakeWord("NOVEMBER", 2), MakeWord("DECEMBER", 2),
     MakeWord("SET:", 3),    MakeWord("PRE-TEST", 3), MakeWord("DRAWING MACHINE", 7),
 };
 constexpr std::size_t kSetWord = 12, kPretestWord = 13, kMachineWord = 14;
@@ -60,7 +61,8 @@ bool HasWord(std::string_view s, const Word& w) {
 bool HasHead(std::string_view s, int kind) {
   if (kind == 0) return false;
   const plain_line::Head& h = plain_line::kHeads[static_cast<std::size_t>(kind)];
-  return s.size() >= h.size && plain_line::Load8(s.data()) == h.first && plain_line::Load8(s.data() + h.size - 8) == h.last;
+  return s.size() >= h.size && plain_line::Load8(s.data()) == h.first &&
+         plain_line::Load8(s.data() + h.size - 8) == h.last;
 }
 
 }  // namespace

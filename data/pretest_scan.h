@@ -104,8 +104,11 @@ struct Head {
 constexpr Head MakeHead(std::string_view h) {
   return Head{Word8(h, 0), Word8(h, h.size() - 8), static_cast<std::uint8_t>(h.size())};
 }
-inline constexpr std::array<Head, 6> kHeads = {Head{}, MakeHead("FIRST PRE-TEST:"), MakeHead("SECOND PRE-TEST:"),
-                                               MakeHead("THIRD PRE-TEST:"), MakeHead("FOURTH PRE-TEST:"),
+inline constexpr std::array<Head, 6> kHeads = {Head{},
+                                               MakeHead("FIRST PRE-TEST:"),
+                                               MakeHead("SECOND PRE-TEST:"),
+                                               MakeHead("THIRD PRE-TEST:"),
+                                               MakeHead("FOURTH PRE-TEST:"),
                                                MakeHead("FIFTH PRE-TEST:")};
 
 // 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
@@ -126,9 +129,9 @@ inline int Kind(std::string_view s) {
 [[gnu::always_inline]] inline bool UsualNumbers(const char* t, FirstFive& f) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   // Where the blank and the dashes lie, and the digits, in each word.
-  constexpr std::uint64_t kSepsLow = 0x00ff0000ff0000ffu;   // bytes 0, 3, 6
-  constexpr std::uint64_t kSepsHigh = 0x0000ff0000ff0000u;  // bytes 9, 12
-  constexpr std::uint64_t kDigitsLow = 0xff00ffff00ffff00u;  // bytes 1, 2, 4, 5, 7
+  constexpr std::uint64_t kSepsLow = 0x00ff0000ff0000ffu;     // bytes 0, 3, 6
+  constexpr std::uint64_t kSepsHigh = 0x0000ff0000ff0000u;    // bytes 9, 12
+  constexpr std::uint64_t kDigitsLow = 0xff00ffff00ffff00u;   // bytes 1, 2, 4, 5, 7
   constexpr std::uint64_t kDigitsHigh = 0xffff00ffff00ffffu;  // bytes 7, 8, 10, 11, 13, 14
   constexpr std::uint64_t kWantLow = Word8(" 00-00-0", 0) & kSepsLow;
   constexpr std::uint64_t kWantHigh = Word8("00-00-00", 0) & kSepsHigh;

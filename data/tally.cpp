@@ -78,7 +78,8 @@ NumberTally Tally(const DrawingCountTable& counts, const SubsetRow& row) {
   }
   NumberTally tally{};
   for (std::size_t n = 1; n < T::kRow; ++n) {
-    if (sum[n] > INT16_MAX) throw platform::Failure(platform::ErrorClass::Other, "a count of the chosen subset passed 32,767");
+    if (sum[n] > INT16_MAX)
+      throw platform::Failure(platform::ErrorClass::Other, "a count of the chosen subset passed 32,767");
     tally[n] = static_cast<std::int16_t>(sum[n]);
   }
   return tally;

@@ -55,9 +55,8 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
       if (drawing.size() < 8) {
         // Taking a negative number of characters from character 9 on.
         out.resize(used);
-        throw platform::Failure(platform::ErrorClass::Other,
-                                place(offset) + ": the drawing \"" + std::string(drawing) +
-                                    "\" is shorter than its date (MM/DD/YY)");
+        throw platform::Failure(platform::ErrorClass::Other, place(offset) + ": the drawing \"" + std::string(drawing) +
+                                                                 "\" is shorter than its date (MM/DD/YY)");
       }
       const std::string_view head = drawing.substr(0, 9);
       const std::string_view numbers = drawing.substr(8);
@@ -102,8 +101,8 @@ void ConvertWinningFile(const platform::FileSystem& files) {
   out.reserve(68 * 1024);  // a block and the line that passes it
   // The line number of a bad drawing costs a second reading, only then.
   const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
-  ConvertItems(in, [&in] { return in.offset(); }, place, out,
-               [&winums](std::string_view bytes) { winums.Append(bytes); });
+  ConvertItems(
+      in, [&in] { return in.offset(); }, place, out, [&winums](std::string_view bytes) { winums.Append(bytes); });
   winums.Append(out);
   winums.Commit();
 }

@@ -30,7 +30,8 @@ WinningDateIndex::WinningDateIndex(const WinningItems& items)
         if (q == nullptr) break;
         if (q[3] != '/') continue;
         const int code = DateCode(std::string_view(q - 2, 8));
-        if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) first_item_[static_cast<std::size_t>(code)] = i;
+        if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0)
+          first_item_[static_cast<std::size_t>(code)] = i;
       }
     }
     // The numbers a look-up counts: trailing blanks removed, the first nine

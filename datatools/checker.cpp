@@ -22,9 +22,9 @@ namespace {
 
 constexpr std::string_view kDrova = "Drova.TXT";
 constexpr std::string_view kPreDrova = "PreDrova.TXT";
-constexpr std::array<std::string_view, 12> kMonthNames = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",
-                                                          "MAY",     "JUNE",     "JULY",      "AUGUST",
-                                                          "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};
+constexpr std::array<std::string_view, 12> kMonthNames = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                                          "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                                          "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
 
 // Line numbers of places in a text, counted on demand: most items never
 // need theirs.
@@ -96,7 +96,6 @@ std::string Joined(const PieceList& pieces) {
   return out;
 }
 
-
 bool HoldsAt(std::string_view item, std::size_t i, std::string_view name) {
   if (item.size() - i < name.size()) return false;
   for (std::size_t k = 1; k < name.size(); ++k) {
@@ -116,7 +115,8 @@ std::uint64_t Key(std::string_view date) {
 // in the items (the colon of "SET:", the T of "PRE-TEST").
 bool Contains(std::string_view item, std::string_view needle) {
   const std::size_t n = needle.size();
-  for (std::size_t i = item.find(needle.back(), n - 1); i != std::string_view::npos; i = item.find(needle.back(), i + 1)) {
+  for (std::size_t i = item.find(needle.back(), n - 1); i != std::string_view::npos;
+       i = item.find(needle.back(), i + 1)) {
     const char* p = item.data() + (i + 1 - n);
     std::size_t k = 0;
     while (k + 1 < n && p[k] == needle[k]) ++k;
@@ -154,14 +154,41 @@ int MonthIn(std::string_view item) {
     // Each name by its first two letters.
     const char second = item[i + 1];
     switch (item[i]) {
-      case 'J': if (second == 'A') take(i, 0); else if (second == 'U') { take(i, 5); take(i, 6); } break;
-      case 'F': if (second == 'E') take(i, 1); break;
-      case 'M': if (second == 'A') { take(i, 2); take(i, 4); } break;
-      case 'A': if (second == 'P') take(i, 3); else if (second == 'U') take(i, 7); break;
-      case 'S': if (second == 'E') take(i, 8); break;
-      case 'O': if (second == 'C') take(i, 9); break;
-      case 'N': if (second == 'O') take(i, 10); break;
-      case 'D': if (second == 'E') take(i, 11); break;
+      case 'J':
+        if (second == 'A')
+          take(i, 0);
+        else if (second == 'U') {
+          take(i, 5);
+          take(i, 6);
+        }
+        break;
+      case 'F':
+        if (second == 'E') take(i, 1);
+        break;
+      case 'M':
+        if (second == 'A') {
+          take(i, 2);
+          take(i, 4);
+        }
+        break;
+      case 'A':
+        if (second == 'P')
+          take(i, 3);
+        else if (second == 'U')
+          take(i, 7);
+        break;
+      case 'S':
+        if (second == 'E') take(i, 8);
+        break;
+      case 'O':
+        if (second == 'C') take(i, 9);
+        break;
+      case 'N':
+        if (second == 'O') take(i, 10);
+        break;
+      case 'D':
+        if (second == 'E') take(i, 11);
+        break;
       default: break;
     }
   }
@@ -267,13 +294,15 @@ class Checker {
         Add(kDrova, line, m);
       } else if (!fault.empty()) {
         std::string m = "the program reads " + std::string(date_text) + " with " + Joined(pieces) + ": " + fault;
-        if (drawing.size() > 9 && drawing[5] == '/' && data::IsDigit(drawing[8])) m += " (a four-digit year: write MM/DD/YY)";
+        if (drawing.size() > 9 && drawing[5] == '/' && data::IsDigit(drawing[8]))
+          m += " (a four-digit year: write MM/DD/YY)";
         if (has_commas) m += " (a comma ends the item: separate the numbers with dashes)";
         Add(kDrova, line, m);
       }
       if (w.date) {
         if (const auto seen = dates.find(*w.date); seen != dates.end()) {
-          Add(kDrova, line, std::string(date_text) + " is there twice (also line " + std::to_string(seen->second) + ")");
+          Add(kDrova, line,
+              std::string(date_text) + " is there twice (also line " + std::to_string(seen->second) + ")");
         } else {
           dates.emplace(*w.date, line);
           if (previous && *w.date > *previous) {
@@ -294,7 +323,8 @@ class Checker {
     }
     if (!short_item) {
       winums_ = data::ConvertWinningText(text);
-      if (winums_ != expected) Add(kDrova, 0, "korvanda-check reads this file otherwise than the program; please report it");
+      if (winums_ != expected)
+        Add(kDrova, 0, "korvanda-check reads this file otherwise than the program; please report it");
     }
     if (marker != nullptr) AfterMarker(lines.After(marker), lines.Of(marker));
   }
@@ -315,7 +345,8 @@ class Checker {
   void AfterMarker(std::string_view rest, int marker_line) {
     std::string unmarked(rest);
     // A second marker below must not stop the look.
-    for (std::size_t at = unmarked.find("payoff history"); at != std::string::npos; at = unmarked.find("payoff history")) {
+    for (std::size_t at = unmarked.find("payoff history"); at != std::string::npos;
+         at = unmarked.find("payoff history")) {
       unmarked[at] = 'P';
     }
     const TableReading t = ReadTable(unmarked, {});
@@ -324,7 +355,8 @@ class Checker {
     Add(kDrova, first,
         std::to_string(t.drawings.size()) + (t.drawings.size() == 1 ? " line" : " lines") +
             " after \"payoff history\" (line " + std::to_string(marker_line) + ")" +
-            (t.drawings.size() == 1 ? " looks" : " look") + " like drawings; the program reads nothing after that line");
+            (t.drawings.size() == 1 ? " looks" : " look") +
+            " like drawings; the program reads nothing after that line");
   }
 
   // PreDrova.TXT as the count table's reader takes it: in capitals, item by
@@ -336,7 +368,8 @@ class Checker {
     std::future<ProgramCounts> program = std::async(std::launch::async, [this, &text] {
       ProgramCounts r;
       try {
-        data::CountPretestText(text, [this] { return winums_; }, *r.counts);
+        data::CountPretestText(
+            text, [this] { return winums_; }, *r.counts);
       } catch (const platform::Failure& f) {
         r.error = f.what();
       }
@@ -379,7 +412,7 @@ class Checker {
         date_line = line();
         const std::string_view year_item = data::TrimRight(items.Next());
         const int year_line = lines.Of(year_item.data());
-        const std::string year = year_item.size() >= 4 ? std::string(year_item.substr(2, 2))
+        const std::string year = year_item.size() >= 4  ? std::string(year_item.substr(2, 2))
                                  : year_item.size() > 2 ? std::string(year_item.substr(2))
                                                         : std::string();
         char mm[3] = {static_cast<char>('0' + (m + 1) / 10), static_cast<char>('0' + (m + 1) % 10), 0};
@@ -390,7 +423,8 @@ class Checker {
         item_at = year_item.data();
       }
       // Machine.
-      if (!item.empty() && item[0] == 'D' && item.substr(0, std::min<std::size_t>(15, item.size())) == "DRAWING MACHINE") {
+      if (!item.empty() && item[0] == 'D' &&
+          item.substr(0, std::min<std::size_t>(15, item.size())) == "DRAWING MACHINE") {
         int chosen = 0;
         for (char d = '1'; d <= '3'; ++d) {
           const std::size_t at = item.find(d);
@@ -410,7 +444,8 @@ class Checker {
         const char last = item.empty() ? ' ' : item.back();
         if (last >= 'A' && last <= 'I') {
           set = last - 'A' + 1;
-          if (set > 6) Add(kPreDrova, line(), std::string("ball set ") + last + " is in no chart (the charts offer A to F)");
+          if (set > 6)
+            Add(kPreDrova, line(), std::string("ball set ") + last + " is in no chart (the charts offer A to F)");
         } else {
           Add(kPreDrova, line(),
               "no ball set A to F here: the program keeps set " + std::string(1, static_cast<char>('A' + set - 1)));
@@ -425,8 +460,9 @@ class Checker {
         } else {
           Winning& win = winning_[w->second];
           if (set <= 6) win.charted = true;
-          data::CountNumbers(data::TrimRight(win.line).substr(std::min<std::size_t>(9, data::TrimRight(win.line).size())),
-                             machine, set, 0, counts);
+          data::CountNumbers(
+              data::TrimRight(win.line).substr(std::min<std::size_t>(9, data::TrimRight(win.line).size())), machine,
+              set, 0, counts);
         }
         continue;
       }
@@ -461,7 +497,8 @@ class Checker {
       const std::string numbers = data::NormaliseNumbers(after);
       const std::string fault = NumbersFault(Pieces(numbers, " "));
       if (!fault.empty()) {
-        Add(kPreDrova, line(), "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
+        Add(kPreDrova, line(),
+            "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
       }
       data::CountNumbers(numbers, machine, set, kind, counts);
     }
@@ -499,7 +536,8 @@ class Checker {
     } else {
       dates.emplace(Key(date), line);
       if (previous && *read > *previous) {
-        Add(kPreDrova, line, date + " is out of order: newer than " + ShortDate(*previous) + " above it (newest first)");
+        Add(kPreDrova, line,
+            date + " is out of order: newer than " + ShortDate(*previous) + " above it (newest first)");
       }
     }
     previous = read;
@@ -515,7 +553,8 @@ class Checker {
       Add(kPreDrova, 0, "the program's reading stops with an error: " + program.error);
       return;
     }
-    if (!(*program.counts == counts)) Add(kPreDrova, 0, "korvanda-check reads this file otherwise than the program; please report it");
+    if (!(*program.counts == counts))
+      Add(kPreDrova, 0, "korvanda-check reads this file otherwise than the program; please report it");
   }
 
   void Uncharted() {

@@ -184,8 +184,8 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
     if (name == "--pretest") o.pretest = true;
     return true;
   };
-  if (!Parse(args, program, kImportUsage, kImportHelp, {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"},
-             {"--date-order"}, set, p, io)) {
+  if (!Parse(args, program, kImportUsage, kImportHelp,
+             {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"}, {"--date-order"}, set, p, io)) {
     return p.status;
   }
   if (p.done) return kExitClean;
@@ -204,8 +204,9 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
 int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
   const std::string program = "korvanda-check";
   Parsed p;
-  if (!Parse(args, program, kCheckUsage, kCheckHelp, {}, {}, [](const std::string&, const std::string&) { return true; },
-             p, io)) {
+  if (!Parse(
+          args, program, kCheckUsage, kCheckHelp, {}, {}, [](const std::string&, const std::string&) { return true; },
+          p, io)) {
     return p.status;
   }
   if (p.done) return kExitClean;
@@ -246,8 +247,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   } else if (p.operands[0] == "tally") {
     if (p.operands.size() != 2) return usage_error("tally needs one CODE from 1 to 124");
     const std::string& code = p.operands[1];
-    const bool digits = !code.empty() && code.size() <= 3 &&
-                        code.find_first_not_of("0123456789") == std::string::npos;
+    const bool digits = !code.empty() && code.size() <= 3 && code.find_first_not_of("0123456789") == std::string::npos;
     o.code = digits ? std::stoi(code) : 0;
     if (o.code < 1 || o.code > 124) return usage_error("the subset code " + code + " is not between 1 and 124");
     o.tally = true;

@@ -16,9 +16,9 @@ std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool pre
     }
     return *dir;
   }
-  const platform::DataFolderChoice choice = prepare
-      ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder())
-      : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
+  const platform::DataFolderChoice choice =
+      prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder())
+              : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
   if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
   return choice.dir;
 }

@@ -63,7 +63,8 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
   try {
     winums = data::ConvertWinningText(drova);
   } catch (const platform::Failure& f) {
-    io.err << "korvanda-export: Drova.TXT: the program cannot read it (" << f.what() << "); korvanda-check shows where\n";
+    io.err << "korvanda-export: Drova.TXT: the program cannot read it (" << f.what()
+           << "); korvanda-check shows where\n";
     return kExitUsage;
   }
   if (!options.tally) {
@@ -91,8 +92,7 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
     if (json) out += "]\n";
     io.out << out;
     if (left_out > 0) {
-      io.err << "korvanda-export: " << left_out
-             << (left_out == 1 ? " line of Drova.TXT is" : " lines of Drova.TXT are")
+      io.err << "korvanda-export: " << left_out << (left_out == 1 ? " line of Drova.TXT is" : " lines of Drova.TXT are")
              << " no drawing of five numbers 1-39 and were left out; korvanda-check shows which\n";
       return kExitFound;
     }
@@ -109,10 +109,12 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
   data::DrawingCountTable counts;
   data::NumberTally tally{};
   try {
-    data::CountPretestText(pretest, [&winums] { return winums; }, counts);
+    data::CountPretestText(
+        pretest, [&winums] { return winums; }, counts);
     tally = data::Tally(counts, data::SubsetTable()[static_cast<std::size_t>(options.code)]);
   } catch (const platform::Failure& f) {
-    io.err << "korvanda-export: PreDrova.TXT: the program cannot read it (" << f.what() << "); korvanda-check shows where\n";
+    io.err << "korvanda-export: PreDrova.TXT: the program cannot read it (" << f.what()
+           << "); korvanda-check shows where\n";
     return kExitUsage;
   }
   std::string out = json ? "{\"code\": " + std::to_string(options.code) + ", \"counts\": [\n" : "number,count\n";

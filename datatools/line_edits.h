@@ -31,7 +31,9 @@ struct Edit {
 
 class EditList {
  public:
-  void Keep(const TextLine& line) { edits_.push_back({Edit::Kind::Keep, std::string(line.text), std::string(line.end)}); }
+  void Keep(const TextLine& line) {
+    edits_.push_back({Edit::Kind::Keep, std::string(line.text), std::string(line.end)});
+  }
   void Remove(const TextLine& line) {
     edits_.push_back({Edit::Kind::Remove, std::string(line.text), std::string(line.end)});
   }

@@ -99,7 +99,8 @@ DayLine ReadDayLine(std::string_view line, const std::optional<Date>& today) {
           if (i > start) texts.push_back(numbers.substr(start, i - start));
         }
         d.reason = CheckNumbers(texts, d.numbers);
-        if (!d.reason.empty()) d.reason = std::string(kPretestNames[static_cast<std::size_t>(k)]) + " PRE-TEST: " + d.reason;
+        if (!d.reason.empty())
+          d.reason = std::string(kPretestNames[static_cast<std::size_t>(k)]) + " PRE-TEST: " + d.reason;
         return d;
       }
     }
@@ -178,7 +179,9 @@ PretestReading ReadPretestDays(std::string_view text, const std::optional<Date>&
         day->ball_set = static_cast<char>(d.value);
       } else if (d.kind == DayLine::Kind::Pretest) {
         auto& slot = day->pretests[static_cast<std::size_t>(d.value)];
-        if (!slot.empty()) reason = "a second " + std::string(kPretestNames[static_cast<std::size_t>(d.value)]) + " PRE-TEST line for the day";
+        if (!slot.empty())
+          reason = "a second " + std::string(kPretestNames[static_cast<std::size_t>(d.value)]) +
+                   " PRE-TEST line for the day";
         slot = d.numbers;
       }
     }
@@ -195,7 +198,8 @@ std::vector<std::string> PretestLines(const PretestDay& day) {
   std::vector<std::string> out = {PretestDateLine(day.date), "DRAWING MACHINE " + std::to_string(day.machine),
                                   std::string("BALL SET: ") + day.ball_set};
   for (std::size_t k = 1; k <= 5; ++k) {
-    if (!day.pretests[k].empty()) out.push_back(std::string(kPretestNames[k]) + " PRE-TEST: " + TwoDigits(day.pretests[k]));
+    if (!day.pretests[k].empty())
+      out.push_back(std::string(kPretestNames[k]) + " PRE-TEST: " + TwoDigits(day.pretests[k]));
   }
   return out;
 }

@@ -16,8 +16,8 @@ namespace korvanda::datatools {
 struct PretestDay {
   int line = 0;
   Date date;
-  int machine = 0;   // 1-3
-  char ball_set = 0; // A-F
+  int machine = 0;    // 1-3
+  char ball_set = 0;  // A-F
   // Entry k (1-5): the k-th pre-test's numbers, empty when not given.
   std::array<std::vector<int>, 6> pretests{};
   bool SameAs(const PretestDay& other) const;

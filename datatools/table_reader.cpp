@@ -116,7 +116,8 @@ void NumberTexts(std::string_view field, std::vector<std::string_view>& out) {
 std::string Normalised(std::string_view name) {
   std::string out;
   for (char c : name) {
-    if (std::isalnum(static_cast<unsigned char>(c))) out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      out.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
   return out;
 }
@@ -124,9 +125,9 @@ std::string Normalised(std::string_view name) {
 // The columns a header names.
 struct Columns {
   int date = -1;
-  int all_numbers = -1;             // one field with all five
-  std::vector<int> numbered;        // n1.. in order of their number
-  std::vector<std::string> names;   // of the numbered ones, for messages
+  int all_numbers = -1;            // one field with all five
+  std::vector<int> numbered;       // n1.. in order of their number
+  std::vector<std::string> names;  // of the numbered ones, for messages
 };
 
 // n1, ball 1, number1, num 1, b1, white ball 1, winning number 1: its number; 0 otherwise.
@@ -134,9 +135,9 @@ int NumberedColumn(const std::string& n) {
   std::size_t d = n.size();
   while (d > 0 && std::isdigit(static_cast<unsigned char>(n[d - 1]))) --d;
   if (d == n.size() || n.size() - d > 2) return 0;
-  static const char* const kPrefixes[] = {"n",    "no",         "num",          "number",        "ball", "b",
-                                          "wb",   "whiteball",  "winningnumber", "winningball", "pick", "nr",
-                                          "numero", "drawnnumber", "mainnumber",  "main"};
+  static const char* const kPrefixes[] = {"n",      "no",          "num",           "number",      "ball", "b",
+                                          "wb",     "whiteball",   "winningnumber", "winningball", "pick", "nr",
+                                          "numero", "drawnnumber", "mainnumber",    "main"};
   const std::string prefix = n.substr(0, d);
   for (const char* p : kPrefixes) {
     if (prefix == p) return std::stoi(n.substr(d));
@@ -145,9 +146,9 @@ int NumberedColumn(const std::string& n) {
 }
 
 bool AllNumbersColumn(const std::string& n) {
-  static const char* const kNames[] = {"winningnumbers", "numbers",       "winningnumber", "drawnnumbers",
-                                       "numbersdrawn",   "winningnums",   "results",       "result",
-                                       "balls",          "winningballs",  "mainnumbers",   "drawing"};
+  static const char* const kNames[] = {"winningnumbers", "numbers",      "winningnumber", "drawnnumbers",
+                                       "numbersdrawn",   "winningnums",  "results",       "result",
+                                       "balls",          "winningballs", "mainnumbers",   "drawing"};
   return std::any_of(std::begin(kNames), std::end(kNames), [&n](const char* k) { return n == k; });
 }
 
@@ -264,13 +265,14 @@ class Reader {
   void ByName(const std::vector<std::string>& fields, std::optional<Date>& date, std::string& reason,
               std::vector<std::string_view>& texts) const {
     const auto field = [&fields](int i) -> std::string_view {
-      return i >= 0 && static_cast<std::size_t>(i) < fields.size() ? std::string_view(fields[static_cast<std::size_t>(i)])
-                                                                    : std::string_view{};
+      return i >= 0 && static_cast<std::size_t>(i) < fields.size()
+                 ? std::string_view(fields[static_cast<std::size_t>(i)])
+                 : std::string_view{};
     };
     const std::string_view date_text = field(columns_->date);
     const DateReading r = ReadDate(date_text, options_.order);
     if (!r.date) {
-      reason = !r.reason.empty()      ? r.reason
+      reason = !r.reason.empty()         ? r.reason
                : Trim(date_text).empty() ? "no date in the date column"
                                          : Shortened(date_text) + " is not a date";
       return;

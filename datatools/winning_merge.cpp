@@ -84,8 +84,8 @@ MergeResult MergeWinning(std::string_view old_bytes, bool exists, const std::vec
       } else {
         r.conflicts.push_back({in.file, d.line,
                                ShortDate(d.date) + " is also at " + t->second->file + ":" +
-                                   std::to_string(t->second->drawing.line) + " as " + Dashed(t->second->drawing.numbers) +
-                                   ", here as " + here});
+                                   std::to_string(t->second->drawing.line) + " as " +
+                                   Dashed(t->second->drawing.numbers) + ", here as " + here});
       }
       continue;
     }

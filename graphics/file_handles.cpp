@@ -36,12 +36,12 @@ int DosError(int errno_value, bool writing) {
     case ETXTBSY: return 5;
     case EBADF: return 6;
     case ENOMEM: return 8;
-    case EROFS: return 19 + 0;   // write-protected
+    case EROFS: return 19 + 0;  // write-protected
     case ENXIO:
-    case ENODEV: return 19 + 2;  // drive not ready
-    case ENOSPC: return 19 + 10; // write fault
+    case ENODEV: return 19 + 2;   // drive not ready
+    case ENOSPC: return 19 + 10;  // write fault
     case EIO: return 19 + (writing ? 10 : 11);
-    default: return 19 + 12;     // general failure
+    default: return 19 + 12;  // general failure
   }
 }
 

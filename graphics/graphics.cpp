@@ -152,9 +152,7 @@ void Graphics::PrintGraphics(std::string_view text) {
         d.cursor().col = 1;
         d.Touch();
         break;
-      case 10:
-        LineFeed();
-        break;
+      case 10: LineFeed(); break;
       case 8:
         if (d.cursor().col > 1) --d.cursor().col;
         d.Touch();
@@ -172,12 +170,8 @@ void Graphics::PrintGraphics(std::string_view text) {
         }
         break;
       }
-      case 12:
-        ClearGraphics();
-        break;
-      case 7:
-        pc_.sound.Beep();
-        break;
+      case 12: ClearGraphics(); break;
+      case 7: pc_.sound.Beep(); break;
       case 11:
         // The adapter's teletype output draws it as its glyph on black.
         DrawChar(ch, state_.fg, 0);

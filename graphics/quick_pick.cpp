@@ -54,8 +54,9 @@ std::array<int, 5> DrawPicks(platform::Random& random) {
     int n = 0;
     do {
       n = static_cast<int>(random.Uniform() * 51);
-    } while (n < 1 || n > 39 || std::find(picks.begin(), picks.begin() + static_cast<std::ptrdiff_t>(i), n) !=
-                                    picks.begin() + static_cast<std::ptrdiff_t>(i));
+    } while (n < 1 || n > 39 ||
+             std::find(picks.begin(), picks.begin() + static_cast<std::ptrdiff_t>(i), n) !=
+                 picks.begin() + static_cast<std::ptrdiff_t>(i));
     picks[i] = n;
   }
   return picks;

@@ -45,7 +45,10 @@ class Console {
 
   std::uint8_t ReadChar(int row, int col) const { return display_->cell(row, col).ch; }
 
-  void ShowCursor(bool visible) { display_->cursor().visible = visible; display_->Touch(); }
+  void ShowCursor(bool visible) {
+    display_->cursor().visible = visible;
+    display_->Touch();
+  }
   void SetCursorShape(int start_line, int end_line);
 
   // Called after a mode change: the band, the mode's default colours and

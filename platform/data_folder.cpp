@@ -33,9 +33,7 @@ std::string Env(const char* name) {
   return v != nullptr ? std::string(v) : std::string();
 }
 
-bool Holds(const std::filesystem::path& dir, std::string_view name) {
-  return FileSystem(dir).Find(name).has_value();
-}
+bool Holds(const std::filesystem::path& dir, std::string_view name) { return FileSystem(dir).Find(name).has_value(); }
 
 std::string Why(int errno_value) { return std::strerror(errno_value); }
 
@@ -116,8 +114,9 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places) {
   } else if (!places.home.empty()) {
     c.dir = std::filesystem::path(places.home) / ".local" / "share" / "korvanda";
   } else {
-    c.error = "no data folder: the current directory holds no Drova.TXT and none of KORVANDA_DATA, "
-              "XDG_DATA_HOME and HOME is set";
+    c.error =
+        "no data folder: the current directory holds no Drova.TXT and none of KORVANDA_DATA, "
+        "XDG_DATA_HOME and HOME is set";
     return c;
   }
   c.dir = c.dir.lexically_normal();

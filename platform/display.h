@@ -19,9 +19,9 @@ enum class VideoMode {
 };
 
 struct ModeGeometry {
-  int width_px = 0;   // pixel size (text mode: as drawn with the 8 x 16 font)
+  int width_px = 0;  // pixel size (text mode: as drawn with the 8 x 16 font)
   int height_px = 0;
-  int rows = 0;       // text grid
+  int rows = 0;  // text grid
   int cols = 0;
   int cell_width_px = 8;
   int cell_height_px = 16;

@@ -39,8 +39,7 @@ inline std::string ClassInWords(ErrorClass error_class) {
 class Failure : public std::runtime_error {
  public:
   explicit Failure(ErrorClass error_class, const std::string& detail = {})
-      : std::runtime_error(detail.empty() ? ClassInWords(error_class) : detail),
-        error_class_(error_class) {}
+      : std::runtime_error(detail.empty() ? ClassInWords(error_class) : detail), error_class_(error_class) {}
   ErrorClass error_class() const { return error_class_; }
   int code() const { return static_cast<int>(error_class_); }
 

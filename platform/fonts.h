@@ -10,8 +10,8 @@
 namespace korvanda::platform {
 
 struct Font {
-  int height_px = 0;                   // rows a glyph: 8, 14 or 16
-  std::span<const std::uint8_t> bytes; // 256 * height_px
+  int height_px = 0;                    // rows a glyph: 8, 14 or 16
+  std::span<const std::uint8_t> bytes;  // 256 * height_px
 
   // Row `row` of the glyph of `ch`; rows outside the glyph are empty.
   std::uint8_t Row(std::uint8_t ch, int row) const {

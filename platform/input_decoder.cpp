@@ -18,10 +18,10 @@ struct NumberedKey {
   Key key;
 };
 constexpr NumberedKey kTildeKeys[] = {
-    {1, keys::Home},  {2, keys::Insert},  {3, keys::Delete},  {4, keys::End},   {5, keys::PgUp},  {6, keys::PgDn},
-    {7, keys::Home},  {8, keys::End}, {11, keys::F1}, {12, keys::F2},   {13, keys::F3},   {14, keys::F4},
-    {15, keys::F5},   {17, keys::F6}, {18, keys::F7}, {19, keys::F8},   {20, keys::F9},   {21, keys::F10},
-    {23, keys::F11},  {24, keys::F12},
+    {1, keys::Home}, {2, keys::Insert}, {3, keys::Delete}, {4, keys::End},  {5, keys::PgUp},
+    {6, keys::PgDn}, {7, keys::Home},   {8, keys::End},    {11, keys::F1},  {12, keys::F2},
+    {13, keys::F3},  {14, keys::F4},    {15, keys::F5},    {17, keys::F6},  {18, keys::F7},
+    {19, keys::F8},  {20, keys::F9},    {21, keys::F10},   {23, keys::F11}, {24, keys::F12},
 };
 
 // ESC [ letter and ESC [ 1 ; mod letter (xterm); rxvt's Shift-arrows in lower case.
@@ -30,22 +30,22 @@ struct LetterKey {
   Key key;
 };
 constexpr LetterKey kCsiLetterKeys[] = {
-    {'A', keys::Up},   {'B', keys::Down}, {'C', keys::Right}, {'D', keys::Left}, {'H', keys::Home},
-    {'F', keys::End},  {'P', keys::F1},   {'Q', keys::F2},    {'R', keys::F3},   {'S', keys::F4},
-    {'Z', keys::ShiftTab},   {'a', keys::Up},   {'b', keys::Down},  {'c', keys::Right}, {'d', keys::Left},
+    {'A', keys::Up},       {'B', keys::Down}, {'C', keys::Right}, {'D', keys::Left},  {'H', keys::Home},
+    {'F', keys::End},      {'P', keys::F1},   {'Q', keys::F2},    {'R', keys::F3},    {'S', keys::F4},
+    {'Z', keys::ShiftTab}, {'a', keys::Up},   {'b', keys::Down},  {'c', keys::Right}, {'d', keys::Left},
 };
 
 // ESC O letter: application cursor keys, VT100 PF1-PF4, the application
 // keypad, rxvt's Ctrl-arrows.
 constexpr LetterKey kSs3Keys[] = {
-    {'A', keys::Up},    {'B', keys::Down},   {'C', keys::Right},  {'D', keys::Left},   {'H', keys::Home},
-    {'F', keys::End},   {'P', keys::F1},     {'Q', keys::F2},     {'R', keys::F3},     {'S', keys::F4},
-    {'a', keys::Up},    {'b', keys::Down},   {'c', keys::Right},  {'d', keys::Left},   {'M', keys::Enter},
-    {'p', keys::Char('0')}, {'q', keys::Char('1')}, {'r', keys::Char('2')}, {'s', keys::Char('3')},
-    {'t', keys::Char('4')}, {'u', keys::Char('5')}, {'v', keys::Char('6')}, {'w', keys::Char('7')},
-    {'x', keys::Char('8')}, {'y', keys::Char('9')}, {'j', keys::Char('*')}, {'k', keys::Char('+')},
-    {'l', keys::Char(',')}, {'m', keys::Char('-')}, {'n', keys::Char('.')}, {'o', keys::Char('/')},
-    {'X', keys::Char('=')},
+    {'A', keys::Up},        {'B', keys::Down},      {'C', keys::Right},     {'D', keys::Left},
+    {'H', keys::Home},      {'F', keys::End},       {'P', keys::F1},        {'Q', keys::F2},
+    {'R', keys::F3},        {'S', keys::F4},        {'a', keys::Up},        {'b', keys::Down},
+    {'c', keys::Right},     {'d', keys::Left},      {'M', keys::Enter},     {'p', keys::Char('0')},
+    {'q', keys::Char('1')}, {'r', keys::Char('2')}, {'s', keys::Char('3')}, {'t', keys::Char('4')},
+    {'u', keys::Char('5')}, {'v', keys::Char('6')}, {'w', keys::Char('7')}, {'x', keys::Char('8')},
+    {'y', keys::Char('9')}, {'j', keys::Char('*')}, {'k', keys::Char('+')}, {'l', keys::Char(',')},
+    {'m', keys::Char('-')}, {'n', keys::Char('.')}, {'o', keys::Char('/')}, {'X', keys::Char('=')},
 };
 
 // ESC [ [ letter: the Linux console's F1-F5.

@@ -46,13 +46,13 @@ class InputDecoder {
  private:
   enum class State {
     Ground,
-    Escape,      // after ESC
-    Csi,         // after ESC [
-    LinuxFn,     // after ESC [ [
-    Ss3,         // after ESC O
-    String,      // inside ESC P / ESC ] / ESC _ / ESC ^ / ESC X ... terminator
-    StringEsc,   // ESC inside a string (ESC \ ends it)
-    Utf8,        // inside a multi-byte character
+    Escape,     // after ESC
+    Csi,        // after ESC [
+    LinuxFn,    // after ESC [ [
+    Ss3,        // after ESC O
+    String,     // inside ESC P / ESC ] / ESC _ / ESC ^ / ESC X ... terminator
+    StringEsc,  // ESC inside a string (ESC \ ends it)
+    Utf8,       // inside a multi-byte character
   };
 
   // One byte, handed to the step of the state the decoder is in.
@@ -69,10 +69,10 @@ class InputDecoder {
   void FinishSs3(std::uint8_t final_byte, std::vector<Key>& out);
 
   State state_ = State::Ground;
-  std::string params_;       // parameter and intermediate bytes of a sequence
-  bool broken_ = false;      // the sequence held is too long: drop it at its end
+  std::string params_;   // parameter and intermediate bytes of a sequence
+  bool broken_ = false;  // the sequence held is too long: drop it at its end
   Utf8Decoder utf8_;
-  bool after_cr_ = false;    // a LF right after CR is the same line end
+  bool after_cr_ = false;  // a LF right after CR is the same line end
   std::vector<std::string> reports_;
 };
 

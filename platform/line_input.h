@@ -18,7 +18,7 @@ constexpr std::size_t kLineInputMaxLength = 255;
 // other control and function keys do nothing. Enter ends the line on the
 // screen too (the cursor goes to the next line, scrolling the band at its
 // bottom) and the typed text is returned without the Enter.
-std::string ReadLine(Console& console, Keyboard& keyboard, std::string_view prompt,
-                     HelpAction action = HelpAction::Act, std::size_t max_length = kLineInputMaxLength);
+std::string ReadLine(Console& console, Keyboard& keyboard, std::string_view prompt, HelpAction action = HelpAction::Act,
+                     std::size_t max_length = kLineInputMaxLength);
 
 }  // namespace korvanda::platform

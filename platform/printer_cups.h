@@ -45,7 +45,6 @@ class CupsPrinter : public Printer {
   static constexpr std::chrono::milliseconds kRecheck{1000};
 
  private:
-
   void Check();
   void StartJob();
   void EndJob(bool finish);

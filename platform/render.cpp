@@ -28,8 +28,9 @@ std::optional<BlinkRect> CursorRect(const Display& display) {
   const int k = cur.end_line < 8 ? 2 : 1;
   const int top = std::min(cur.start_line * k, ch_h - 1);
   const int bottom = std::min(cur.end_line * k + (k - 1), ch_h - 1);
-  return BlinkRect{BlinkRect::Kind::Cursor, (cur.col - 1) * g.cell_width_px, (cur.row - 1) * ch_h + top,
-                   g.cell_width_px, bottom - top + 1, Pack(display.TextColour(display.cell(cur.row, cur.col).attr & 15))};
+  return BlinkRect{BlinkRect::Kind::Cursor,    (cur.col - 1) * g.cell_width_px,
+                   (cur.row - 1) * ch_h + top, g.cell_width_px,
+                   bottom - top + 1,           Pack(display.TextColour(display.cell(cur.row, cur.col).attr & 15))};
 }
 
 void RenderText(const Display& display, BlinkPhase phase, Image& out) {

@@ -10,10 +10,20 @@ namespace korvanda::platform {
 
 std::vector<Key> KeysFromArgument(std::string_view arg) {
   static const std::array<std::pair<std::string_view, Key>, 14> kNames{{
-      {"Enter", keys::Enter}, {"Esc", keys::Esc}, {"Space", keys::Space}, {"Backspace", keys::Backspace},
-      {"Tab", keys::Tab},     {"F1", keys::F1},   {"Up", keys::Up},       {"Down", keys::Down},
-      {"Left", keys::Left},   {"Right", keys::Right}, {"PgUp", keys::PgUp}, {"PgDn", keys::PgDn},
-      {"Home", keys::Home},   {"End", keys::End},
+      {"Enter", keys::Enter},
+      {"Esc", keys::Esc},
+      {"Space", keys::Space},
+      {"Backspace", keys::Backspace},
+      {"Tab", keys::Tab},
+      {"F1", keys::F1},
+      {"Up", keys::Up},
+      {"Down", keys::Down},
+      {"Left", keys::Left},
+      {"Right", keys::Right},
+      {"PgUp", keys::PgUp},
+      {"PgDn", keys::PgDn},
+      {"Home", keys::Home},
+      {"End", keys::End},
   }};
   for (const auto& [name, key] : kNames) {
     if (arg == name) return {key};

@@ -161,9 +161,9 @@ void TerminalPresenter::Present() {
     picture_shown_ = false;
     out += graphics_.ClearSequence();
     out += "\x1b[0m\x1b[2J\x1b[?25l";
-    const std::string lines[] = {"Please make the terminal larger:",
-                                 "it needs 80 x 25, it has " + std::to_string(term_.cols) + " x " +
-                                     std::to_string(term_.rows) + "."};
+    const std::string lines[] = {
+        "Please make the terminal larger:",
+        "it needs 80 x 25, it has " + std::to_string(term_.cols) + " x " + std::to_string(term_.rows) + "."};
     int row = 1;
     for (const std::string& line : lines) {
       if (row > term_.rows) break;

@@ -20,8 +20,8 @@ bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0
 
 // Terminal families known to speak 24-bit colour even when COLORTERM is lost
 // (over ssh or sudo, for example).
-constexpr std::string_view kTrueColourTerms[] = {"xterm-kitty", "alacritty", "foot", "wezterm", "contour",
-                                                  "iterm", "xterm-direct", "konsole-direct", "mlterm"};
+constexpr std::string_view kTrueColourTerms[] = {"xterm-kitty", "alacritty",    "foot",           "wezterm", "contour",
+                                                 "iterm",       "xterm-direct", "konsole-direct", "mlterm"};
 // Terminal families that draw sixels and may not be asked.
 constexpr std::string_view kSixelTerms[] = {"mlterm", "yaft", "foot", "contour", "wezterm"};
 

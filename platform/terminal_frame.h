@@ -42,9 +42,7 @@ struct Frame {
   Frame() = default;
   Frame(int r, int c) : rows(r), cols(c), cells(static_cast<std::size_t>(r * c)) {}
   TermCell& at(int row, int col) { return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))]; }
-  const TermCell& at(int row, int col) const {
-    return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))];
-  }
+  const TermCell& at(int row, int col) const { return cells[static_cast<std::size_t>((row - 1) * cols + (col - 1))]; }
   bool operator==(const Frame&) const = default;
 };
 

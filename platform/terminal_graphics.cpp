@@ -144,8 +144,7 @@ const ChafaApi* TerminalGraphics::Chafa() {
 
 bool TerminalGraphics::DrawsPixels() { return protocol_ != GraphicsProtocol::Symbols && Chafa() != nullptr; }
 
-std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx, int sy, int width,
-                                                 int height) const {
+std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx, int sy, int width, int height) const {
   const ModeGeometry& g = display.geometry();
   std::array<Rgb, 256> palette{};
   for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = display.DacColour(i);
@@ -183,7 +182,8 @@ void TerminalGraphics::DrawSymbols(const ChafaApi& api, const Display& display, 
   // Block elements only: every terminal font has them, all one cell wide.
   SymbolMapRef symbols(api, api.chafa_symbol_map_new());
   api.chafa_symbol_map_add_by_tags(
-      symbols.p, static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
+      symbols.p,
+      static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
   api.chafa_symbol_map_remove_by_tags(symbols.p, CHAFA_SYMBOL_TAG_BAD);
   api.chafa_canvas_config_set_symbol_map(config.p, symbols.p);
   CanvasRef canvas(api, api.chafa_canvas_new(config.p));

@@ -97,10 +97,10 @@ void OnFatalSignal(int sig) {
 void OnStop(int) {
   const int saved_errno = errno;
   RestoreFromSignal();
-  struct sigaction dfl{};
+  struct sigaction dfl {};
   dfl.sa_handler = SIG_DFL;
   sigemptyset(&dfl.sa_mask);
-  struct sigaction mine{};
+  struct sigaction mine {};
   sigaction(SIGTSTP, &dfl, &mine);
   sigset_t set;
   sigemptyset(&set);
@@ -132,7 +132,7 @@ void OnResize(int) {
 }
 
 void Install(int sig, void (*handler)(int), int flags) {
-  struct sigaction sa{};
+  struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
   sa.sa_flags = flags;

@@ -17,8 +17,8 @@ namespace korvanda::platform::terminal_signals {
 struct TakenTerminal {
   int in_fd = -1;
   int out_fd = -1;
-  termios saved{};  // as the user had it
-  termios raw{};    // as the presenter wants it
+  termios saved{};           // as the user had it
+  termios raw{};             // as the presenter wants it
   std::string_view enter;    // bytes that take it over
   std::string_view restore;  // bytes that hand it back
 };

@@ -77,7 +77,8 @@ const char* FindTerminator(const char* p, const char* end) {
   const __m128i lf = _mm_set1_epi8('\n');
   for (; end - p >= 16; p += 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, comma), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, lf));
+    const __m128i hit =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, comma), _mm_cmpeq_epi8(x, cr)), _mm_cmpeq_epi8(x, lf));
     const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(hit));
     if (m != 0) return p + std::countr_zero(m);
   }

@@ -92,8 +92,8 @@ class BlockItemReader {
   std::unique_ptr<char[]> buf_;
   std::size_t front_ = 0;  // the offset in the text of buf_[0]
   std::size_t held_ = 0;   // bytes in buf_
-  std::size_t cut_ = 0;   // buf_ up to here holds whole lines, given to items_
-  bool ended_ = false;    // the source is used up or a Ctrl-Z was read
+  std::size_t cut_ = 0;    // buf_ up to here holds whole lines, given to items_
+  bool ended_ = false;     // the source is used up or a Ctrl-Z was read
   ItemReader items_{std::string_view{}};
 };
 

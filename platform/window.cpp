@@ -140,7 +140,8 @@ bool WindowPresenter::Open(std::string& why) {
   int w = 1280, h = 800;
   SDL_Rect bounds{};
   if (sdl_->GetDisplayUsableBounds(0, &bounds) == 0 && (bounds.w < w || bounds.h < h)) w = 640, h = 400;
-  window_ = sdl_->CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
+  window_ =
+      sdl_->CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) {
     why = sdl_->GetError();
     return false;
@@ -175,7 +176,7 @@ void WindowPresenter::Present() {
   if (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height) {
     if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
     texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
-                                 image_.height);
+                                   image_.height);
     texture_w_ = image_.width;
     texture_h_ = image_.height;
   }

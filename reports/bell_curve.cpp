@@ -265,8 +265,8 @@ ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest) 
   return plan;
 }
 
-void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked,
-                    data::WinningData& winning, const WinningLoader& load) {
+void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked, data::WinningData& winning,
+                    const WinningLoader& load) {
   platform::Console& con = screen.pc.console;
   con.SetColors(kTextFg, kTextBg);
   screen.CenterText(3, "************** GRAPH ***************");

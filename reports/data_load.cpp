@@ -79,10 +79,12 @@ void ShowLoadNotice(platform::Pc& pc) {
 void RunDataLoad(platform::Pc& pc, data::DrawingData& data) {
   ProgressBar bar(pc.display);
   // The notice is drawn while the reading begins.
-  data::BuildBallSetFileAndCounts(pc.files, data.counts, [&bar] { bar.Step(); }, {}, [&] {
-    ShowLoadNotice(pc);
-    bar.DrawFrame();
-  });
+  data::BuildBallSetFileAndCounts(
+      pc.files, data.counts, [&bar] { bar.Step(); }, {},
+      [&] {
+        ShowLoadNotice(pc);
+        bar.DrawFrame();
+      });
 }
 
 void TallySubset(ui::Screen& screen, data::DrawingData& data) {
@@ -96,9 +98,9 @@ void TallySubset(ui::Screen& screen, data::DrawingData& data) {
   pc.console.SetColors(14, 6);
   pc.console.Cls();
   const int choice = screen.state.menu_choice;
-  const ui::MenuSlot slot =
-      (choice >= 1 && choice < static_cast<int>(screen.state.current_menu.size())) ? screen.state.current_menu[static_cast<std::size_t>(choice)]
-                                                                              : ui::MenuSlot{};
+  const ui::MenuSlot slot = (choice >= 1 && choice < static_cast<int>(screen.state.current_menu.size()))
+                                ? screen.state.current_menu[static_cast<std::size_t>(choice)]
+                                : ui::MenuSlot{};
   screen.CenterText(2, slot.text);
   pc.console.Locate(10, 1);
   pc.console.Print("Loading Data,");

@@ -16,8 +16,7 @@ using platform::VideoMode;
 namespace {
 
 constexpr std::string_view kTitle = "Past Velor Drova Winning Numbers";
-constexpr std::string_view kKeyLine =
-    "<Dn> <Up> <Arrows> = Scroll                             <Esc> = Exit";
+constexpr std::string_view kKeyLine = "<Dn> <Up> <Arrows> = Scroll                             <Esc> = Exit";
 
 // The rules: vertical lines on the right edges of text columns 19 to 58,
 // horizontal ones on the bottom edges of text rows 3 to 23.
@@ -148,8 +147,7 @@ PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, 
   }
 }
 
-void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning,
-                 const WinningLoader& load) {
+void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning, const WinningLoader& load) {
   platform::Pc& pc = screen.pc;
   platform::Console& console = pc.console;
   RequireGraphics640x200(gfx);

@@ -128,9 +128,7 @@ bool Program::MainMenu() {
       reports::WinningGrid(screen_, gfx, drawing_.winning, WinningListLoader());
       break;
     }
-    case 2:
-      reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader());
-      break;
+    case 2: reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader()); break;
     case 3:
       viewer_.viewer_file.clear();
       viewer::DocumentViewer(screen_, viewer_);
@@ -153,9 +151,7 @@ bool Program::MainMenu() {
       reports::OverdueNumbers(screen_, gfx, drawing_.winning, WinningListLoader());
       break;
     }
-    case 8:
-      Quit();
-      return false;
+    case 8: Quit(); return false;
     default: break;
   }
   return true;

@@ -35,7 +35,7 @@ struct ScreenBufferState {
   ScreenRecord screen{};
   std::array<int, 16> order{};  // screens from the bottom; screen 0 first
   int order_count = 0;
-  int cell_height_lines = 8;    // the text cell's scan lines, as cursor shapes count them
+  int cell_height_lines = 8;  // the text cell's scan lines, as cursor shapes count them
 };
 
 void ReserveScreenBuffers(ScreenBufferState& state, int rows, int cols, int& result);

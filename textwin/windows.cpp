@@ -328,7 +328,8 @@ void Windows::CloseLastW() {
     if (it != s_->save_areas.end()) {
       std::size_t i = 0;
       for (int row = rec.top; row <= rec.bottom; ++row) {
-        for (int col = rec.left; col <= rec.right && i < it->second.size(); ++col) Put(rec.page, row, col, it->second[i++]);
+        for (int col = rec.left; col <= rec.right && i < it->second.size(); ++col)
+          Put(rec.page, row, col, it->second[i++]);
       }
       s_->save_areas.erase(it);
     }

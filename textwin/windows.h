@@ -75,7 +75,7 @@ struct WindowServices {
   // The window cursor: the caller's two variables, bound by InitW.
   int* cursor_row = nullptr;
   int* cursor_col = nullptr;
-  int adapter_type = -1;  // not yet detected
+  int adapter_type = -1;      // not yet detected
   bool retrace_wait = false;  // kept for completeness: the emulated display never snows
   bool force_mono = false;
   // Pages 1 to 3 are never shown: their cells are kept here.

@@ -34,8 +34,8 @@ using korvanda::platform::Cp437ToUnicode;
 struct PsfFont {
   int height = 0;
   int glyph_count = 0;
-  std::vector<std::uint8_t> glyphs;       // height bytes a glyph (8 pixels wide)
-  std::map<char32_t, int> glyph_of;       // Unicode value -> glyph index
+  std::vector<std::uint8_t> glyphs;  // height bytes a glyph (8 pixels wide)
+  std::map<char32_t, int> glyph_of;  // Unicode value -> glyph index
 };
 
 std::vector<std::uint8_t> ReadGzip(const std::string& path) {
@@ -94,7 +94,10 @@ PsfFont ReadPsf(const std::string& path) {
       korvanda::platform::Utf8Decoder decoder;
       while (i < d.size() && d[i] != 0xFF) {
         const std::uint8_t b = d[i++];
-        if (b == 0xFE) { in_sequence = true; continue; }
+        if (b == 0xFE) {
+          in_sequence = true;
+          continue;
+        }
         const std::optional<char32_t> cp = decoder.Feed(b);
         if (cp && !in_sequence) font.glyph_of.emplace(*cp, g);
       }
@@ -104,7 +107,10 @@ PsfFont ReadPsf(const std::string& path) {
         const auto u = static_cast<char32_t>(d[i] | (d[i + 1] << 8));
         i += 2;
         if (u == 0xFFFF) break;
-        if (u == 0xFFFE) { in_sequence = true; continue; }
+        if (u == 0xFFFE) {
+          in_sequence = true;
+          continue;
+        }
         if (!in_sequence) font.glyph_of.emplace(u, g);
       }
     }
@@ -126,11 +132,10 @@ const std::map<char32_t, std::vector<char32_t>>& SameShape() {
 // Last resorts: a character that reads alike.
 const std::map<char32_t, std::vector<char32_t>>& ReadsAlike() {
   static const std::map<char32_t, std::vector<char32_t>> m{
-      {0x263A, {0x263B}}, {0x263B, {0x263A}}, {0x25D8, {0x2588}}, {0x25D9, {0x25CB}},
-      {0x25CB, {0x006F}}, {0x2302, {0x0394}}, {0x20A7, {0x0050}}, {0x207F, {0x006E}},
-      {0x2261, {0x003D}}, {0x2229, {0x006E}}, {0x221E, {0x0038}}, {0x21A8, {0x2195}},
-      {0x266B, {0x266A}}, {0x266A, {0x266B}}, {0x263C, {0x002A}}, {0x203C, {0x0021}},
-      {0x25AC, {0x2584}}, {0x2310, {0x00AC}},
+      {0x263A, {0x263B}}, {0x263B, {0x263A}}, {0x25D8, {0x2588}}, {0x25D9, {0x25CB}}, {0x25CB, {0x006F}},
+      {0x2302, {0x0394}}, {0x20A7, {0x0050}}, {0x207F, {0x006E}}, {0x2261, {0x003D}}, {0x2229, {0x006E}},
+      {0x221E, {0x0038}}, {0x21A8, {0x2195}}, {0x266B, {0x266A}}, {0x266A, {0x266B}}, {0x263C, {0x002A}},
+      {0x203C, {0x0021}}, {0x25AC, {0x2584}}, {0x2310, {0x00AC}},
   };
   return m;
 }
@@ -177,7 +182,8 @@ std::vector<std::uint8_t> Shrunk(const Converted& taller, int c, int height) {
   const int from = taller.height;
   for (int y = 0; y < height; ++y) {
     const int first = y * from / height, last = std::max(first, (y + 1) * from / height - 1);
-    for (int r = first; r <= last; ++r) g[static_cast<std::size_t>(y)] |= taller.bytes[static_cast<std::size_t>(c * from + r)];
+    for (int r = first; r <= last; ++r)
+      g[static_cast<std::size_t>(y)] |= taller.bytes[static_cast<std::size_t>(c * from + r)];
   }
   return g;
 }
@@ -185,7 +191,8 @@ std::vector<std::uint8_t> Shrunk(const Converted& taller, int c, int height) {
 std::optional<std::pair<std::vector<std::uint8_t>, std::size_t>> Lookup(const std::vector<PsfFont>& fonts,
                                                                         char32_t cp) {
   for (std::size_t i = 0; i < fonts.size(); ++i) {
-    if (auto g = fonts[i].glyph_of.find(cp); g != fonts[i].glyph_of.end()) return std::pair{Glyph(fonts[i], g->second), i};
+    if (auto g = fonts[i].glyph_of.find(cp); g != fonts[i].glyph_of.end())
+      return std::pair{Glyph(fonts[i], g->second), i};
   }
   return std::nullopt;
 }

@@ -51,10 +51,12 @@ Picture ReadBmp(const std::string& path) {
   for (int y = 0; y < p.height; ++y) {
     const int from_row = height < 0 ? y : p.height - 1 - y;  // stored bottom up unless the height is negative
     for (int x = 0; x < p.width; ++x) {
-      const std::uint32_t index = Le(b, offset + static_cast<std::size_t>(from_row) * stride + static_cast<std::size_t>(x), 1);
+      const std::uint32_t index =
+          Le(b, offset + static_cast<std::size_t>(from_row) * stride + static_cast<std::size_t>(x), 1);
       if (index >= colours) throw std::runtime_error(path + ": a pixel outside the palette");
       const std::size_t entry = 14 + header + index * 4;
-      std::uint8_t* out = &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 3];
+      std::uint8_t* out =
+          &p.rgb[(static_cast<std::size_t>(y) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(x)) * 3];
       out[0] = static_cast<std::uint8_t>(Le(b, entry + 2, 1));
       out[1] = static_cast<std::uint8_t>(Le(b, entry + 1, 1));
       out[2] = static_cast<std::uint8_t>(Le(b, entry, 1));
@@ -70,19 +72,22 @@ std::vector<std::uint8_t> Scale(const Picture& p, int x0, int y0, int side, int 
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const int sx0 = x0 + x * side / size, sy0 = y0 + y * side / size;
-      const int sx1 = std::max(sx0 + 1, x0 + (x + 1) * side / size), sy1 = std::max(sy0 + 1, y0 + (y + 1) * side / size);
+      const int sx1 = std::max(sx0 + 1, x0 + (x + 1) * side / size),
+                sy1 = std::max(sy0 + 1, y0 + (y + 1) * side / size);
       unsigned sum[3] = {0, 0, 0};
       unsigned n = 0;
       for (int sy = sy0; sy < sy1; ++sy) {
         for (int sx = sx0; sx < sx1; ++sx) {
-          const std::uint8_t* px = &p.rgb[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(sx)) * 3];
+          const std::uint8_t* px =
+              &p.rgb[(static_cast<std::size_t>(sy) * static_cast<std::size_t>(p.width) + static_cast<std::size_t>(sx)) *
+                     3];
           for (int c = 0; c < 3; ++c) sum[c] += px[c];
           ++n;
         }
       }
       for (int c = 0; c < 3; ++c) {
-        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 3 + static_cast<std::size_t>(c)] =
-            static_cast<std::uint8_t>((sum[c] + n / 2) / n);
+        out[(static_cast<std::size_t>(y) * static_cast<std::size_t>(size) + static_cast<std::size_t>(x)) * 3 +
+            static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((sum[c] + n / 2) / n);
       }
     }
   }

@@ -86,8 +86,7 @@ void TooManyFilesLines(Screen& screen) {
   PrintLines(con, {"An error has occurred that shows that there are to many files open.",
                    "Korvanda uses about fifteen files for data storage.", "",
                    "Make sure that your config.sys file in your default directory has",
-                   "FILES = 20. You may have to increase it to 30 if you have TSR's running",
-                   "that have files open.",
+                   "FILES = 20. You may have to increase it to 30 if you have TSR's running", "that have files open.",
                    "You will need to use a text editor to change your config.sys file",
                    "and then REBOOT your computer for the change to take effect."});
 }
@@ -97,12 +96,9 @@ void OtherFailureLines(Screen& screen) {
   VersionLines(screen);
   PrintLines(con, {"An error has occurred that shows that something in your system setup is not",
                    "compatible with this program. Please write down any information about the",
-                   "error such as type of error, line number and address at which the error",
-                   "occured.", "",
-                   "Please mail that information to:",
-                   "    the Korvanda project, as its README file says under",
-                   "    \"Reporting problems\"", "",
-                   "and I will do my best to correct the problem."});
+                   "error such as type of error, line number and address at which the error", "occured.", "",
+                   "Please mail that information to:", "    the Korvanda project, as its README file says under",
+                   "    \"Reporting problems\"", "", "and I will do my best to correct the problem."});
 }
 
 void FailureLines(Screen& screen, ErrorClass c) {

@@ -20,9 +20,9 @@ using MenuTable = std::span<const MenuRow>;
 MenuTable MainMenuTable();
 MenuTable AnalysisMenuTable();
 MenuTable BallSetMenuTable();
-MenuTable BallSetTable(int set);          // set 1 (A) to 6 (F)
+MenuTable BallSetTable(int set);  // set 1 (A) to 6 (F)
 MenuTable MachineMenuTable();
-MenuTable MachineTable(int machine);      // machine 1 to 3
+MenuTable MachineTable(int machine);  // machine 1 to 3
 MenuTable MachineBallSetTable(int machine);
 
 // Draws the first n rows and the prompt, filling CurrentMenu slots 1 to n.

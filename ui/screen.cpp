@@ -92,9 +92,7 @@ void Screen::CenterText(int row, std::string_view text) {
   pc.console.Print(text);
 }
 
-void Screen::WaitForKey() {
-  pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act);
-}
+void Screen::WaitForKey() { pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act); }
 
 platform::Key Screen::GetKey() {
   state.key_text.clear();

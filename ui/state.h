@@ -27,13 +27,13 @@ struct MenuSlot {
 struct ProgramState {
   std::string version_text{kVersionText};
   AnalysisMode analysis_mode = AnalysisMode::None;
-  std::array<MenuSlot, 11> current_menu{};   // CurrentMenu, slots 1 to 10
-  int menu_choice = 0;                       // MenuChoice
-  std::string key_text;                      // KeyText: the key read last
+  std::array<MenuSlot, 11> current_menu{};  // CurrentMenu, slots 1 to 10
+  int menu_choice = 0;                      // MenuChoice
+  std::string key_text;                     // KeyText: the key read last
   PrintAbort print_abort = PrintAbort::No;
-  int saved_row = 1;                         // SaveCursor / RestoreCursor
+  int saved_row = 1;  // SaveCursor / RestoreCursor
   int saved_col = 1;
-  bool in_error_handler = false;             // its key waits take F1 as a key
+  bool in_error_handler = false;  // its key waits take F1 as a key
 };
 
 }  // namespace korvanda::ui

@@ -32,10 +32,8 @@ constexpr std::array<ViewableFile, 4> kFiles{{
     {'4', "      4. Korvanda.hlp", "Korvanda.hlp"},
 }};
 
-constexpr std::string_view kStatusLine =
-    "     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File     <Esc> = Exit";
-constexpr std::string_view kPrinterPrompt =
-    "Make sure printer is turned on and has paper (press enter when ready).";
+constexpr std::string_view kStatusLine = "     <PgDn> <PgUp> <Arrows> = Scroll     <P> = Print File     <Esc> = Exit";
+constexpr std::string_view kPrinterPrompt = "Make sure printer is turned on and has paper (press enter when ready).";
 constexpr std::uint8_t kShade = 176;
 constexpr int kScrollRows = 20;
 

@@ -119,8 +119,9 @@ TEST(ChangingFiles, PretestFileChangedDuringTheLoadGivesOneReadingOrAFailure) {
   conv.dir.Write("Drova.TXT", Shipped("Drova.TXT"));
   data::ConvertWinningFile(conv.pc.files);
   const std::string winums = conv.dir.Read("WINUMS.DTA");
-  const std::string more = "SATURDAY, JANUARY 10, 1998\r\nDRAWING MACHINE 3\r\nBALL SET: E\r\n"
-                           "FIRST PRE-TEST: 01-02-03-04-05\r\n";
+  const std::string more =
+      "SATURDAY, JANUARY 10, 1998\r\nDRAWING MACHINE 3\r\nBALL SET: E\r\n"
+      "FIRST PRE-TEST: 01-02-03-04-05\r\n";
   const data::LoadSplit kSplits[] = {{.workers = 1}, {.piece_bytes = 64 * 1024, .workers = 4}};
   for (const data::LoadSplit& split : kSplits) {
     const LoadResult before = LoadOf(old, winums, split);

@@ -94,7 +94,8 @@ void ExpectSameEverySplit(const std::string& text, const std::string& winums, co
 }
 
 const std::string kWinums = "01/07/98 5 12 19 25 33 \r\n12/30/97 6 7 8 9 10 \r\n";
-const std::string kDay = "WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\nFIRST PRE-TEST: 01-02-03-04-05\r\n";
+const std::string kDay =
+    "WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\nFIRST PRE-TEST: 01-02-03-04-05\r\n";
 
 std::string Times(const std::string& s, int n) {
   std::string out;
@@ -119,7 +120,8 @@ TEST(LoadPieces, CountsPast32767AreAnOverflowAndBallSetLinesAreAllGiven) {
   EXPECT_EQ(alone.failure, static_cast<int>(platform::ErrorClass::Other));
   ExpectSameEverySplit(text, kWinums, alone);
   // One fewer still counts.
-  const Result below = Load(Times("JANUARY 7, 1998\r\nSET: A\r\n", 32767), kWinums, {.piece_bytes = 4096, .workers = 4});
+  const Result below =
+      Load(Times("JANUARY 7, 1998\r\nSET: A\r\n", 32767), kWinums, {.piece_bytes = 4096, .workers = 4});
   EXPECT_EQ(below.failure, 0);
   EXPECT_EQ(below.counts->Count(1, 1, 0, 1, 5), 32767);
 }
@@ -142,8 +144,10 @@ TEST(LoadPieces, ShippedHistoryWithOneMachineAndOneBallSet) {
   const Result part = Load(newest, winums, {.piece_bytes = 1000, .workers = 2});
   for (int p = 1; p <= 5; ++p)
     for (int n = 1; n <= 39; ++n) {
-      EXPECT_EQ(part.counts->Count(1, 1, 0, p, n), ref->counts[1][1][0][static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]);
-      EXPECT_EQ(part.counts->Count(1, 1, 3, p, n), ref->counts[1][1][3][static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]);
+      EXPECT_EQ(part.counts->Count(1, 1, 0, p, n),
+                ref->counts[1][1][0][static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]);
+      EXPECT_EQ(part.counts->Count(1, 1, 3, p, n),
+                ref->counts[1][1][3][static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]);
     }
 }
 

@@ -78,14 +78,16 @@ TEST(PlainNumbers, AgreeWithTheNumberPieceSplitterOnDigitsDashesAndBlanks) {
   for (int run = 0; run < 20000; ++run) {
     std::string text;
     const int n = std::uniform_int_distribution<int>(0, 24)(rng);
-    for (int i = 0; i < n; ++i) text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
+    for (int i = 0; i < n; ++i)
+      text += alphabet[std::uniform_int_distribution<std::size_t>(0, alphabet.size() - 1)(rng)];
     if (run % 3 == 0) text = " " + std::to_string(rng() % 100) + "-" + std::to_string(rng() % 100) + "-05-12-39";
     data::FirstFive plain;
     ASSERT_TRUE(data::PlainNumbers(text, plain)) << text;
     EXPECT_EQ(Numbers(plain), Numbers(data::NormalisedFirstFive(text))) << text;
   }
   data::FirstFive f;
-  for (const std::string_view other : {"05-x", "5,12", "5.1", "05-12-19-25-3A"}) EXPECT_FALSE(data::PlainNumbers(other, f)) << other;
+  for (const std::string_view other : {"05-x", "5,12", "5.1", "05-12-19-25-3A"})
+    EXPECT_FALSE(data::PlainNumbers(other, f)) << other;
 }
 
 // The usual layout, checked a word at a time, rejects a wrong byte at any of

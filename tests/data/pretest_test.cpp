@@ -47,7 +47,10 @@ struct Counted {
 
 Counted CountOf(std::string_view pretest, std::string_view winums) {
   Counted c;
-  c.failure = ClassOf([&] { data::CountPretestText(Capitals(pretest), [&] { return std::string(winums); }, *c.table); });
+  c.failure = ClassOf([&] {
+    data::CountPretestText(
+        Capitals(pretest), [&] { return std::string(winums); }, *c.table);
+  });
   const auto ref = reference::PretestCounts(pretest, winums);
   EXPECT_EQ(c.failure, ref->failure) << pretest;
   if (c.failure == 0) {
@@ -106,8 +109,8 @@ const std::string kWinums =
 TEST(CountPretestText, DatesLookUpTheWinningDrawingUnderTheDaysMachineAndSet) {
   // WEDNESDAY, JANUARY 7, 1998: 01/07/98, counted under machine 2, set C.
   Counted c = CountOf("WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n", kWinums);
-  EXPECT_EQ(c.Cells(), (std::vector<std::string>{"2 3 0 1 5=1", "2 3 0 2 12=1", "2 3 0 3 19=1", "2 3 0 4 25=1",
-                                                 "2 3 0 5 33=1"}));
+  EXPECT_EQ(c.Cells(),
+            (std::vector<std::string>{"2 3 0 1 5=1", "2 3 0 2 12=1", "2 3 0 3 19=1", "2 3 0 4 25=1", "2 3 0 5 33=1"}));
   // JANUARY 17 is day 17, JANUARY 07 is 07.
   EXPECT_EQ(CountOf("SATURDAY, JANUARY 17, 1998\r\nBALL SET: A\r\n", kWinums).Count(1, 1, 0, 1, 1), 1);
   EXPECT_EQ(CountOf("WEDNESDAY, JANUARY 07, 1998\r\nBALL SET: A\r\n", kWinums).Count(1, 1, 0, 2, 12), 1);
@@ -123,7 +126,8 @@ TEST(CountPretestText, MachineDigitAnywhereAfterTheWordsTheLastOneWins) {
   EXPECT_EQ(CountOf(day + "DRAWING MACHINE 3 AND 1\r\nSET: A\r\n", kWinums).Count(3, 1, 0, 1, 5), 1);
   EXPECT_EQ(CountOf(day + "DRAWING MACHINE 2 (SPARE)\r\nSET: A\r\n", kWinums).Count(2, 1, 0, 1, 5), 1);
   // No digit 1-3: the machine stays; a set letter past I leaves the set.
-  EXPECT_EQ(CountOf(day + "DRAWING MACHINE 2\r\nDRAWING MACHINE 7\r\nSET: B\r\nSET: Z\r\n", kWinums).Count(2, 2, 0, 1, 5), 2);
+  EXPECT_EQ(
+      CountOf(day + "DRAWING MACHINE 2\r\nDRAWING MACHINE 7\r\nSET: B\r\nSET: Z\r\n", kWinums).Count(2, 2, 0, 1, 5), 2);
   // Not at the start: no machine.
   EXPECT_EQ(CountOf(day + "THE DRAWING MACHINE 3\r\nSET: A\r\n", kWinums).Count(1, 1, 0, 1, 5), 1);
 }
@@ -131,7 +135,7 @@ TEST(CountPretestText, MachineDigitAnywhereAfterTheWordsTheLastOneWins) {
 TEST(CountPretestText, PretestsCountAfterTheColonAtTheirKindBeforeASetUnderG) {
   Counted c = CountOf(
       "JANUARY 7, 1998\r\nDRAWING MACHINE 3\r\n"
-      "FIRST PRE-TEST: 05-12-19-25-33\r\n"   // before any ball-set item: set G
+      "FIRST PRE-TEST: 05-12-19-25-33\r\n"  // before any ball-set item: set G
       "BALL SET: B\r\n"
       "SECOND PRE-TEST: 1-40-0-x3-39\r\n"    // 40, 0 and x3 are skipped and keep the position
       "FIFTH PRE-TEST 7 8\r\n"               // no colon: the whole item
@@ -154,10 +158,10 @@ TEST(CountPretestText, PretestsCountAfterTheColonAtTheirKindBeforeASetUnderG) {
 
 TEST(CountPretestText, PretestItemsInAndNearTheUsualLayoutAgreeWithTheReference) {
   const std::string_view items[] = {
-      "FIRST PRE-TEST: 05-12-19-25-33",  "SECOND PRE-TEST: 00-40-39-01-99", "THIRD PRE-TEST: 05-12-19-25-3",
-      "FOURTH PRE-TEST: 05-12-19-25-333", "FIFTH PRE-TEST:  5-12-19-25-33", "FIRST PRE-TEST: 05 12 19 25 33",
-      "\"FIRST PRE-TEST: 05-12-19-25-33 \"", "first pre-test: 05-12-x9-25-33", "FIRST PRE-TEST: 05--12-19-25-3",
-      "FIRST PRE-TEST: 05-12-19-25-33-", "FIRST PRE-TEST:05-12-19-25-33", "FIRST PRE-TEST: 05-12-19-25-33 SET: A",
+      "FIRST PRE-TEST: 05-12-19-25-33",      "SECOND PRE-TEST: 00-40-39-01-99", "THIRD PRE-TEST: 05-12-19-25-3",
+      "FOURTH PRE-TEST: 05-12-19-25-333",    "FIFTH PRE-TEST:  5-12-19-25-33",  "FIRST PRE-TEST: 05 12 19 25 33",
+      "\"FIRST PRE-TEST: 05-12-19-25-33 \"", "first pre-test: 05-12-x9-25-33",  "FIRST PRE-TEST: 05--12-19-25-3",
+      "FIRST PRE-TEST: 05-12-19-25-33-",     "FIRST PRE-TEST:05-12-19-25-33",   "FIRST PRE-TEST: 05-12-19-25-33 SET: A",
   };
   for (const std::string_view item : items) {
     const std::string pretest = "JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + std::string(item) + "\r\n";
@@ -284,8 +288,9 @@ struct Loaded {
 Loaded LoadText(const std::string& capitals, const std::string& winums, const data::LoadSplit& split) {
   Loaded l;
   l.failure = ClassOf([&] {
-    data::LoadPretestText(capitals, [&] { return winums; }, *l.counts, [&](const std::string& b) { l.ball_set = b; },
-                          [&] { ++l.steps; }, split);
+    data::LoadPretestText(
+        capitals, [&] { return winums; }, *l.counts, [&](const std::string& b) { l.ball_set = b; }, [&] { ++l.steps; },
+        split);
   });
   return l;
 }
@@ -399,7 +404,8 @@ TEST(LoadInPieces, WhatRunsMeanwhileRunsOnceAndItsFailureComesOnceTheWorkersStop
   }
   data::ConvertWinningFile(h.pc.files);
   long steps = 0;
-  data::BuildBallSetFileAndCounts(h.pc.files, *counts, [&] { ++steps; }, split, [&] { ++shown; });
+  data::BuildBallSetFileAndCounts(
+      h.pc.files, *counts, [&] { ++steps; }, split, [&] { ++shown; });
   EXPECT_EQ(shown, 2);
   EXPECT_GT(steps, 100);
   const auto throws = [&] { throw platform::Failure(platform::ErrorClass::Other, "meanwhile"); };

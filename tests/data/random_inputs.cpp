@@ -114,7 +114,8 @@ class Maker {
         }
         const std::string dd = Chance(80) ? std::to_string(day) : Two(day);
         s += std::string(Chance(50) ? "WEDNESDAY, " : "") + kMonths[month - 1] + " " + dd;
-        if (Chance(90)) s += (Chance(80) ? ", " : "\r\n") + (Chance(85) ? std::to_string(year) : std::to_string(year % 100));
+        if (Chance(90))
+          s += (Chance(80) ? ", " : "\r\n") + (Chance(85) ? std::to_string(year) : std::to_string(year % 100));
       } else if (kind < 5) {
         s += "DRAWING MACHINE " + std::to_string(Int(0, 4)) + (Chance(20) ? " AND 1" : "");
       } else if (kind < 7) {
@@ -133,9 +134,14 @@ class Maker {
 
   // Words the readers look for, anywhere in a longer item.
   std::string Phrase() {
-    static const char* const kTokens[] = {"SET:", "PRE-TEST", "DRAWING MACHINE", "JANUARY", "MAY", "DECEMBER",
-                                          "SEPTEMBER", "JUNE", "JULY", "MARCH", "BALL", "FIRST", "FIF", "3", "12",
-                                          "X", "SE", "PRE", "DRAWING", "MACHIN", "T:", "-TEST", "A", "I"};
+    static const char* const kTokens[] = {"SET:",      "PRE-TEST", "DRAWING MACHINE",
+                                          "JANUARY",   "MAY",      "DECEMBER",
+                                          "SEPTEMBER", "JUNE",     "JULY",
+                                          "MARCH",     "BALL",     "FIRST",
+                                          "FIF",       "3",        "12",
+                                          "X",         "SE",       "PRE",
+                                          "DRAWING",   "MACHIN",   "T:",
+                                          "-TEST",     "A",        "I"};
     static const char* const kGlue[] = {" ", "", "-", ":", "  "};
     std::string s;
     const int n = Int(1, 7);
@@ -212,7 +218,10 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
     if (bytes != reference::BallSet(text).bytes) return "BALL_SET.DTA differs for " + Escaped(text);
   }
   auto counts = std::make_unique<data::DrawingCountTable>();
-  const int code = Code([&] { data::CountPretestText(capitals, [&] { return std::string(winums); }, *counts); });
+  const int code = Code([&] {
+    data::CountPretestText(
+        capitals, [&] { return std::string(winums); }, *counts);
+  });
   const auto ref = reference::PretestCounts(text, winums);
   if (code != ref->failure) return "count failure differs for " + Escaped(text) + " with " + Escaped(winums);
   // Both in one pass, as the load runs them.
@@ -221,8 +230,9 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
     std::string bytes;
     long steps = 0;
     const int fused_code = Code([&] {
-      data::LoadPretestText(capitals, [&] { return std::string(winums); }, *fused,
-                            [&](const std::string& b) { bytes = b; }, [&] { ++steps; });
+      data::LoadPretestText(
+          capitals, [&] { return std::string(winums); }, *fused, [&](const std::string& b) { bytes = b; },
+          [&] { ++steps; });
     });
     if (fused_code != code || bytes != reference::BallSet(text).bytes || (code == 0 && !(*fused == *counts))) {
       return "the one-pass load differs for " + Escaped(text) + " with " + Escaped(winums);
@@ -235,8 +245,9 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
       std::string shared_bytes;
       long shared_steps = 0;
       const int shared_code = Code([&] {
-        data::LoadPretestText(capitals, [&] { return std::string(winums); }, *shared,
-                              [&](const std::string& b) { shared_bytes = b; }, [&] { ++shared_steps; }, split);
+        data::LoadPretestText(
+            capitals, [&] { return std::string(winums); }, *shared, [&](const std::string& b) { shared_bytes = b; },
+            [&] { ++shared_steps; }, split);
       });
       if (shared_code != code || shared_bytes != bytes || shared_steps != steps ||
           (code == 0 && !(*shared == *counts))) {

@@ -117,8 +117,8 @@ Outcome BallSet(std::string_view pretest) {
         continue;
       }
     }
-    if (Has(item, "PRE-TEST") &&
-        (Begins(item, "FIR") || Begins(item, "SEC") || Begins(item, "THI") || Begins(item, "FOU") || Begins(item, "FIF"))) {
+    if (Has(item, "PRE-TEST") && (Begins(item, "FIR") || Begins(item, "SEC") || Begins(item, "THI") ||
+                                  Begins(item, "FOU") || Begins(item, "FIF"))) {
       std::string numbers;
       for (char c : item) {
         if (Digit(c) || c == '.') numbers += c;

@@ -34,7 +34,7 @@ TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrder) {
   Index i(
       "01/17/98 1 2 3 4 5 \r\n"
       "01/07/98 5 12 19 25 33 \r\n"
-      "x 12/30/97 6 7 \r\n"        // the date inside the item: its first nine characters dropped all the same
+      "x 12/30/97 6 7 \r\n"         // the date inside the item: its first nine characters dropped all the same
       "01/07/98 9 9 9 \r\n"         // a later item of the same date is never found
       "03/01/99 40 0 x3 39 8 \r\n"  // older than the ones before it: out of order
       "07/04/50 1 \r\n"             // 1950, the oldest year a code knows
@@ -77,7 +77,8 @@ TEST(WinningDateIndex, OnlyMapsNeedASecondReadingAndSideBySideReadersNeverMakeTh
 }
 
 TEST(DateCode, LaterDatesHaveLargerCodesFrom1950To2049) {
-  const std::vector<std::string_view> in_order = {"01/01/50", "12/31/99", "01/01/00", "02/01/00", "02/02/00", "12/31/49"};
+  const std::vector<std::string_view> in_order = {"01/01/50", "12/31/99", "01/01/00",
+                                                  "02/01/00", "02/02/00", "12/31/49"};
   for (std::size_t k = 1; k < in_order.size(); ++k) {
     EXPECT_LT(data::DateCode(in_order[k - 1]), data::DateCode(in_order[k])) << in_order[k];
   }

@@ -23,10 +23,10 @@ TEST(NormaliseNumbers, PiecesOfOneOrTwoCharactersEachFollowedByABlank) {
   struct Case {
     std::string_view in, out;
   };
-  for (const Case& c : {Case{" 5-12-19-25-33", "5 12 19 25 33 "}, Case{"05-12-19-25-33", "05 12 19 25 33 "},
-                        Case{"12-x3", "12 x3 "}, Case{"123", "12 3 "}, Case{"5,12 19", "5 12 19 "},
-                        Case{"", ""}, Case{" - , ", ""}, Case{"ab", "a b "}, Case{"7", "7 "},
-                        Case{"1.5", "1 .5 "}, Case{"0-40", "0 40 "}}) {
+  for (const Case& c :
+       {Case{" 5-12-19-25-33", "5 12 19 25 33 "}, Case{"05-12-19-25-33", "05 12 19 25 33 "}, Case{"12-x3", "12 x3 "},
+        Case{"123", "12 3 "}, Case{"5,12 19", "5 12 19 "}, Case{"", ""}, Case{" - , ", ""}, Case{"ab", "a b "},
+        Case{"7", "7 "}, Case{"1.5", "1 .5 "}, Case{"0-40", "0 40 "}}) {
     EXPECT_EQ(data::NormaliseNumbers(c.in), c.out) << c.in;
     EXPECT_EQ(reference::Normalise(c.in), c.out) << c.in;
   }
@@ -69,8 +69,8 @@ TEST(ConvertWinningFile, FailuresLeaveThePreviousWinumsIntact) {
     const char* drova;  // nullptr: no Drova.TXT
     int code;
   };
-  for (const Case& c : {Case{nullptr, 53}, Case{"01/07/9 1\r\n01/07/98 1-2-3-4-5", 0}, Case{"01/07/9\r\n", 5},
-                        Case{"01/07", 5}}) {
+  for (const Case& c :
+       {Case{nullptr, 53}, Case{"01/07/9 1\r\n01/07/98 1-2-3-4-5", 0}, Case{"01/07/9\r\n", 5}, Case{"01/07", 5}}) {
     testing::Harness h;
     h.dir.Write("WINUMS.DTA", "previous\r\n");
     if (c.drova) h.dir.Write("drova.txt", c.drova);
@@ -82,7 +82,10 @@ TEST(ConvertWinningFile, FailuresLeaveThePreviousWinumsIntact) {
 }
 
 TEST(ConvertWinningFile, AnEmptyHistoryGivesAnEmptyWinums) {
-  for (const char* drova : {"", "\x1a" "01/07/98 1-2-3-4-5", "VELOR DROVA\r\nDATE  NUMBERS\r\n", "\r\n"}) {
+  for (const char* drova : {"",
+                            "\x1a"
+                            "01/07/98 1-2-3-4-5",
+                            "VELOR DROVA\r\nDATE  NUMBERS\r\n", "\r\n"}) {
     testing::Harness h;
     h.dir.Write("WINUMS.DTA", "previous\r\n");
     h.dir.Write("Drova.TXT", drova);
@@ -102,7 +105,8 @@ TEST(ConvertWinningFile, AShortDrawingNamesItsLineAndWhatIsWrong) {
   };
   const Case cases[] = {
       {"01/07/9\r\n", "Drova.TXT line 1: the drawing \"01/07/9\" is shorter than its date (MM/DD/YY)"},
-      {"VELOR DROVA\r\n01/07/98 1-2-3-4-5\r\n01/03/9\r\n", "Drova.TXT line 3: the drawing \"01/03/9\" is shorter than its date (MM/DD/YY)"},
+      {"VELOR DROVA\r\n01/07/98 1-2-3-4-5\r\n01/03/9\r\n",
+       "Drova.TXT line 3: the drawing \"01/03/9\" is shorter than its date (MM/DD/YY)"},
       {"A\nB\rC\r\n\r\n01/0", "Drova.TXT line 5: the drawing \"01/0\" is shorter than its date (MM/DD/YY)"},
       {"x, 01/07\r\n", "Drova.TXT line 1: the drawing \"01/07\" is shorter than its date (MM/DD/YY)"},
   };
@@ -134,7 +138,8 @@ TEST(LoadWinningList, EntriesCountEmptyEntryAfterAndUpdateLine) {
   w.list = {"stale", "entries", "here", "and", "more"};
   data::LoadWinningList(h.pc.files, w);
   EXPECT_EQ(w.count, 3);
-  EXPECT_EQ(w.list, (std::vector<std::string>{"01/07/98 5 12 19 25 33", "01/03/98 05 1 2 3 4", "12/30/97 1 2 3 4 5", ""}));
+  EXPECT_EQ(w.list,
+            (std::vector<std::string>{"01/07/98 5 12 19 25 33", "01/03/98 05 1 2 3 4", "12/30/97 1 2 3 4 5", ""}));
   EXPECT_EQ(w.update_line, "Last UpDate of Data Files was 01/07/98");
 
   std::filesystem::remove(h.dir.path() / "WINUMS.DTA");

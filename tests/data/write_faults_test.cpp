@@ -22,7 +22,8 @@ using Step = platform::FileHooks::Step;
 // Fails one step of replacing one file with one errno value.
 class FailingStep : public platform::FileHooks {
  public:
-  FailingStep(std::string name, Step step, int errno_value) : name_(std::move(name)), step_(step), errno_(errno_value) {}
+  FailingStep(std::string name, Step step, int errno_value)
+      : name_(std::move(name)), step_(step), errno_(errno_value) {}
   int BeforeWrite(Step step, std::string_view name) override {
     if (step != step_ || name != name_) return 0;
     ++failed_;

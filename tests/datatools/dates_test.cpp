@@ -10,7 +10,7 @@ using O = DateOrder;
 struct DateCase {
   const char* text;
   DateOrder order;
-  Date want;  // {} when it is refused
+  Date want;                // {} when it is refused
   const char* reason = "";  // a part of the reason, for refusals
 };
 

@@ -10,7 +10,8 @@ namespace korvanda::testing {
 namespace {
 
 void CopyShipped(const ToolRig& rig) {
-  for (const char* name : {"Drova.TXT", "PreDrova.TXT"}) std::filesystem::copy_file(ShippedFile(name), rig.path() / name);
+  for (const char* name : {"Drova.TXT", "PreDrova.TXT"})
+    std::filesystem::copy_file(ShippedFile(name), rig.path() / name);
 }
 
 TEST(Export, TheDrawingsImportedIntoAnEmptyFolderGiveTheSameDrawings) {
@@ -25,7 +26,8 @@ TEST(Export, TheDrawingsImportedIntoAnEmptyFolderGiveTheSameDrawings) {
   std::filesystem::create_directory(rig.path() / "empty");
   ToolRun r = rig.RunBare(datatools::ImportCommand, {"--dir", rig.Path("empty"), rig.Path("drawings.csv")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(DrawingLines(ReadFile(rig.path() / "empty" / "Drova.TXT")), DrawingLines(ReadFile(ShippedFile("Drova.TXT"))));
+  EXPECT_EQ(DrawingLines(ReadFile(rig.path() / "empty" / "Drova.TXT")),
+            DrawingLines(ReadFile(ShippedFile("Drova.TXT"))));
   r = rig.RunBare(datatools::ExportCommand, {"--dir", rig.Path("empty"), "drawings"});
   EXPECT_EQ(r.out, exported.out);
 }
@@ -46,8 +48,9 @@ TEST(Export, LinesThatAreNoDrawingAreLeftOutAndSaidSo) {
   const ToolRun r = rig.Export({"drawings"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "date,n1,n2,n3,n4,n5\n2023-06-15,7,21,29,36,39\n");
-  EXPECT_EQ(r.err, "korvanda-export: 2 lines of Drova.TXT are no drawing of five numbers 1-39 and were left out; "
-                   "korvanda-check shows which\n");
+  EXPECT_EQ(r.err,
+            "korvanda-export: 2 lines of Drova.TXT are no drawing of five numbers 1-39 and were left out; "
+            "korvanda-check shows which\n");
 }
 
 TEST(Export, TheTallyIsWhatTheChartsCount) {
@@ -61,7 +64,8 @@ TEST(Export, TheTallyIsWhatTheChartsCount) {
     SCOPED_TRACE(code);
     const data::NumberTally want = data::Tally(counts, data::SubsetTable()[static_cast<std::size_t>(code)]);
     std::string csv = "number,count\n";
-    for (int n = 1; n <= 39; ++n) csv += std::to_string(n) + "," + std::to_string(want[static_cast<std::size_t>(n)]) + "\n";
+    for (int n = 1; n <= 39; ++n)
+      csv += std::to_string(n) + "," + std::to_string(want[static_cast<std::size_t>(n)]) + "\n";
     const ToolRun r = rig.Export({"tally", std::to_string(code)});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, csv);
@@ -74,8 +78,15 @@ TEST(Export, UsageErrorsExitTwo) {
   ToolRig rig;
   CopyShipped(rig);
   const std::vector<std::vector<std::string>> cases = {
-      {}, {"tally"}, {"tally", "0"}, {"tally", "125"}, {"tally", "x"}, {"drawings", "more"}, {"counts"},
-      {"--format", "xml", "drawings"}, {"--colour", "drawings"},
+      {},
+      {"tally"},
+      {"tally", "0"},
+      {"tally", "125"},
+      {"tally", "x"},
+      {"drawings", "more"},
+      {"counts"},
+      {"--format", "xml", "drawings"},
+      {"--colour", "drawings"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));

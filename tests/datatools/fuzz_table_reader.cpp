@@ -25,8 +25,8 @@ using namespace korvanda::datatools;
 void Once(std::string_view bytes) {
   const TableOptions options{DateOrder::MonthDayYear, Date{2030, 1, 1}};
   const TableReading r = ReadTable(bytes, options);
-  const int lines = 1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') +
-                                         std::count(bytes.begin(), bytes.end(), '\r'));
+  const int lines =
+      1 + static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n') + std::count(bytes.begin(), bytes.end(), '\r'));
   std::vector<Incoming> incoming;
   std::map<Date, std::vector<int>> first;
   for (const SourceDrawing& d : r.drawings) {

@@ -54,7 +54,8 @@ struct Shape {
 };
 
 const Shape kShapes[] = {
-    {"semicolons, day first, header", {"--date-order", "dmy"},
+    {"semicolons, day first, header",
+     {"--date-order", "dmy"},
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "Datum;N1;N2;N3;N4;N5\r\n";
        for (const auto& r : rows) {
@@ -63,29 +64,33 @@ const Shape kShapes[] = {
        }
        return out;
      }},
-    {"tabs, word dates, header", {},
+    {"tabs, word dates, header",
+     {},
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "Draw Date\tBall 1\tBall 2\tBall 3\tBall 4\tBall 5\n";
        for (const auto& r : rows) out += datatools::PretestDateLine(r.date) + "\t" + Joined(r.numbers, "\t") + "\n";
        return out;
      }},
-    {"blanks, short dates, no header", {},
+    {"blanks, short dates, no header",
+     {},
      [](const std::vector<HistoryRow>& rows) {
        std::string out;
        for (const auto& r : rows) out += datatools::ShortDate(r.date) + "  " + Joined(r.numbers, "-") + "\n";
        return out;
      }},
-    {"extra columns, quoted, header", {},
+    {"extra columns, quoted, header",
+     {},
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "\"Draw\",\"Draw Date\",\"Winning Numbers\",\"Bonus\",\"Jackpot\"\n";
        int draw = 1;
        for (const auto& r : rows) {
-         out += std::to_string(draw++) + ",\"" + std::to_string(r.date.month) + "/" + std::to_string(r.date.day) +
-                "/" + std::to_string(r.date.year) + "\",\"" + Joined(r.numbers, " ") + "\",7,\"$1,000\"\n";
+         out += std::to_string(draw++) + ",\"" + std::to_string(r.date.month) + "/" + std::to_string(r.date.day) + "/" +
+                std::to_string(r.date.year) + "\",\"" + Joined(r.numbers, " ") + "\",7,\"$1,000\"\n";
        }
        return out;
      }},
-    {"shuffled rows, no header", {},
+    {"shuffled rows, no header",
+     {},
      [](const std::vector<HistoryRow>& rows) {
        std::vector<HistoryRow> shuffled = rows;
        std::mt19937 rng(15);
@@ -171,10 +176,12 @@ class ImportSmall : public ::testing::Test {
 };
 
 TEST_F(ImportSmall, NewDrawingsGoAmongTheDrawingsByDateAndEveryOtherByteStays) {
-  const ToolRun r = ImportText("date,n1,n2,n3,n4,n5\n2023-06-14,6,22,29,31,34\n2023-06-16,39,1,2,3,4\n"
-                               "2023-06-11,5,7,12,24,27\n2023-06-15,39,36,29,21,7\n");
+  const ToolRun r = ImportText(
+      "date,n1,n2,n3,n4,n5\n2023-06-14,6,22,29,31,34\n2023-06-16,39,1,2,3,4\n"
+      "2023-06-11,5,7,12,24,27\n2023-06-15,39,36,29,21,7\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Drova.TXT: 3 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as Drova.BAK\n");
+  EXPECT_EQ(r.out,
+            "Drova.TXT: 3 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as Drova.BAK\n");
   EXPECT_EQ(Drova(),
             "VELOR DROVA - WINNING NUMBERS\r\n"
             "\r\n"
@@ -238,7 +245,9 @@ TEST_F(ImportSmall, RefusedRowsStopTheWholeImportUnlessSkipped) {
   ToolRun r = ImportText(text);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, rig.Path("new.csv") + ":2: only 4 numbers\n");
-  EXPECT_EQ(r.out, "Drova.TXT: 1 added, 0 already there, 0 replaced, 1 refused; nothing written (--skip-bad writes the rest)\n");
+  EXPECT_EQ(
+      r.out,
+      "Drova.TXT: 1 added, 0 already there, 0 replaced, 1 refused; nothing written (--skip-bad writes the rest)\n");
   EXPECT_EQ(Drova(), kSmall);
   r = ImportText(text, {"--skip-bad"});
   EXPECT_EQ(r.status, 1);
@@ -256,7 +265,12 @@ TEST_F(ImportSmall, BadInputsSayWhatIsWrongAndLeaveTheFileAlone) {
   const BadInput cases[] = {
       {"empty file", "", 1, "new.csv: no drawings in it"},
       {"a header only", "date,n1,n2,n3,n4,n5\n", 1, "no drawings in it"},
-      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0 12 \x03\x04", 16) + "\n", 1, "binary bytes"},
+      {"binary bytes",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0 12 \x03\x04",
+                   16) +
+           "\n",
+       1, "binary bytes"},
       {"a 1 MB line", std::string(1 << 20, '1') + "\n", 1, "characters is no drawing"},
       {"4 number columns", "date,n1,n2,n3,n4\n2023-06-14,6,22,29,31\n", 1, "the header names 4 number columns"},
       {"7 number columns", "date,n1,n2,n3,n4,n5,n6,n7\n2023-06-14,6,22,29,31,34,1,2\n", 1,
@@ -319,11 +333,13 @@ TEST_F(ImportSmall, FileErrorsExitTwoAndWriteNothing) {
   for (const char* failing : {"Drova.BAK", "Drova.TXT"}) {
     SCOPED_TRACE(failing);
     rig.io().write = [failing](std::string_view name, std::string_view) {
-      if (name == failing) throw platform::Failure(platform::ErrorClass::Other, std::string(name) + ": No space left on device");
+      if (name == failing)
+        throw platform::Failure(platform::ErrorClass::Other, std::string(name) + ": No space left on device");
     };
     r = ImportText("2023-06-14,6,22,29,31,34\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, std::string("korvanda-import: cannot write ") + failing + ": No space left on device; Drova.TXT not changed\n");
+    EXPECT_EQ(r.err, std::string("korvanda-import: cannot write ") + failing +
+                         ": No space left on device; Drova.TXT not changed\n");
     EXPECT_EQ(Drova(), kSmall);
   }
 }
@@ -362,7 +378,9 @@ TEST(ImportPretest, DaysGoInByDateNewestFirstWithTheirOwnBackup) {
                 "THURSDAY, JUNE 15, 2023\nDRAWING MACHINE 1\nBALL SET: C\nFIRST PRE-TEST: 29-27-03-01-04\n");
   const ToolRun r = rig.Import({"--pretest", rig.Path("days.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "PreDrova.TXT: 1 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as PreDrova.BAK\n");
+  EXPECT_EQ(
+      r.out,
+      "PreDrova.TXT: 1 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as PreDrova.BAK\n");
   EXPECT_EQ(rig.dir.Read("PreDrova.TXT"),
             "VELOR DROVA - DRAWING DAYS\r\n"
             "\r\n"
@@ -388,7 +406,8 @@ TEST(ImportPretest, EachFaultOfADayIsRefused) {
   const BadInput cases[] = {
       {"machine 4", "FRIDAY, JUNE 16, 2023\nDRAWING MACHINE 4\nBALL SET: A\n", 1, ":2: machine 4 is not 1, 2 or 3"},
       {"ball set G", "FRIDAY, JUNE 16, 2023\nDRAWING MACHINE 1\nBALL SET: G\n", 1, ":3: ball set G is in no chart"},
-      {"ball set 7", "FRIDAY, JUNE 16, 2023\nDRAWING MACHINE 1\nBALL SET: 7\n", 1, ":3: ball set 7 is not a letter A to F"},
+      {"ball set 7", "FRIDAY, JUNE 16, 2023\nDRAWING MACHINE 1\nBALL SET: 7\n", 1,
+       ":3: ball set 7 is not a letter A to F"},
       {"four numbers", "FRIDAY, JUNE 16, 2023\nDRAWING MACHINE 1\nBALL SET: A\nTHIRD PRE-TEST: 1-2-3-4\n", 1,
        ":4: THIRD PRE-TEST: only 4 numbers"},
       {"a number twice", "FRIDAY, JUNE 16, 2023\nDRAWING MACHINE 1\nBALL SET: A\nFIRST PRE-TEST: 1-2-3-4-4\n", 1,

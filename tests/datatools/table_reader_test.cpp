@@ -24,19 +24,26 @@ TEST(ReadTable, FindsTheDateAndTheFiveNumbersInEachShape) {
       {"blanks, no header", "2023-06-15 7 21 29 36 39\n", kJune15},
       {"comma, no header", "06/15/2023,7,21,29,36,39\n", kJune15},
       {"columns out of order by name", "n2,n1,date,n3,n4,n5\n21,7,2023-06-15,29,36,39\n", kJune15},
-      {"extra columns by name", "Draw,Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Bonus,Jackpot\n"
-                                "4711,2023-06-15,7,21,29,36,39,12,\"$1,000,000\"\n", kJune15},
+      {"extra columns by name",
+       "Draw,Draw Date,Ball 1,Ball 2,Ball 3,Ball 4,Ball 5,Bonus,Jackpot\n"
+       "4711,2023-06-15,7,21,29,36,39,12,\"$1,000,000\"\n",
+       kJune15},
       {"one winning-numbers field, dashes", "Draw Date,Winning Numbers\n06/15/2023,7-21-29-36-39\n", kJune15},
       {"one winning-numbers field, blanks", "date,winning numbers\n2023-06-15,\"7 21 29 36 39\"\n", kJune15},
       {"quoted date with a comma", "\"Draw Date\",\"Winning Numbers\"\n\"Thu, Jun 15, 2023\",\"7-21-29-36-39\"\n",
        kJune15},
       {"word date, no header", "THURSDAY, JUNE 15, 2023 7-21-29-36-39\n", kJune15},
       {"draw number before the date", "4711,2023-06-15,7,21,29,36,39\n", kJune15},
-      {"the winning-numbers file's own form", "VELOR DROVA - WINNING NUMBERS\r\n\r\nDATE      WINNING NUMBERS\r\n"
-                                             "--------  ---------------\r\n06/15/23  7-21-29-36-39\r\n", kJune15},
+      {"the winning-numbers file's own form",
+       "VELOR DROVA - WINNING NUMBERS\r\n\r\nDATE      WINNING NUMBERS\r\n"
+       "--------  ---------------\r\n06/15/23  7-21-29-36-39\r\n",
+       kJune15},
       {"drawn order kept", "date,n1,n2,n3,n4,n5\n2023-06-15,39,7,36,21,29\n", {39, 7, 36, 21, 29}},
       {"leading zeros", "2023-06-15,07,21,29,36,39\n", kJune15},
-      {"a byte order mark", "\xEF\xBB\xBF" "date,n1,n2,n3,n4,n5\n2023-06-15,7,21,29,36,39\n", kJune15},
+      {"a byte order mark",
+       "\xEF\xBB\xBF"
+       "date,n1,n2,n3,n4,n5\n2023-06-15,7,21,29,36,39\n",
+       kJune15},
   };
   for (const ColumnCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,12 +118,16 @@ TEST(ReadTable, TextWithoutDigitsIsNoRowAndNothingIsNoDrawing) {
 TEST(ReadTable, StopsAtThePayoffMarkerAndAtCtrlZ) {
   const TableReading r = ReadTable("06/15/23  7-21-29-36-39\nVELOR DROVA payoff history\n06/14/23  1-2-3-4-5\n", {});
   EXPECT_EQ(r.drawings.size(), 1u);
-  const TableReading z = ReadTable("06/15/23  7-21-29-36-39\n\x1A" "06/14/23  1-2-3-4-5\n", {});
+  const TableReading z = ReadTable(
+      "06/15/23  7-21-29-36-39\n\x1A"
+      "06/14/23  1-2-3-4-5\n",
+      {});
   EXPECT_EQ(z.drawings.size(), 1u);
 }
 
 TEST(ReadTable, MixedDateFormsInOneFileAreEachRead) {
-  const TableReading r = ReadTable("2023-06-15,7,21,29,36,39\nJune 14, 2023,6,22,29,31,34\n6/13/23,5,10,16,19,30\n", {});
+  const TableReading r =
+      ReadTable("2023-06-15,7,21,29,36,39\nJune 14, 2023,6,22,29,31,34\n6/13/23,5,10,16,19,30\n", {});
   ASSERT_EQ(r.drawings.size(), 3u);
   EXPECT_EQ(r.drawings[1].date, (Date{2023, 6, 14}));
   EXPECT_EQ(r.drawings[2].date, (Date{2023, 6, 13}));

@@ -61,7 +61,9 @@ inline std::filesystem::path ShippedFile(const std::string& name) {
 }
 
 // The real 31-year history, where the shared data is at hand.
-inline std::filesystem::path HistoryCsv() { return std::filesystem::path(KORVANDA_SHARED_DATA) / "draws-5of39-long.csv"; }
+inline std::filesystem::path HistoryCsv() {
+  return std::filesystem::path(KORVANDA_SHARED_DATA) / "draws-5of39-long.csv";
+}
 
 // The lines of a text that the program takes for drawings (third character "/").
 inline std::vector<std::string> DrawingLines(const std::string& text) {

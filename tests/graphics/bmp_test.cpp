@@ -68,18 +68,24 @@ TEST(ShowBmp, RefusesEachFaultWithItsCodeBeforeDrawingAnything) {
       {"size field too big", patched(2, static_cast<std::uint32_t>(good.size() + 1)), 0, 0, -4},
       {"size field too small", patched(2, 54), 0, 0, -4},
       {"truncated", good.substr(0, good.size() - 1), 0, 0, -4},
-      {"palette cut short, size consistent", with([](BmpLayout& b) { b.size_field = 600; }).substr(0, 600), 0, 0,
-       -4},
+      {"palette cut short, size consistent", with([](BmpLayout& b) { b.size_field = 600; }).substr(0, 600), 0, 0, -4},
       {"width 0", with([](BmpLayout& b) { b.width = 0; }), 0, 0, -5},
       {"width 321", with([](BmpLayout& b) { b.width = 321; }), 0, 0, -5},
       {"negative height (top-down)", with([](BmpLayout& b) { b.height = -3; }), 0, 0, -5},
       {"height 201", with([](BmpLayout& b) { b.height = 201; }), 0, 0, -5},
       {"huge width", patched(18, 0x7FFFFFFF), 0, 0, -5},
       {"negative width", patched(18, 0xFFFFFFFC), 0, 0, -5},
-      {"320 x 200 at (1, 0)", with([](BmpLayout& b) { b.width = 320; b.height = 200; }), 1, 0, -6},
+      {"320 x 200 at (1, 0)", with([](BmpLayout& b) {
+         b.width = 320;
+         b.height = 200;
+       }),
+       1, 0, -6},
       {"one row too low", with([](BmpLayout& b) { b.height = 10; }), 0, 191, -6},
-      {"rows beyond the end, size consistent",
-       with([](BmpLayout& b) { b.offset = 2000; b.size_field = 2000; }).substr(0, 2000), 0, 0, -4},
+      {"rows beyond the end, size consistent", with([](BmpLayout& b) {
+                                                 b.offset = 2000;
+                                                 b.size_field = 2000;
+                                               }).substr(0, 2000),
+       0, 0, -4},
   };
   for (const auto& c : cases) {
     Screen13 s;

@@ -91,8 +91,8 @@ TEST(Graphics, BannerDrawsSetBitsOnlyAtEveryScale) {
     int xs, ys;          // block each set bit becomes
   };
   const Case cases[] = {
-      {" 7", 1, 1, 1, 1}, {" 7", 0, 0, 1, 1}, {" 7", 0, 1, 1, 1}, {"23", 2, 1, 2, 1},
-      {"A\xDB", 3, 2, 3, 2}, {"  ", 4, 4, 4, 4},
+      {" 7", 1, 1, 1, 1}, {" 7", 0, 0, 1, 1},    {" 7", 0, 1, 1, 1},
+      {"23", 2, 1, 2, 1}, {"A\xDB", 3, 2, 3, 2}, {"  ", 4, 4, 4, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.xscale) + "x" + std::to_string(c.yscale));
@@ -216,7 +216,8 @@ TEST(Graphics, PaletteEntriesGoFromEightToSixBitsAndBack) {
   EXPECT_EQ(s.h.pc.display.dac(255), (platform::Dac6{1, 0, 0}));
   std::vector<std::uint8_t> back(1024, 9);
   s.g.SavePalette(back, 1);
-  EXPECT_EQ((std::vector<std::uint8_t>(back.begin(), back.begin() + 5)), (std::vector<std::uint8_t>{252, 128, 0, 0, 9}));
+  EXPECT_EQ((std::vector<std::uint8_t>(back.begin(), back.begin() + 5)),
+            (std::vector<std::uint8_t>{252, 128, 0, 0, 9}));
 
   // Counts outside 1-256 are clamped, and never read past the buffer.
   const std::vector<std::uint8_t> one{4, 8, 12, 0};

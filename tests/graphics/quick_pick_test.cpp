@@ -58,8 +58,9 @@ struct Reference {
       for (int r = 0; r < 8; ++r) {
         for (int k = 0; k < 8; ++k) {
           const bool set = f.Row(static_cast<std::uint8_t>(text[i]), r) & (0x80 >> k);
-          if (set || bg >= 0) index[static_cast<std::size_t>((y + r) * 320 + x + static_cast<int>(i) * 8 + k)] =
-              static_cast<std::uint8_t>(set ? fg : bg);
+          if (set || bg >= 0)
+            index[static_cast<std::size_t>((y + r) * 320 + x + static_cast<int>(i) * 8 + k)] =
+                static_cast<std::uint8_t>(set ? fg : bg);
         }
       }
     }

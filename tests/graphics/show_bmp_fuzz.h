@@ -14,9 +14,7 @@ namespace korvanda::testing {
 
 class ShowBmpFuzz {
  public:
-  ShowBmpFuzz() {
-    gfx_.SetMode13(1);
-  }
+  ShowBmpFuzz() { gfx_.SetMode13(1); }
 
   // Returns ShowBmp's result; aborts on an answer it may never give.
   int Run(std::string_view bytes) {

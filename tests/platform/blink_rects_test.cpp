@@ -13,7 +13,7 @@ TEST(BlinkRects, BlinkingCellsInTheirBackgroundAndTheCursorInItsForeground) {
   Display d;
   d.cursor() = CursorState{3, 4, true, 6, 7};
   d.set_cell(3, 4, Cell{' ', MakeAttr(14, 1)});
-  d.set_cell(1, 2, Cell{'A', 0x8E});  // blinking yellow on black
+  d.set_cell(1, 2, Cell{'A', 0x8E});    // blinking yellow on black
   d.set_cell(25, 80, Cell{'B', 0xC7});  // blinking white on red
   const std::vector<BlinkRect> got = BlinkRects(d);
   ASSERT_EQ(got.size(), 3u);

@@ -34,8 +34,14 @@ TEST(Utf8Decoder, TakesOnlyTheShortestFormOfEachCodePoint) {
       {"beyond U+10FFFF", "\xf4\x90\x80\x80", {}},
       {"lead bytes no form has", "\xf5\x80\xf8\x80\xff", {}},
       {"surrogates", "\xed\xa0\x80\xed\xbf\xbf", {}},
-      {"stray continuation bytes", "\x80\xbf" "z", {U'z'}},
-      {"broken off by ASCII", "\xe2\x94" "6", {U'6'}},
+      {"stray continuation bytes",
+       "\x80\xbf"
+       "z",
+       {U'z'}},
+      {"broken off by ASCII",
+       "\xe2\x94"
+       "6",
+       {U'6'}},
       {"broken off by a new character", "\xe2\xc3\xa9", {0xE9}},
       {"last of the surrogates' neighbours", "\xed\x9f\xbf\xee\x80\x80", {0xD7FF, 0xE000}},
   };

@@ -28,8 +28,8 @@ struct Case {
 TEST(Files, FailuresBecomeErrorClasses) {
   testing::Harness h;
   std::filesystem::create_directory(h.dir.path() / "adir");
-  for (const Case& c : {Case{"missing.txt", 53}, Case{"../etc/passwd", 52}, Case{"", 52}, Case{"a/b", 52},
-                        Case{"adir", 52}}) {
+  for (const Case& c :
+       {Case{"missing.txt", 53}, Case{"../etc/passwd", 52}, Case{"", 52}, Case{"a/b", 52}, Case{"adir", 52}}) {
     EXPECT_EQ(ClassOf([&] { h.pc.files.ReadAll(c.name); }), c.code) << c.name;
   }
 }

@@ -94,21 +94,36 @@ TEST(InputDecoder, UnknownAndBrokenSequencesNeverBecomeKeys) {
       {"SGR mouse report", "\x1b[<0;12;5M", {}},
       {"too many parameters", "\x1b[1;2;3~", {}},
       {"overlong sequence", "\x1b[" + std::string(100, '1') + "~", {}},
-      {"Alt-5", "\x1b" "5", {}},
+      {"Alt-5",
+       "\x1b"
+       "5",
+       {}},
       {"Alt-x then a digit", "\x1bx7", {keys::Char('7')}},
       {"unknown SS3", "\x1bOz", {}},
       {"unknown Linux form", "\x1b[[Z", {}},
       {"OSC string with digits", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
-      {"OSC ended by BEL", "\x1b]0;42\x07" "1", {keys::Char('1')}},
+      {"OSC ended by BEL",
+       "\x1b]0;42\x07"
+       "1",
+       {keys::Char('1')}},
       {"kitty graphics answer", "\x1b_Gi=1;OK\x1b\\", {}},
       {"DCS string", "\x1bP1$r0m\x1b\\", {}},
       {"cut off CSI", "\x1b[1;", {}},
       {"cut off CSI then a new sequence", "\x1b[12\x1b[A", {keys::Up}},
       {"control byte breaks a CSI", "\x1b[1\r", {keys::Enter}},
-      {"stray continuation bytes", "\x80\xbf" "4", {keys::Char('4')}},
-      {"invalid lead bytes", "\xc0\xc1\xf8\xff" "4", {keys::Char('4')}},
+      {"stray continuation bytes",
+       "\x80\xbf"
+       "4",
+       {keys::Char('4')}},
+      {"invalid lead bytes",
+       "\xc0\xc1\xf8\xff"
+       "4",
+       {keys::Char('4')}},
       {"overlong UTF-8", "\xc1\x81\xe0\x80\xb1", {}},
-      {"broken UTF-8 then digit", "\xe2\x94" "6", {keys::Char('6')}},
+      {"broken UTF-8 then digit",
+       "\xe2\x94"
+       "6",
+       {keys::Char('6')}},
       {"NUL", std::string(1, '\0'), {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
@@ -117,7 +132,11 @@ TEST(InputDecoder, UnknownAndBrokenSequencesNeverBecomeKeys) {
 TEST(InputDecoder, TerminalAnswersAreReportsNotKeys) {
   InputDecoder d;
   K out;
-  d.Feed("\x1b[?62;4;22c" "8" "\x1b[6;16;8t", out);
+  d.Feed(
+      "\x1b[?62;4;22c"
+      "8"
+      "\x1b[6;16;8t",
+      out);
   EXPECT_EQ(out, (K{keys::Char('8')}));
   EXPECT_EQ(d.TakeReports(), (std::vector<std::string>{"?62;4;22c", "6;16;8t"}));
   EXPECT_TRUE(d.TakeReports().empty());
@@ -126,8 +145,8 @@ TEST(InputDecoder, TerminalAnswersAreReportsNotKeys) {
 // Every sequence split at every point arrives as the same keys, as long as
 // the pieces come within the timeout.
 TEST(InputDecoder, SplitReadsGiveTheSameKeys) {
-  const std::string sequences[] = {"\x1b[A", "\x1b[11~", "\x1b[[A", "\x1bOP", "\x1b[1;5B", "\xe2\x94\x8c",
-                                   "\x1b[6$", "\x1b]0;x\x1b\\"};
+  const std::string sequences[] = {"\x1b[A",    "\x1b[11~",     "\x1b[[A", "\x1bOP",
+                                   "\x1b[1;5B", "\xe2\x94\x8c", "\x1b[6$", "\x1b]0;x\x1b\\"};
   for (const std::string& s : sequences) {
     const K whole = Decode(s);
     for (std::size_t cut = 1; cut < s.size(); ++cut) {

@@ -10,9 +10,7 @@ namespace {
 using platform::ReadLine;
 using testing::Harness;
 
-std::string Read(Harness& h, std::string_view prompt = "? ") {
-  return ReadLine(h.pc.console, h.pc.keyboard, prompt);
-}
+std::string Read(Harness& h, std::string_view prompt = "? ") { return ReadLine(h.pc.console, h.pc.keyboard, prompt); }
 
 TEST(LineInput, EchoesAfterThePromptAndEndsTheLineAtEnter) {
   Harness h;

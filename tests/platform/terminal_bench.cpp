@@ -55,7 +55,8 @@ void Redraw(benchmark::State& state, VideoMode mode, GraphicsProtocol protocol, 
     } else {
       for (int r = 1; r <= d.rows(); ++r) {
         for (int c = 1; c <= d.cols(); ++c) {
-          d.set_cell(r, c, Cell{static_cast<std::uint8_t>('A' + (r + c + frame) % 26), MakeAttr((r + frame) & 15, c & 7)});
+          d.set_cell(r, c,
+                     Cell{static_cast<std::uint8_t>('A' + (r + c + frame) % 26), MakeAttr((r + frame) & 15, c & 7)});
         }
       }
     }
@@ -64,8 +65,12 @@ void Redraw(benchmark::State& state, VideoMode mode, GraphicsProtocol protocol, 
   p.Stop();
 }
 
-void BM_Text(benchmark::State& s) { Redraw(s, VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::TrueColour); }
-void BM_Text256(benchmark::State& s) { Redraw(s, VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::Xterm256); }
+void BM_Text(benchmark::State& s) {
+  Redraw(s, VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::TrueColour);
+}
+void BM_Text256(benchmark::State& s) {
+  Redraw(s, VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::Xterm256);
+}
 void BM_Symbols640x200(benchmark::State& s) {
   Redraw(s, VideoMode::Graphics640x200x16, GraphicsProtocol::Symbols, ColourDepth::TrueColour);
 }

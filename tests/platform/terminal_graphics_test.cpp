@@ -214,9 +214,9 @@ SixelPicture ReadSixel(const std::string& s) {
         const int g = number();
         ++i;
         const int b = number();
-        palette[static_cast<std::size_t>(colour)] = Rgb{static_cast<std::uint8_t>(r * 255 / 100),
-                                                        static_cast<std::uint8_t>(g * 255 / 100),
-                                                        static_cast<std::uint8_t>(b * 255 / 100)};
+        palette[static_cast<std::size_t>(colour)] =
+            Rgb{static_cast<std::uint8_t>(r * 255 / 100), static_cast<std::uint8_t>(g * 255 / 100),
+                static_cast<std::uint8_t>(b * 255 / 100)};
       }
     } else if (c == '!') {
       ++i;

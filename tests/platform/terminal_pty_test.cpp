@@ -101,7 +101,9 @@ class PtyChild {
     }
     return got;
   }
-  void Send(const std::string& bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
   int Wait() {
     int status = 0;
     waitpid(pid_, &status, 0);

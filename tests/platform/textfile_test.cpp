@@ -41,15 +41,15 @@ TEST(ItemReader, SplitsAtCommasAndLineEndsAndTrimsBlanks) {
       {"WEDNESDAY, JANUARY 7, 1998\r\n", {"WEDNESDAY", "JANUARY 7", "1998"}},
       {"  01/07/98  5-12-19-25-33   \r\nnext", {"01/07/98  5-12-19-25-33", "next"}},
       {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
-      {"a\n\nb\n", {"a", "", "b"}},           // an empty line is an empty item
-      {"a,\r\nb", {"a", "", "b"}},            // so is the end of a line after a comma
+      {"a\n\nb\n", {"a", "", "b"}},  // an empty line is an empty item
+      {"a,\r\nb", {"a", "", "b"}},   // so is the end of a line after a comma
       {"a,,b", {"a", "", "b"}},
-      {"   ", {""}},                          // blanks alone: one empty item, then the end
-      {"\"x, y \",z", {"x, y ", "z"}},        // quotes keep commas and blanks, and are dropped
-      {"  \"q\" tail, next", {"q", "next"}},  // after the closing quote: dropped up to the comma
+      {"   ", {""}},                                       // blanks alone: one empty item, then the end
+      {"\"x, y \",z", {"x, y ", "z"}},                     // quotes keep commas and blanks, and are dropped
+      {"  \"q\" tail, next", {"q", "next"}},               // after the closing quote: dropped up to the comma
       {"\"open, quote\r\nnext", {"open, quote", "next"}},  // an open quote ends with its line
-      {"a\"b\",c", {"a\"b\"", "c"}},          // a quote inside an item is an ordinary character
-      {"one\x1a two, three", {"one"}},         // Ctrl-Z ends the text
+      {"a\"b\",c", {"a\"b\"", "c"}},                       // a quote inside an item is an ordinary character
+      {"one\x1a two, three", {"one"}},                     // Ctrl-Z ends the text
       {"\x1a", {}},
       {"", {}},
       {"last", {"last"}},
@@ -79,14 +79,14 @@ TEST(BlockItemReader, SameItemsAsTheWholeTextWhereverTheBlocksEnd) {
   const std::string long_line(300, 'x');
   const std::string_view texts[] = {
       "WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\n\r\nBALL SET: C\r\n",
-      "a\r\nb\rc\nd\r\r\n\n,\r",       // every line end, CR LF pairs cut by a block end
+      "a\r\nb\rc\nd\r\r\n\n,\r",  // every line end, CR LF pairs cut by a block end
       "\"x, y \",z\r\n  \"q\" tail, next\r\n\"open, quote\r\nlast",
-      "   \r\n  , ,  \n   ",              // blanks around every end
-      "one\r\ntwo\x1a three\r\nfour",     // Ctrl-Z in a later block
+      "   \r\n  , ,  \n   ",           // blanks around every end
+      "one\r\ntwo\x1a three\r\nfour",  // Ctrl-Z in a later block
       "\x1a",
       "",
       "no line end at all",
-      "a\0b,\0\r\n\0"sv,                  // NUL bytes are ordinary characters
+      "a\0b,\0\r\n\0"sv,  // NUL bytes are ordinary characters
   };
   for (const std::string_view text : texts) {
     for (std::size_t block = 1; block <= 9; ++block) {
@@ -101,7 +101,8 @@ TEST(BlockItemReader, SameItemsAsTheWholeTextWhereverTheBlocksEnd) {
 
 TEST(BlockItemReader, PreparesEachBlockBeforeCuttingAndReadsPastTheEndAsTheLastClass) {
   const auto upper = [](char* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[i])));
+    for (std::size_t i = 0; i < size; ++i)
+      bytes[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[i])));
   };
   EXPECT_EQ(BlockItems("ball set: c\r\nfirst\x1a hidden", 3, upper), (V{"BALL SET: C", "FIRST"}));
   platform::BlockItemReader r("x\r\n", {}, 1);

@@ -44,19 +44,31 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
     std::optional<Key> want;
   };
   const Case cases[] = {
-      {SDLK_RETURN, 0, keys::Enter},        {SDLK_KP_ENTER, 0, keys::Enter},
-      {SDLK_ESCAPE, 0, keys::Esc},          {SDLK_BACKSPACE, 0, keys::Backspace},
-      {SDLK_TAB, 0, keys::Tab},             {SDLK_TAB, KMOD_LSHIFT, keys::ShiftTab},
-      {SDLK_F1, 0, keys::F1},               {SDLK_F10, 0, keys::F10},
-      {SDLK_F12, 0, keys::F12},           {SDLK_UP, 0, keys::Up},
-      {SDLK_DOWN, KMOD_LCTRL, keys::Down},  {SDLK_PAGEUP, 0, keys::PgUp},
-      {SDLK_PAGEDOWN, 0, keys::PgDn},       {SDLK_HOME, 0, keys::Home},
-      {SDLK_END, 0, keys::End},             {SDLK_DELETE, 0, keys::Delete},
-      {SDLK_KP_8, 0, keys::Up},             {SDLK_KP_8, KMOD_NUM, std::nullopt},
-      {SDLK_c, KMOD_LCTRL, Key{3, 0}},      {SDLK_5, 0, std::nullopt},
-      {SDLK_a, 0, std::nullopt},            {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
+      {SDLK_RETURN, 0, keys::Enter},
+      {SDLK_KP_ENTER, 0, keys::Enter},
+      {SDLK_ESCAPE, 0, keys::Esc},
+      {SDLK_BACKSPACE, 0, keys::Backspace},
+      {SDLK_TAB, 0, keys::Tab},
+      {SDLK_TAB, KMOD_LSHIFT, keys::ShiftTab},
+      {SDLK_F1, 0, keys::F1},
+      {SDLK_F10, 0, keys::F10},
+      {SDLK_F12, 0, keys::F12},
+      {SDLK_UP, 0, keys::Up},
+      {SDLK_DOWN, KMOD_LCTRL, keys::Down},
+      {SDLK_PAGEUP, 0, keys::PgUp},
+      {SDLK_PAGEDOWN, 0, keys::PgDn},
+      {SDLK_HOME, 0, keys::Home},
+      {SDLK_END, 0, keys::End},
+      {SDLK_DELETE, 0, keys::Delete},
+      {SDLK_KP_8, 0, keys::Up},
+      {SDLK_KP_8, KMOD_NUM, std::nullopt},
+      {SDLK_c, KMOD_LCTRL, Key{3, 0}},
+      {SDLK_5, 0, std::nullopt},
+      {SDLK_a, 0, std::nullopt},
+      {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(KeyFromSdl(c.sym, c.mods), c.want) << "key code " << c.sym << " mods " << c.mods;
+  for (const Case& c : cases)
+    EXPECT_EQ(KeyFromSdl(c.sym, c.mods), c.want) << "key code " << c.sym << " mods " << c.mods;
 }
 
 TEST(WindowKeys, TextToCodePage437) {

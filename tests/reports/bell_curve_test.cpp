@@ -21,9 +21,8 @@ using testing::ReportRig;
 const std::string kBlank(80, ' ');
 
 TEST(BellCurve, StepIsEightyOverTheRangeRoundedHalfToEven) {
-  const std::pair<int, int> cases[] = {{2, 40},  {3, 27}, {5, 16}, {7, 11}, {23, 3},  {27, 3},  {32, 2},
-                                       {53, 2},  {64, 1}, {80, 1}, {96, 1}, {159, 1}, {160, 0}, {161, 0},
-                                       {1000, 0}};
+  const std::pair<int, int> cases[] = {{2, 40}, {3, 27}, {5, 16}, {7, 11},  {23, 3},  {27, 3},  {32, 2},  {53, 2},
+                                       {64, 1}, {80, 1}, {96, 1}, {159, 1}, {160, 0}, {161, 0}, {1000, 0}};
   for (const auto& [range, step] : cases) EXPECT_EQ(reports::StepForRange(range), step) << range;
 }
 
@@ -38,16 +37,17 @@ TEST(CountMatches, ComparesNumbersAsTexts) {
       {"05 12 19 25 33  ", " 5 12 19 25 33", 4},
       {"3 12 19 27 35  ", " 5 12 19 25 33", 2},
       {"6 7 8 9 10  ", " 1 2 3 4 5", 0},
-      {"1 1 1 1 1", " 1 2 3 4 5", 5},        // each pick number counts on its own
-      {"6 7 8 9 10  ", " 1 2 3 4 5 6", 0},   // a sixth drawn number has no place
-      {"1 2 3 4 5  ", " 1 2", 2},            // a short line
-      {"1 2", " 1 2", 2},                    // no number, nothing shared
+      {"1 1 1 1 1", " 1 2 3 4 5", 5},       // each pick number counts on its own
+      {"6 7 8 9 10  ", " 1 2 3 4 5 6", 0},  // a sixth drawn number has no place
+      {"1 2 3 4 5  ", " 1 2", 2},           // a short line
+      {"1 2", " 1 2", 2},                   // no number, nothing shared
       {"", "", 0},
       {"12 x3", " 12-x3", 2},
       {"123 4 5 6", " 12 3 4 5 6", 5},
       {"1,2,3,4,5", " 1 2 3 4 5", 5},
   };
-  for (const Case& c : cases) EXPECT_EQ(reports::CountMatches(c.pick, c.drawing), c.matches) << c.pick << "|" << c.drawing;
+  for (const Case& c : cases)
+    EXPECT_EQ(reports::CountMatches(c.pick, c.drawing), c.matches) << c.pick << "|" << c.drawing;
 }
 
 TEST(BellCurve, PickNumbersCompareByValue) {
@@ -163,7 +163,8 @@ TEST(BellCurveGraph, AWrapThatWouldLeaveTheScreenGoesLeft) {
   setup(next);
   ASSERT_TRUE(next.Graph({"1-2-3-4-5", "Enter", "x"}));
   for (int row = 5; row <= 25; ++row) {
-    EXPECT_EQ(next.h.Row(row), row == 10 ? Laid({{1, "Press any key to continue or Esc to return to Main Menu. "}}) : kBlank)
+    EXPECT_EQ(next.h.Row(row),
+              row == 10 ? Laid({{1, "Press any key to continue or Esc to return to Main Menu. "}}) : kBlank)
         << row;
   }
   EXPECT_EQ(next.h.Row(2), Laid({{30, "ALL WINNING NUMBERS"}}));
@@ -253,7 +254,8 @@ TEST(BellCurve, ThePlacementChoosesTheStepOnlyWhenItPlacesEveryNumber) {
     }
     const reports::ColumnPlan plan = reports::PlanColumns(c.tally, lowest, highest);
     EXPECT_EQ(plan.proportional, c.proportional) << c.name;
-    for (const auto& [n, col] : c.columns) EXPECT_EQ(plan.column[static_cast<std::size_t>(n)], col) << c.name << " " << n;
+    for (const auto& [n, col] : c.columns)
+      EXPECT_EQ(plan.column[static_cast<std::size_t>(n)], col) << c.name << " " << n;
   }
   // Spread 152: count c lands at 2 + c / 2, an exact half to the even neighbour.
   data::NumberTally halves{};

@@ -104,7 +104,8 @@ TEST(FrequencyChart, RankedRowsAndTheKey) {
   rig.tally[12] = 7;
   ASSERT_TRUE(rig.Chart({}));
   EXPECT_EQ(rig.h.Text(16, 15, 45), "THE FIVE NUMBERS THAT CAME UP MOST OFTEN ARE:");
-  EXPECT_EQ(rig.h.Text(17, 1, 60), testing::Laid({{15, " 12 "}, {25, " 2 "}, {35, " 1 "}, {45, " 4 "}, {55, " 24 "}}, 60));
+  EXPECT_EQ(rig.h.Text(17, 1, 60),
+            testing::Laid({{15, " 12 "}, {25, " 2 "}, {35, " 1 "}, {45, " 4 "}, {55, " 24 "}}, 60));
   EXPECT_EQ(rig.h.Text(19, 15, 46), "THE FIVE NUMBERS THAT CAME UP LEAST OFTEN ARE:");
   EXPECT_EQ(rig.h.Text(20, 1, 60), testing::Laid({{15, "0"}, {25, "0"}, {35, " 38 "}, {45, " 36 "}, {55, " 39 "}}, 60));
   EXPECT_EQ(rig.h.Text(22, 20, 36), "PRESS ANY KEY TO RETURN TO MAIN MENU");

@@ -2,7 +2,6 @@
 // attributes); tests/support/golden.h says how to rewrite them.
 #include <gtest/gtest.h>
 
-
 #include "platform/replay.h"
 #include "tests/reports/report_rig.h"
 #include "tests/support/golden.h"
@@ -21,8 +20,8 @@ std::vector<std::string> Drawings(int count) {
   std::vector<std::string> out;
   for (int i = 0; i < count; ++i) {
     char line[40];
-    std::snprintf(line, sizeof line, "%02d/%02d/%02d %d %d %d %d %d", 12 - i % 12, 28 - i % 28, 97 - i / 100,
-                  1 + i % 7, 8 + (i * 3) % 9, 17 + (i * 5) % 6, 23 + (i * 7) % 8, 31 + (i * 11) % 9);
+    std::snprintf(line, sizeof line, "%02d/%02d/%02d %d %d %d %d %d", 12 - i % 12, 28 - i % 28, 97 - i / 100, 1 + i % 7,
+                  8 + (i * 3) % 9, 17 + (i * 5) % 6, 23 + (i * 7) % 8, 31 + (i * 11) % 9);
     out.push_back(line);
   }
   return out;

@@ -154,7 +154,6 @@ void ExpectPage(const Harness& h, const std::vector<Drawing>& drawings, int firs
   EXPECT_EQ(h.Row(24), std::string(80, ' '));
 }
 
-
 TEST(WinningGrid, TitleLabelsKeyLineAndRuler) {
   GridRun r(MadeHistory(3));
   ASSERT_TRUE(r.Go({}));
@@ -210,14 +209,14 @@ TEST(WinningGrid, PagesOfTwentyUnderDownAndUpWrapAfterTheOldest) {
   const std::vector<PagingCase> cases = {
       {45, {}, 0, 20},
       {45, {"Down"}, 20, 20},
-      {45, {"Down", "Down"}, 40, 5},                // the short last page waits for any key
-      {45, {"Down", "Down", "x"}, 0, 20},           // and starts again from the newest
+      {45, {"Down", "Down"}, 40, 5},       // the short last page waits for any key
+      {45, {"Down", "Down", "x"}, 0, 20},  // and starts again from the newest
       {45, {"Down", "Down", "Down"}, 0, 20},
-      {45, {"Up"}, 0, 20},                          // Up on the first page: the first page
+      {45, {"Up"}, 0, 20},  // Up on the first page: the first page
       {45, {"Down", "Up"}, 0, 20},
       {45, {"Down", "Down", "Space", "Down"}, 20, 20},
       {60, {"Down", "Down", "Up"}, 20, 20},
-      {60, {"Down", "Down", "Down"}, 0, 0},         // a full last page: one empty page, then the wait
+      {60, {"Down", "Down", "Down"}, 0, 0},  // a full last page: one empty page, then the wait
       {60, {"Down", "Down", "Down", "Enter"}, 0, 20},
       {20, {}, 0, 20},
       {20, {"Down"}, 0, 0},
@@ -256,7 +255,8 @@ TEST(WinningGrid, OtherKeysAreIgnoredAtThePagePrompt) {
   for (bool then_down : {false, true}) {
     GridRun r(MadeHistory(45));
     r.h.Keys({"x", "Enter", "Space", "Left", "Right", "Tab", "5", "F1"});
-    ASSERT_TRUE(r.Go(then_down ? std::initializer_list<std::string_view>{"Down"} : std::initializer_list<std::string_view>{}));
+    ASSERT_TRUE(
+        r.Go(then_down ? std::initializer_list<std::string_view>{"Down"} : std::initializer_list<std::string_view>{}));
     ExpectPage(r.h, r.drawings, then_down ? 20 : 0, 20);
   }
 }
@@ -283,7 +283,7 @@ TEST(WinningGrid, BadLinesKeepTheirRowAndDrawOnlyRealNumbers) {
       {"01/03/98 0 40 99 00 39", "01/03/98", {39}},
       {"12/31/97 1 2", "12/31/97", {1, 2}},
       {"12/27/97", "12/27/97", {}},
-      {"1/1/97 5 6", "1/1/97 5", {6}},        // an unreadable date: the 5 is taken for it
+      {"1/1/97 5 6", "1/1/97 5", {6}},  // an unreadable date: the 5 is taken for it
       {"??", "??", {}},
       {"12/20/97 x7 7 05 123   ", "12/20/97", {7, 5, 12, 3}},
       {"12/1\r/97 \n2 8", "12/1 /97", {8}},  // control characters: no line break
@@ -447,8 +447,8 @@ TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {
     std::vector<std::string_view> keys;
     bool grid;
   };
-  for (const Case& c : std::vector<Case>{{{"1"}, true}, {{"1", "x"}, true}, {{"1", "Esc"}, false},
-                                         {{"1", "Down", "Esc"}, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{{"1"}, true}, {{"1", "x"}, true}, {{"1", "Esc"}, false}, {{"1", "Down", "Esc"}, false}}) {
     SCOPED_TRACE(c.keys.size());
     Harness h;
     testing::WriteSampleFiles(h.dir);

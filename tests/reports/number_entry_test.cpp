@@ -28,17 +28,17 @@ TEST(ParseFiveNumbers, AcceptsFiveDistinctNumbersAsTyped) {
       {"3-12-19-27-35", "3 12 19 27 35  "},
       {"39 38 37 36 1", "39 38 37 36 1  "},
       {letters_around, "1 2 3 4 5  "},
-      {"1-1-2-3-4", std::nullopt},       // repeat
-      {"1-2-3-4", std::nullopt},         // four
-      {"1-2-3-4-5-6", std::nullopt},     // six
-      {"1-2-3-4-5-99", std::nullopt},    // a sixth out of range
+      {"1-1-2-3-4", std::nullopt},     // repeat
+      {"1-2-3-4", std::nullopt},       // four
+      {"1-2-3-4-5-6", std::nullopt},   // six
+      {"1-2-3-4-5-99", std::nullopt},  // a sixth out of range
       {"0-1-2-3-4", std::nullopt},
       {"1-2-3-4-40", std::nullopt},
       {"00-1-2-3-4", std::nullopt},
       {"1-2-3-4-5-0", std::nullopt},
-      {"abcde", std::nullopt},           // letters only
-      {"---", std::nullopt},             // separators only
-      {"123", std::nullopt},             // 12 and 3: two numbers
+      {"abcde", std::nullopt},  // letters only
+      {"---", std::nullopt},    // separators only
+      {"123", std::nullopt},    // 12 and 3: two numbers
       {std::string(200, '7'), std::nullopt},
       {"1-2-3-4-5" + std::string(191, '9'), std::nullopt},
   };

@@ -69,7 +69,8 @@ TEST(TestNumberMatch, WithoutADrawingSharingExactlyOneNumberThereIsNoSummary) {
   ASSERT_TRUE(rig.Match({"12-19-27-35-39", "Enter", "x"}));
   EXPECT_TRUE(rig.h.sound.lines().empty());
   for (int row = 3; row <= 25; ++row) {
-    EXPECT_EQ(rig.h.Row(row), row == 10 ? Laid({{1, "Press any key to continue or Esc to return to Main Menu. "}}) : kBlank)
+    EXPECT_EQ(rig.h.Row(row),
+              row == 10 ? Laid({{1, "Press any key to continue or Esc to return to Main Menu. "}}) : kBlank)
         << row;
   }
 }
@@ -254,7 +255,8 @@ TEST(TestNumberMatch, OddWinningLinesNeverReadOutsideAPlace) {
   MatchRig wide;
   wide.drawings = {"01/07/98 1 2 3 4 5 6 7 8 9 10 11 12"};
   ASSERT_TRUE(wide.Match({"Enter"}));
-  EXPECT_EQ(wide.h.Row(25), Laid({{1, "Your test number is 1 2 3 4 5 6 7 8 9 10 11 "}, {45, "Press any key to scroll screen."}}));
+  EXPECT_EQ(wide.h.Row(25),
+            Laid({{1, "Your test number is 1 2 3 4 5 6 7 8 9 10 11 "}, {45, "Press any key to scroll screen."}}));
   EXPECT_EQ(wide.h.Text(3, 10, 37), "01/07/98 1 2 3 4 5 6 7 8 9 10 11 12  ");
 }
 

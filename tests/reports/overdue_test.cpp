@@ -123,11 +123,11 @@ const std::vector<Drawing>& TrickyHistory() {
   static const std::vector<Drawing> d = [] {
     std::vector<Drawing> v = {
         {"01/07/98 3 12 19 27 35", {3, 12, 19, 27, 35}},
-        {"01/03/98 3 5 12 40 00", {3, 5, 12}},     // out of range numbers draw nothing
-        {"12/31/97 x7 7 05", {7, 5}},              // not a number; a leading zero
-        {"12/27/97 1", {1}},                       // fewer than five
-        {"junk", {}},                              // no date, no numbers
-        {"12/20/97 123 4", {12, 3, 4}},            // three digits are two numbers
+        {"01/03/98 3 5 12 40 00", {3, 5, 12}},  // out of range numbers draw nothing
+        {"12/31/97 x7 7 05", {7, 5}},           // not a number; a leading zero
+        {"12/27/97 1", {1}},                    // fewer than five
+        {"junk", {}},                           // no date, no numbers
+        {"12/20/97 123 4", {12, 3, 4}},         // three digits are two numbers
         {"12/17/97  2  9 ", {2, 9}},
     };
     // Then a long run without 39 and 38 until 39 comes up 30 drawings back;
@@ -201,12 +201,12 @@ TEST(OverdueNumbers, EveryBarMatchesTheDrawingsSinceItsNumberCameUp) {
   ASSERT_TRUE(r.ShowUntilKeyWait());
   ExpectBars(r.h, r.drawings);
   // Spot checks of the reference itself.
-  EXPECT_EQ(r.h.At(22, 22), (Cell{219, kRedAttr}));   // 3: one cell
+  EXPECT_EQ(r.h.At(22, 22), (Cell{219, kRedAttr}));  // 3: one cell
   EXPECT_EQ(r.h.At(21, 22).ch, ' ');
   EXPECT_EQ(r.h.At(22, 31), (Cell{219, kBlueAttr}));  // 12
   EXPECT_EQ(r.h.At(21, 24).ch, 219);                  // 5: two cells, level with mark 1
   EXPECT_EQ(r.h.At(20, 24).ch, ' ');
-  EXPECT_EQ(r.h.At(5, 58).ch, 219);                   // 39: capped at row 5
+  EXPECT_EQ(r.h.At(5, 58).ch, 219);                                        // 39: capped at row 5
   for (int row = 5; row <= 22; ++row) EXPECT_EQ(r.h.At(row, 57).ch, ' ');  // 38: never drawn
   for (int row = 5; row <= 22; ++row) EXPECT_EQ(r.h.At(row, 19).ch, ' ');  // 0 and 00: nothing
 }

@@ -90,7 +90,8 @@ TEST(ProgramReports, AnEmptyHistoryIsAStateThroughEveryMainMenuChoice) {
   const auto main_menu = [](const Harness& h) { return ShowsMainMenu(h); };
   const Case cases[] = {
       // The grid: title, ruler and rules, no rows, at its end-of-list wait.
-      {{"1"}, [](const Harness& h) {
+      {{"1"},
+       [](const Harness& h) {
          bool blank = true;
          for (int row = 4; row <= 23; ++row) blank = blank && h.Row(row) == std::string(80, ' ');
          return blank && h.Text(1, 23, 32) == "Past Velor Drova Winning Numbers" &&
@@ -108,7 +109,8 @@ TEST(ProgramReports, AnEmptyHistoryIsAStateThroughEveryMainMenuChoice) {
       // The picture needs no drawing: only that nothing ends counts here.
       {{"6"}, [](const Harness&) { return true; }},
       // The overdue screen: its labels and no bar.
-      {{"7"}, [](const Harness& h) {
+      {{"7"},
+       [](const Harness& h) {
          bool no_bar = true;
          for (int col = 20; col <= 58; ++col) no_bar = no_bar && h.At(22, col).ch != 219;
          return no_bar && h.Text(4, 25, 30) == "Last UpDate of Data Files was ";
@@ -116,7 +118,8 @@ TEST(ProgramReports, AnEmptyHistoryIsAStateThroughEveryMainMenuChoice) {
   };
   for (const char* drova : {"", "VELOR DROVA\r\nDATE  NUMBERS\r\n"}) {
     for (const Case& c : cases) {
-      std::string trace = std::string("Drova.TXT of ") + std::to_string(std::string_view(drova).size()) + " bytes, keys";
+      std::string trace =
+          std::string("Drova.TXT of ") + std::to_string(std::string_view(drova).size()) + " bytes, keys";
       for (std::string_view k : c.keys) trace += " " + std::string(k);
       SCOPED_TRACE(trace);
       ProgramRun r;

@@ -122,17 +122,23 @@ TEST(Program, SayWhyGivesOneLineAndForAMonochromeTerminalItsHint) {
   };
   const Case cases[] = {
       {{0, shell::Ending::Quit, "", ""}, "xterm", {}},
-      {{1, shell::Ending::Failed, "WINUMS.DTA: No space left on device", ""}, "xterm",
+      {{1, shell::Ending::Failed, "WINUMS.DTA: No space left on device", ""},
+       "xterm",
        {"korvanda: WINUMS.DTA: No space left on device"}},
-      {{1, shell::Ending::Failed, "WINUMS.DTA: Read-only file system", ""}, "",
+      {{1, shell::Ending::Failed, "WINUMS.DTA: Read-only file system", ""},
+       "",
        {"korvanda: WINUMS.DTA: Read-only file system"}},
-      {{1, shell::Ending::RefusedDisplay, "the display is monochrome: it shows fewer than 8 colours", ""}, "vt100",
+      {{1, shell::Ending::RefusedDisplay, "the display is monochrome: it shows fewer than 8 colours", ""},
+       "vt100",
        {"korvanda: the display is monochrome: it shows fewer than 8 colours",
         "korvanda: TERM=vt100 gives fewer than 8 colours; if the terminal shows colours, run with KORVANDA_COLORS=16"}},
-      {{1, shell::Ending::RefusedDisplay, "the display is monochrome: it shows fewer than 8 colours", ""}, "",
+      {{1, shell::Ending::RefusedDisplay, "the display is monochrome: it shows fewer than 8 colours", ""},
+       "",
        {"korvanda: the display is monochrome: it shows fewer than 8 colours",
-        "korvanda: an empty TERM gives fewer than 8 colours; if the terminal shows colours, run with KORVANDA_COLORS=16"}},
-      {{2, shell::Ending::Failed, "printer not ready", "korvanda: BALL_SET.DTA: file not found"}, "xterm",
+        "korvanda: an empty TERM gives fewer than 8 colours; if the terminal shows colours, run with "
+        "KORVANDA_COLORS=16"}},
+      {{2, shell::Ending::Failed, "printer not ready", "korvanda: BALL_SET.DTA: file not found"},
+       "xterm",
        {"korvanda: printer not ready", "korvanda: BALL_SET.DTA: file not found"}},
   };
   for (const Case& c : cases) EXPECT_EQ(shell::SayWhy(c.result, c.term), c.lines) << c.result.why;

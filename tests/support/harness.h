@@ -43,7 +43,7 @@ struct Harness {
   TempDir dir;
   platform::HeadlessPresenter presenter;
   platform::RecordingSound sound;
-  platform::RecordingPrinter paper;  // what reached the paper
+  platform::RecordingPrinter paper;        // what reached the paper
   platform::FaultyPrinter printer{paper};  // faults at chosen lines
   platform::FixedClock clock{12345};
   platform::Pc pc;

@@ -15,10 +15,10 @@ TEST(ScreenBuffers, SizesOutsideTheLimitsAreRefused) {
   const struct {
     int rows, cols, want;
   } cases[] = {
-      {25, 80, 0},   {0, 80, -1},   {25, 0, -1},  {256, 1, -1}, {1, 256, -1}, {-25, 80, -1},
-      {181, 181, -1},  // 65522 bytes
-      {180, 181, 0},   // 65160 bytes
-      {159, 103, 3},   // 32754 bytes: the signed 16-bit check
+      {25, 80, 0},   {0, 80, -1},   {25, 0, -1},    {256, 1, -1},
+      {1, 256, -1},  {-25, 80, -1}, {181, 181, -1},  // 65522 bytes
+      {180, 181, 0},                                 // 65160 bytes
+      {159, 103, 3},                                 // 32754 bytes: the signed 16-bit check
       {1, 255, 0},
   };
   for (const auto& c : cases) {

@@ -107,11 +107,11 @@ TEST(Windows, EveryBorderStyle) {
     Border style;
     std::string top, middle, bottom;
   };
-  for (const Case& c : {Case{Border::Blank, "   ", "   ", "   "},
-                        Case{Border::Single, "\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"},
-                        Case{Border::Double, "\xC9\xCD\xBB", "\xBA \xBA", "\xC8\xCD\xBC"},
-                        Case{Border::DoubleTop, "\xD5\xCD\xB8", "\xB3 \xB3", "\xD4\xCD\xBE"},
-                        Case{Border::User, "***", "* *", "***"}}) {
+  for (const Case& c :
+       {Case{Border::Blank, "   ", "   ", "   "}, Case{Border::Single, "\xDA\xC4\xBF", "\xB3 \xB3", "\xC0\xC4\xD9"},
+        Case{Border::Double, "\xC9\xCD\xBB", "\xBA \xBA", "\xC8\xCD\xBC"},
+        Case{Border::DoubleTop, "\xD5\xCD\xB8", "\xB3 \xB3", "\xD4\xCD\xBE"},
+        Case{Border::User, "***", "* *", "***"}}) {
     WinRun r;
     r.w.SetBorderW(c.style);
     r.w.OpenW(0, 3, 3, 5, 5);
@@ -142,9 +142,9 @@ TEST(Windows, ThinWindowsAndClipping) {
     int top, left, bottom, right;
     int ct, cl, cb, cr;  // after clipping
   };
-  for (const Case& c : {Case{19, 63, 8, 19, 8, 19, 19, 63}, Case{20, 70, 30, 90, 20, 70, 25, 80},
-                        Case{-5, -5, 2, 2, 1, 1, 2, 2}, Case{0, 0, 0, 0, 1, 1, 1, 1},
-                        Case{30, 90, 26, 85, 25, 80, 25, 80}}) {
+  for (const Case& c :
+       {Case{19, 63, 8, 19, 8, 19, 19, 63}, Case{20, 70, 30, 90, 20, 70, 25, 80}, Case{-5, -5, 2, 2, 1, 1, 2, 2},
+        Case{0, 0, 0, 0, 1, 1, 1, 1}, Case{30, 90, 26, 85, 25, 80, 25, 80}}) {
     WinRun r;
     r.w.OpenW(0, c.top, c.left, c.bottom, c.right);
     const textwin::WindowRecord& rec = r.w.current();

@@ -61,8 +61,8 @@ TEST(ErrorHandler, LineGroupsByClass) {
                         Case{67, 1, "This is Korvanda version 1.0 for DOS"},
                         Case{67, 4, "An error has occurred that shows that there are to many files open."},
                         Case{67, 11, "and then REBOOT your computer for the change to take effect."},
-                        Case{5, 1, "This is Korvanda version 1.0 for DOS"},
-                        Case{5, 7, "occured."}, Case{5, 9, "Please mail that information to:"},
+                        Case{5, 1, "This is Korvanda version 1.0 for DOS"}, Case{5, 7, "occured."},
+                        Case{5, 9, "Please mail that information to:"},
                         Case{62, 13, "and I will do my best to correct the problem."}}) {
     HandlerRun r;
     r.s.ScreenSetup();
@@ -86,7 +86,7 @@ TEST(ErrorHandler, PrinterFaultsAreAnsweredAtTheCursorAndReturn) {
   EXPECT_FALSE(r.Handle(25));
   EXPECT_EQ(r.h.Text(5, 1, 50), "Turn the printer on and press any key to continue.");
   EXPECT_EQ(r.h.At(5, 1).attr, 0x07);
-  EXPECT_EQ(r.h.At(4, 1).attr, 0x5F);  // nothing cleared
+  EXPECT_EQ(r.h.At(4, 1).attr, 0x5F);               // nothing cleared
   EXPECT_EQ(r.st.print_abort, ui::PrintAbort::No);  // a key other than Esc only continues
   r.h.Keys({"Esc"});
   EXPECT_FALSE(r.Handle(27));

@@ -98,12 +98,21 @@ TEST(Menus, EveryBallSetTable) {
     r.Go({"5", "7", std::string_view(std::to_string(set))});
     const std::string x(1, letters[set - 1]);
     const int b = 59 + 7 * (set - 1);
-    const std::string rows[] = {"BALL SET " + x + " - WINNING NUMBERS", "BALL SET " + x + " - TEST NUMBERS",
-                                "BALL SET " + x + " - WINNING AND TEST NUMBERS", "BALL SET " + x + " - MACHINE ONE",
-                                "BALL SET " + x + " - MACHINE TWO", "BALL SET " + x + " - MACHINE THREE",
+    const std::string rows[] = {"BALL SET " + x + " - WINNING NUMBERS",
+                                "BALL SET " + x + " - TEST NUMBERS",
+                                "BALL SET " + x + " - WINNING AND TEST NUMBERS",
+                                "BALL SET " + x + " - MACHINE ONE",
+                                "BALL SET " + x + " - MACHINE TWO",
+                                "BALL SET " + x + " - MACHINE THREE",
                                 "BALL SET " + x + " - FIRST BALL ONLY"};
-    ExpectItems(r.h, {{11, rows[0].c_str()}, {12, rows[1].c_str()}, {13, rows[2].c_str()}, {14, rows[3].c_str()},
-                      {15, rows[4].c_str()}, {16, rows[5].c_str()}, {17, rows[6].c_str()}, {18, "PREVIOUS MEMU"},
+    ExpectItems(r.h, {{11, rows[0].c_str()},
+                      {12, rows[1].c_str()},
+                      {13, rows[2].c_str()},
+                      {14, rows[3].c_str()},
+                      {15, rows[4].c_str()},
+                      {16, rows[5].c_str()},
+                      {17, rows[6].c_str()},
+                      {18, "PREVIOUS MEMU"},
                       {19, "MAIN MENU"}});
     for (int k = 1; k <= 7; ++k) EXPECT_EQ(r.slots[static_cast<std::size_t>(k)].code, b + k - 1);
     EXPECT_EQ(r.h.Text(9, 32, 15), "FOR USING CHART");
@@ -142,13 +151,17 @@ TEST(Menus, MachineMenusAndTheirBallSetTables) {
     r.Go({"5", "8", std::string_view(std::to_string(m))});
     const std::string n = names[m - 1];
     const std::string dot = m == 3 ? "." : "";
-    const std::string t[] = {"MACHINE " + n + " - WINNING NUMBERS" + dot, "MACHINE " + n + " - TEST NUMBERS" + dot,
-                             "MACHINE " + n + " - TEST AND WINNING NUMBERS" + dot,
-                             "MACHINE " + n + " - FIRST BALL FROM WINNING NUMBERS",
-                             "MACHINE " + n + " - FIRST BALL FROM ALL SETS" + dot,
-                             "MACHINE " + n + " - SELECT BALL SET DATA" + dot};
-    ExpectItems(r.h, {{12, t[0].c_str()}, {13, t[1].c_str()}, {14, t[2].c_str()}, {15, t[3].c_str()},
-                      {16, t[4].c_str()}, {17, t[5].c_str()}, {18, "MAIN MENU"}});
+    const std::string t[] = {
+        "MACHINE " + n + " - WINNING NUMBERS" + dot,          "MACHINE " + n + " - TEST NUMBERS" + dot,
+        "MACHINE " + n + " - TEST AND WINNING NUMBERS" + dot, "MACHINE " + n + " - FIRST BALL FROM WINNING NUMBERS",
+        "MACHINE " + n + " - FIRST BALL FROM ALL SETS" + dot, "MACHINE " + n + " - SELECT BALL SET DATA" + dot};
+    ExpectItems(r.h, {{12, t[0].c_str()},
+                      {13, t[1].c_str()},
+                      {14, t[2].c_str()},
+                      {15, t[3].c_str()},
+                      {16, t[4].c_str()},
+                      {17, t[5].c_str()},
+                      {18, "MAIN MENU"}});
     for (int k = 1; k <= 5; ++k) EXPECT_EQ(r.slots[static_cast<std::size_t>(k)].code, codes[m - 1][k - 1]);
 
     ProgramRun b;
@@ -156,8 +169,13 @@ TEST(Menus, MachineMenusAndTheirBallSetTables) {
     const char* letters = "ABCDEF";
     std::vector<std::string> rows;
     for (int k = 0; k < 6; ++k) rows.push_back("MACHINE " + n + " - BALL SET " + std::string(1, letters[k]));
-    ExpectItems(b.h, {{11, rows[0].c_str()}, {12, rows[1].c_str()}, {13, rows[2].c_str()}, {14, rows[3].c_str()},
-                      {15, rows[4].c_str()}, {16, rows[5].c_str()}, {17, "MAIN MENU"}});
+    ExpectItems(b.h, {{11, rows[0].c_str()},
+                      {12, rows[1].c_str()},
+                      {13, rows[2].c_str()},
+                      {14, rows[3].c_str()},
+                      {15, rows[4].c_str()},
+                      {16, rows[5].c_str()},
+                      {17, "MAIN MENU"}});
     for (int k = 1; k <= 6; ++k) {
       EXPECT_EQ(b.slots[static_cast<std::size_t>(k)].code, 59 + 7 * (k - 1) + 3 + (m - 1));
     }
@@ -166,8 +184,14 @@ TEST(Menus, MachineMenusAndTheirBallSetTables) {
 
 TEST(Menus, ChosenRowAndMainMenuRowsReturnToTheMainMenu) {
   // A tallied row ends in the chart, which a key leaves.
-  for (auto keys : {std::vector<std::string_view>{"5", "1", "x"}, {"5", "9"}, {"4", "7", "7"}, {"4", "7", "3", "9"},
-                    {"5", "8", "4"}, {"5", "8", "2", "7"}, {"5", "8", "1", "6", "7"}, {"5", "8", "3", "6", "6", "x"}}) {
+  for (auto keys : {std::vector<std::string_view>{"5", "1", "x"},
+                    {"5", "9"},
+                    {"4", "7", "7"},
+                    {"4", "7", "3", "9"},
+                    {"5", "8", "4"},
+                    {"5", "8", "2", "7"},
+                    {"5", "8", "1", "6", "7"},
+                    {"5", "8", "3", "6", "6", "x"}}) {
     ProgramRun r;
     for (auto k : keys) r.h.Keys({k});
     r.Go({});
@@ -178,15 +202,15 @@ TEST(Menus, ChosenRowAndMainMenuRowsReturnToTheMainMenu) {
 
 TEST(Menus, TenRowTableShowsEscRowAndNinePrompt) {
   static const std::array<ui::MenuRow, 10> table{{{10, "A", 1},
-                                                     {11, "B", 2},
-                                                     {12, "C", 3},
-                                                     {13, "D", 4},
-                                                     {14, "E", 5},
-                                                     {15, "F", 6},
-                                                     {16, "G", 7},
-                                                     {17, "H", 8},
-                                                     {18, "I", 9},
-                                                     {19, "LEAVE", 0}}};
+                                                  {11, "B", 2},
+                                                  {12, "C", 3},
+                                                  {13, "D", 4},
+                                                  {14, "E", 5},
+                                                  {15, "F", 6},
+                                                  {16, "G", 7},
+                                                  {17, "H", 8},
+                                                  {18, "I", 9},
+                                                  {19, "LEAVE", 0}}};
   Harness h;
   ui::ProgramState st;
   ui::Screen s(h.pc, st);

@@ -11,8 +11,8 @@ TEST(Screen, CentringRoundsHalvesToEven) {
     int length;
     int col;
   };
-  for (const Case& c : {Case{45, 18}, Case{35, 22}, Case{21, 30}, Case{15, 32}, Case{0, 40}, Case{32, 24},
-                        Case{78, 1}, Case{79, 1}, Case{80, 1}, Case{200, 1}}) {
+  for (const Case& c : {Case{45, 18}, Case{35, 22}, Case{21, 30}, Case{15, 32}, Case{0, 40}, Case{32, 24}, Case{78, 1},
+                        Case{79, 1}, Case{80, 1}, Case{200, 1}}) {
     EXPECT_EQ(ui::CenteredColumn(c.length), c.col) << c.length;
   }
 }

@@ -94,10 +94,10 @@ class CupsServer : public ::testing::Test {
     chmod((dir_ / "bin" / "backend" / "paper").c_str(), 0755);
 
     socket_ = (dir_ / "cups.sock").string();
-    Spit(dir_ / "cupsd.conf",
-         "Listen " + socket_ + "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-         "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+    Spit(dir_ / "cupsd.conf", "Listen " + socket_ +
+                                  "\nLogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                                  "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                  "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
     const bool root = geteuid() == 0;
     std::string user = "lp", group = "lp", system_group = "root";
     if (!root) {
@@ -110,8 +110,8 @@ class CupsServer : public ::testing::Test {
     Spit(dir_ / "cups-files.conf", "ServerRoot " + d + "\nServerBin " + d + "/bin\nRequestRoot " + d +
                                        "/spool\nCacheDir " + d + "/cache\nStateDir " + d + "/state\nTempDir " + d +
                                        "/tmp\nErrorLog " + d + "/log/error_log\nAccessLog " + d +
-                                       "/log/access_log\nPageLog " + d + "/log/page_log\nUser " + user +
-                                       "\nGroup " + group + "\nSystemGroup " + system_group + "\n");
+                                       "/log/access_log\nPageLog " + d + "/log/page_log\nUser " + user + "\nGroup " +
+                                       group + "\nSystemGroup " + system_group + "\n");
 
     const std::string conf = (dir_ / "cupsd.conf").string();
     const std::string files_conf = (dir_ / "cups-files.conf").string();
@@ -123,7 +123,8 @@ class CupsServer : public ::testing::Test {
     const int rc = posix_spawn(&pid_, cupsd_.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     ASSERT_EQ(rc, 0);
-    if (!WaitForSocket()) GTEST_SKIP() << "the private cupsd did not start:\n" << WrittenSoFar(dir_ / "log" / "error_log");
+    if (!WaitForSocket())
+      GTEST_SKIP() << "the private cupsd did not start:\n" << WrittenSoFar(dir_ / "log" / "error_log");
 
     // Only this server, and no one's own default printer.
     setenv("CUPS_SERVER", socket_.c_str(), 1);
@@ -207,8 +208,7 @@ TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedPaperlessOrMissingPr
   shell::Program program(pc);
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
   EXPECT_EQ(pc.display.cell(7, 35).ch, 'M');  // back at the main menu
-  const std::string viewed =
-      "Korvanda\n\n" + std::string(80, 'L') + "\n" + std::string(50, 'L') + "\nthe end\n";
+  const std::string viewed = "Korvanda\n\n" + std::string(80, 'L') + "\n" + std::string(50, 'L') + "\nthe end\n";
   EXPECT_EQ(PaperOnceItHas("the end\n"), viewed);
 
   // The printer itself: lines of 80 characters, then the faults.

@@ -78,13 +78,13 @@ TEST(Printer, DestinationStates) {
     const char* accepting;
     int code;  // 0: ready
   };
-  for (const Case& c : {Case{false, "", "", "", 25}, Case{true, "3", "none", "true", 0},
-                        Case{true, "4", "none", "true", 0}, Case{true, "5", "paused", "true", 25},
-                        Case{true, "3", "offline-report", "true", 25}, Case{true, "3", "none", "false", 25},
-                        Case{true, "3", "media-empty-error", "true", 27},
-                        Case{true, "4", "toner-low-warning, media-needed", "true", 27},
-                        Case{true, "5", "paused,media-empty", "true", 27},
-                        Case{true, "3", "toner-low-warning", "true", 0}, Case{true, "", "", "", 0}}) {
+  for (const Case& c :
+       {Case{false, "", "", "", 25}, Case{true, "3", "none", "true", 0}, Case{true, "4", "none", "true", 0},
+        Case{true, "5", "paused", "true", 25}, Case{true, "3", "offline-report", "true", 25},
+        Case{true, "3", "none", "false", 25}, Case{true, "3", "media-empty-error", "true", 27},
+        Case{true, "4", "toner-low-warning, media-needed", "true", 27},
+        Case{true, "5", "paused,media-empty", "true", 27}, Case{true, "3", "toner-low-warning", "true", 0},
+        Case{true, "", "", "", 0}}) {
     const auto got = platform::ClassifyDestination(c.found, c.state, c.reasons, c.accepting);
     EXPECT_EQ(got ? static_cast<int>(*got) : 0, c.code) << c.state << " " << c.reasons << " " << c.accepting;
   }

@@ -57,9 +57,7 @@ void BM_DrawPage(benchmark::State& st) {
   }
   st.counters["lines"] = n;
 }
-BENCHMARK(BM_DrawPage)
-    ->ArgsProduct({{6'300, 2'000'000}, {0, 1, 2}})
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawPage)->ArgsProduct({{6'300, 2'000'000}, {0, 1, 2}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace korvanda

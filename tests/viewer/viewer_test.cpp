@@ -114,9 +114,10 @@ TEST(Viewer, EveryScrollKey) {
       {10, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down"}, 1, true},
       {100, {"End"}, 78, false},
       {100, {"End", "Up", "PgDn"}, 97, false},  // PgDn from 77 to 97: still on the file
-      {100, {"PgDn", "PgDn", "PgDn", "PgDn", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down",
-             "Down", "PgDn"},
-       78, true},  // PgDn from top line 90
+      {100,
+       {"PgDn", "PgDn", "PgDn", "PgDn", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "PgDn"},
+       78,
+       true},  // PgDn from top line 90
       {100, {"PgDn", "PgDn", "PgUp"}, 21, false},
       {100, {"Up", "PgUp"}, 1, false},
       {100, {"PgDn", "Home"}, 1, false},
@@ -178,7 +179,9 @@ TEST(Viewer, LongLinesWrapAfterTheStoresLimitAndPrintWhole) {
 
 TEST(Viewer, ControlBytesShowAsCharacters) {
   ViewerRun r;
-  static const char kBytes[] = "\x1b[2J\x1b]0;title\x07\x00\xff\xc3\x28\x9b" "1m\t\b";
+  static const char kBytes[] =
+      "\x1b[2J\x1b]0;title\x07\x00\xff\xc3\x28\x9b"
+      "1m\t\b";
   const std::string bytes(kBytes, sizeof kBytes - 1);
   r.h.dir.Write("Korvanda.doc", bytes + "\r\n");
   ASSERT_TRUE(r.Go({"3", "1"}));
@@ -371,7 +374,10 @@ TEST(ViewerPrint, AFileGoneBeforePrintingIsAMissingFile) {
 }
 
 TEST(Viewer, EveryKindOfLineEndAndCtrlZ) {
-  ViewerRun r(std::string("cr\rlf\ncrlf\r\n\r\n\rlast\x1a" "after the end\r\n", 35));
+  ViewerRun r(
+      std::string("cr\rlf\ncrlf\r\n\r\n\rlast\x1a"
+                  "after the end\r\n",
+                  35));
   ASSERT_TRUE(r.Go({"3", "1"}));
   EXPECT_EQ(r.program.viewer().line_count, 6);
   for (int row = 1; row <= 7; ++row) {
