@@ -16,6 +16,7 @@
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
+#include "tests/data/shipped_files.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 
@@ -24,10 +25,7 @@ namespace {
 
 using testing::ClassOf;
 
-std::filesystem::path ShippedFiles() {
-  const char* dir = std::getenv("KORVANDA_FILES");
-  return dir ? dir : KORVANDA_FILES_DIR;
-}
+using testing::ShippedFiles;
 
 struct Result {
   std::unique_ptr<data::DrawingCountTable> counts = std::make_unique<data::DrawingCountTable>();

@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
+#include "tests/data/shipped_files.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 
@@ -238,10 +239,7 @@ TEST(LoadPretestCounts, HugeItemsAndManyLookUpsOfOneFinishQuickly) {
   EXPECT_EQ(ball_set[80], ' ');
 }
 
-std::filesystem::path ShippedFiles() {
-  const char* dir = std::getenv("KORVANDA_FILES");
-  return dir ? dir : KORVANDA_FILES_DIR;
-}
+using testing::ShippedFiles;
 
 TEST(ShippedFiles, PretestFileAgreesWithTheReferenceAndCountsEveryDay) {
   testing::Harness h;

@@ -7,6 +7,7 @@
 #include "data/text_pieces.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
+#include "tests/data/shipped_files.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
@@ -14,10 +15,7 @@ namespace {
 
 using testing::ClassOf;
 
-std::filesystem::path ShippedFiles() {
-  const char* dir = std::getenv("KORVANDA_FILES");
-  return dir ? dir : KORVANDA_FILES_DIR;
-}
+using testing::ShippedFiles;
 
 TEST(NormaliseNumbers, PiecesOfOneOrTwoCharactersEachFollowedByABlank) {
   struct Case {

@@ -21,11 +21,12 @@
 #include <thread>
 
 #include "tests/support/harness.h"
+#include "tests/support/pty.h"
 
 namespace korvanda::platform {
 namespace {
 
-bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using testing::Has;
 
 // forkpty's child is the session leader, as a shell is; it starts the
 // program in a process group of its own in the terminal's foreground, and
@@ -80,27 +81,8 @@ class JobOnPty {
   int master() const { return master_; }
 
   // Output until `until` shows (or 10 s pass), then until quiet for 300 ms.
-  std::string Read(const std::string& until) {
-    std::string got;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool seen = false;
-    while (std::chrono::steady_clock::now() < give_up) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, seen ? 300 : 1000) <= 0) {
-        if (seen) break;
-        continue;
-      }
-      char buf[8192];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      got.append(buf, static_cast<std::size_t>(n));
-      seen = seen || Has(got, until);
-    }
-    return got;
-  }
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
+  std::string Read(const std::string& until) { return testing::ReadPty(master_, until); }
+  void Send(const std::string& bytes) { ASSERT_TRUE(testing::WritePty(master_, bytes)); }
   // The program's wait status, once it has ended.
   int Status() {
     int status = -1;

@@ -16,11 +16,12 @@
 
 #include "platform/display.h"
 #include "platform/terminal.h"
+#include "tests/support/pty.h"
 
 namespace korvanda::platform {
 namespace {
 
-bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using testing::Has;
 
 // The child: a text screen with HELLO, shown until 'q'; 'a' changes one
 // cell, 'g' switches to a graphics mode. With ask_graphics the terminal is

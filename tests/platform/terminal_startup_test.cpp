@@ -14,11 +14,12 @@
 
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
+#include "tests/support/pty.h"
 
 namespace korvanda::platform {
 namespace {
 
-bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+using testing::Has;
 
 // The shared objects mapped into a process.
 std::string Maps(pid_t pid) { return testing::ReadFile("/proc/" + std::to_string(pid) + "/maps"); }
@@ -51,27 +52,8 @@ class Program {
   pid_t pid() const { return pid_; }
 
   // Output until `until` shows (or 10 s pass), then until quiet for 300 ms.
-  std::string Read(const std::string& until) {
-    std::string got;
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    bool seen = false;
-    while (std::chrono::steady_clock::now() < give_up) {
-      pollfd p{master_, POLLIN, 0};
-      if (poll(&p, 1, seen ? 300 : 1000) <= 0) {
-        if (seen) break;
-        continue;
-      }
-      char buf[8192];
-      const ssize_t n = read(master_, buf, sizeof buf);
-      if (n <= 0) break;
-      got.append(buf, static_cast<std::size_t>(n));
-      seen = seen || Has(got, until);
-    }
-    return got;
-  }
-  void Send(const std::string& bytes) {
-    ASSERT_EQ(write(master_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-  }
+  std::string Read(const std::string& until) { return testing::ReadPty(master_, until); }
+  void Send(const std::string& bytes) { ASSERT_TRUE(testing::WritePty(master_, bytes)); }
 
  private:
   int master_ = -1;
