@@ -124,10 +124,7 @@ void BM_WinningDateIndex(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
   const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
-  const data::WinningItems items = [&winums](const std::function<void(std::string_view)>& each) {
-    platform::ItemReader in(winums);
-    while (!in.AtEnd()) each(in.Next());
-  };
+  const data::WinningItems items = data::WinningItemsOf(winums);
   for (auto _ : state) {
     data::WinningDateIndex index(items);
     benchmark::DoNotOptimize(&index);

@@ -43,16 +43,6 @@ std::string KeepNumberChars(std::string_view text) {
   return out;
 }
 
-void BlanksForDashes(char* bytes, std::size_t size) {
-  // In groups of a fixed size, which the compiler turns into vector code.
-  constexpr std::size_t kGroup = 16;
-  std::size_t i = 0;
-  for (; i + kGroup <= size; i += kGroup) {
-    for (std::size_t k = 0; k < kGroup; ++k) bytes[i + k] = bytes[i + k] == '-' ? ' ' : bytes[i + k];
-  }
-  for (; i < size; ++i) bytes[i] = bytes[i] == '-' ? ' ' : bytes[i];
-}
-
 void BallSetBuilder::OtherItem(std::string_view item, const Marks& m, bool emit) {
   if (m.set) {
     if (BallSetOf(item.back()) != 0) {
@@ -90,24 +80,37 @@ char* BallSetBuilder::Room(std::size_t bytes) {
 
 void BallSetBuilder::AppendPlain(std::string_view numbers) {
   char* p = Room(key_.size() + 2 + numbers.size() + 2);
-  // The usual key of two characters and numbers of fifteen: copies of a
-  // known size, without a call.
-  if (key_.size() == 2) {
-    std::memcpy(p, key_.data(), 2);
-  } else {
-    std::copy(key_.begin(), key_.end(), p);
-  }
-  p += key_.size();
+  p = std::copy(key_.begin(), key_.end(), p);
   *p++ = ' ';
   *p++ = ' ';
-  if (numbers.size() == 15) {
-    std::memcpy(p, numbers.data(), 15);
-  } else {
-    std::copy(numbers.begin(), numbers.end(), p);
-  }
-  p += numbers.size();
+  // A plain item's numbers hold digits, dashes and blanks only.
+  for (const char c : numbers) *p++ = c == '-' ? ' ' : c;
   *p++ = '\r';
   *p = '\n';
+}
+
+void BallSetBuilder::TakeDay(const UsualDay& day, bool emit) {
+  key_.assign({day.set, day.machine});
+  key_fresh_ = true;
+  if (!emit || day.lines == 0) return;
+  // Each line is the key, two blanks, the fifteen number characters with
+  // their dashes (at 3, 6, 9 and 12) made blanks, and CR LF: 21 bytes,
+  // written as a few words.
+  constexpr std::uint64_t kDash = '-' ^ ' ';
+  constexpr std::uint64_t kLow = kDash << 24 | kDash << 48;   // bytes 0-7: dashes at 3 and 6
+  constexpr std::uint64_t kHigh = kDash << 16 | kDash << 40;  // bytes 7-14: dashes at 9 and 12
+  constexpr std::size_t kLine = 21;
+  char* p = Room(kLine * day.lines);
+  const char head[4] = {day.set, day.machine, ' ', ' '};
+  for (std::size_t i = 0; i < day.lines; ++i, p += kLine) {
+    const std::uint64_t low = plain_line::Load8(day.chars[i]) ^ kLow;
+    const std::uint64_t high = plain_line::Load8(day.chars[i] + 7) ^ kHigh;
+    std::memcpy(p, head, 4);
+    std::memcpy(p + 4, &low, 8);
+    std::memcpy(p + 11, &high, 8);
+    p[19] = '\r';
+    p[20] = '\n';
+  }
 }
 
 }  // namespace korvanda::data

@@ -8,16 +8,13 @@
 #include <string_view>
 
 #include "data/pretest_scan.h"
+#include "data/usual_day.h"
 
 namespace korvanda::data {
 
 // Every digit and point kept, every dash and blank turned into one blank,
 // everything else dropped; appended to out.
 void AppendNumberChars(std::string_view text, std::string& out);
-
-// The file never holds a dash: the lines are built with the dashes of plain
-// items copied as they are, and turned into blanks here, a block at a time.
-void BlanksForDashes(char* bytes, std::size_t size);
 
 class BallSetBuilder {
  public:
@@ -39,8 +36,12 @@ class BallSetBuilder {
     if (emit) AppendPlain(line.item.substr(line.numbers_at));
   }
 
-  // The lines so far, dashes still in them; taken by the caller, who may
-  // change the string until the next item.
+  // A usual day: its machine and ball set make the key, and each pre-test
+  // line gives a line.
+  void TakeDay(const UsualDay& day, bool emit = true);
+
+  // The lines so far; taken by the caller, who may change the string until
+  // the next item.
   std::string& lines() {
     SyncUsed();
     lines_.resize(used_);
@@ -56,8 +57,9 @@ class BallSetBuilder {
 
  private:
   void OtherItem(std::string_view item, const Marks& m, bool emit);
-  // The line of a plain pre-test item from its numbers: every head keeps two
-  // blanks (the one after its first word and the dash of PRE-TEST).
+  // The line of a plain pre-test item from its numbers, dashes made blanks:
+  // every head keeps two blanks (the one after its first word and the dash
+  // of PRE-TEST).
   void AppendPlain(std::string_view numbers);
 
   // lines_ is written a few KB ahead of its first used_ bytes, so a line

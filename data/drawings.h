@@ -74,7 +74,8 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
                                const ProgressStep& step = {}, const LoadSplit& split = {},
                                const std::function<void()>& meanwhile = {});
 
-// The text-level passes: pretest_text in capitals, as the readers see it.
+// The text-level passes over pretest_text as a file holds it; the readers
+// see its items in capitals.
 std::string BallSetText(std::string_view pretest_text, const ProgressStep& step = {}, const LoadSplit& split = {});
 // winums reads WINUMS.DTA's text, on the first ball-set day that needs it.
 void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,

@@ -14,6 +14,7 @@
 #include "data/ball_set_builder.h"
 #include "data/pretest_counter.h"
 #include "data/pretest_scan.h"
+#include "data/usual_day.h"
 #include "platform/cores.h"
 #include "platform/textfile.h"
 
@@ -107,8 +108,28 @@ void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, st
     p.end = static_cast<std::size_t>(static_cast<const char*>(z) - p.bytes.data());
     p.ends_text = true;
   }
-  ToCapitals(p.bytes.data() + p.begin, p.end - p.begin);
 }
+
+// The items are read in capitals; but a usual day is checked byte for byte
+// against capitals, so only what is read item by item needs them: each
+// line from where that reading begins in it, made capitals once.
+class Capitals {
+ public:
+  Capitals(char* text, std::size_t size) : text_(text), end_(text + size), done_(text) {}
+
+  void LineFrom(const char* at) {
+    if (at < done_) return;
+    char* const from = text_ + (at - text_);
+    void* const lf = std::memchr(from, '\n', static_cast<std::size_t>(end_ - from));
+    done_ = lf == nullptr ? end_ : static_cast<char*>(lf) + 1;
+    ToCapitals(from, static_cast<std::size_t>(done_ - from));
+  }
+
+ private:
+  char* text_ = nullptr;
+  char* end_ = nullptr;
+  char* done_ = nullptr;  // capitals up to here
+};
 
 // The index of WINUMS.DTA, made once; its failure raised wherever it is needed.
 class IndexOnce {
@@ -146,11 +167,24 @@ class InOrder {
       : load_(load),
         counter_(CountsOrSpare(load.counts), [&index](std::string_view date) { return index.Get().Find(date); }) {}
 
-  void Read(std::string_view text) {
+  void Read(char* bytes, std::size_t size) {
+    const std::string_view text(bytes, size);
     platform::ItemReader in(text);
+    Capitals capitals(bytes, size);
     const bool lines = static_cast<bool>(load_.lines);
     PlainLine plain;
+    UsualDay day;
     while (!in.AtEnd()) {
+      if (counter_.TakesPlain()) {
+        if (const std::size_t n = ReadUsualDay(in.rest(), day)) {
+          in.Skip(n);
+          builder_.TakeDay(day, lines);
+          items_ += day.items();
+          passes_ += day.passes();
+          CountDay(day);
+          continue;
+        }
+      }
       ++items_;
       if (const std::size_t n = UsualPretestLine(in.rest(), plain)) {
         in.Skip(n);
@@ -164,6 +198,7 @@ class InOrder {
         ++passes_;
         continue;
       }
+      capitals.LineFrom(in.position());
       const std::string_view item = in.Next();
       const Marks m = scan_.Scan(item);
       builder_.Item(item, m, lines);
@@ -206,7 +241,6 @@ class InOrder {
   void FlushLines() {
     std::string& lines = builder_.lines();
     if (lines.empty()) return;
-    BlanksForDashes(lines.data(), lines.size());
     if (load_.lines) load_.lines(lines);
     lines.clear();
   }
@@ -237,6 +271,16 @@ class InOrder {
     if (!counter_.TakesPlain()) return Count(plain.item, plain.marks());
     counter_.Plain(plain, load_.counts != nullptr && !failure_);
     return true;
+  }
+
+  // A usual day through the counter, which carries all of it before it
+  // counts: a failure leaves nothing to redo.
+  void CountDay(const UsualDay& day) {
+    try {
+      counter_.TakeDay(day, load_.counts != nullptr && !failure_);
+    } catch (...) {
+      failure_ = std::current_exception();
+    }
   }
 
   // One item through the counter; a failure stops the counting, not the
@@ -382,6 +426,7 @@ class Pieces {
     };
     const std::string_view text = p.Text();
     platform::ItemReader in(text);
+    Capitals capitals(p.bytes.data() + p.begin, p.end - p.begin);
     // The first piece begins with what the text begins with: no guess.
     bool keeping = index == 0;
     const auto begin_keeping = [&](std::size_t at) {
@@ -395,9 +440,20 @@ class Pieces {
     long items = 0;
     long passes = 0;
     PlainLine plain;
+    UsualDay day;
     while (!in.AtEnd()) {
       if (!keeping && b.key_fresh() && c.fresh()) {
         begin_keeping(static_cast<std::size_t>(in.position() - text.data()));
+      }
+      if (c.TakesPlain()) {
+        if (const std::size_t n = ReadUsualDay(in.rest(), day)) {
+          in.Skip(n);
+          b.TakeDay(day, keeping && want_lines);
+          c.TakeDay(day, keeping && want_counts);
+          items += keeping ? day.items() : 0;
+          passes += keeping ? day.passes() : 0;
+          continue;
+        }
       }
       items += keeping;
       if (const std::size_t n = UsualPretestLine(in.rest(), plain); n != 0 && c.TakesPlain()) {
@@ -412,6 +468,7 @@ class Pieces {
         passes += keeping;
         continue;
       }
+      capitals.LineFrom(in.position());
       const std::string_view item = in.Next();
       const Marks m = scan.Scan(item);
       b.Item(item, m, keeping && want_lines);
@@ -425,7 +482,6 @@ class Pieces {
     p.passes = passes;
     p.key_after = b.key();
     p.carried_after = c.carried();
-    BlanksForDashes(b.lines().data(), b.lines().size());
     LookUpDays(c.days(), p);
     give_back();
     p.counted = true;
@@ -522,14 +578,14 @@ std::exception_ptr RunPretestLoad(const PretestLoad& load) {
       ReadPiece(load.read, load.size, piece_bytes, i, p);
     }
     if (by_worker && p.counted) {
-      in_order.Read(std::string_view(p.bytes.data() + p.begin, p.counted_from - p.begin));
+      in_order.Read(p.bytes.data() + p.begin, p.counted_from - p.begin);
       if (in_order.Carries(p)) {
         in_order.Take(p, index);
       } else {
-        in_order.Read(std::string_view(p.bytes.data() + p.counted_from, p.end - p.counted_from));
+        in_order.Read(p.bytes.data() + p.counted_from, p.end - p.counted_from);
       }
     } else {
-      in_order.Read(p.Text());
+      in_order.Read(p.bytes.data() + p.begin, p.end - p.begin);
     }
     const bool ends = p.ends_text;
     pieces->Release(i);

@@ -11,6 +11,7 @@
 
 #include "data/count_table.h"
 #include "data/pretest_scan.h"
+#include "data/usual_day.h"
 
 namespace korvanda::data {
 
@@ -56,6 +57,20 @@ class PretestCounter {
   // Counts a plain line (which ends a pass); only when TakesPlain.
   void Plain(const PlainLine& line, bool emit = true) {
     if (emit && c_.date_size != 0) Count(line.numbers, line.kind);
+  }
+
+  // A usual day (only when TakesPlain): its date, machine and set carried,
+  // then its winning drawing and pre-test lines counted. All it carries is
+  // set before anything is counted, so a count that fails leaves it right.
+  void TakeDay(const UsualDay& day, bool emit = true) {
+    c_.date = day.date;
+    c_.date_size = 8;
+    c_.machine = day.machine - '0';
+    c_.set = day.set - 'A' + 1;
+    date_fresh_ = machine_fresh_ = set_fresh_ = true;
+    if (!emit) return;
+    BallSetDay();
+    for (std::size_t i = 0; i < day.lines; ++i) Count(day.numbers[i], day.kinds[i]);
   }
 
   // A date item last in the file: its year item is read past the end.

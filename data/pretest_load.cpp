@@ -19,19 +19,19 @@ namespace {
 
 // WINUMS.DTA's items from a text got when first needed.
 WinningItems ItemsOfText(const std::function<std::string()>& winums) {
-  return [&winums](const std::function<void(std::string_view)>& each) {
+  return [&winums](const std::function<void(platform::BlockItemReader&)>& read) {
     const std::string text = winums();
-    platform::ItemReader in(text);
-    while (!in.AtEnd()) each(in.Next());
+    platform::BlockItemReader in(text);
+    read(in);
   };
 }
 
 // WINUMS.DTA's items from the file, read when first needed.
 WinningItems ItemsOfFile(const platform::FileSystem& files) {
-  return [&files](const std::function<void(std::string_view)>& each) {
+  return [&files](const std::function<void(platform::BlockItemReader&)>& read) {
     platform::InputFile file(files, "WINUMS.DTA");
     platform::BlockItemReader in(file);
-    while (!in.AtEnd()) each(in.Next());
+    read(in);
   };
 }
 

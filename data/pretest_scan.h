@@ -124,8 +124,10 @@ inline int Kind(std::string_view s) {
   }
 }
 
-// " 05-12-19-25-33" at t: the numbers 1-39 of its five pieces. The layout
-// is checked eight bytes at a time (bytes 0-7 and 7-14), not byte by byte.
+// " 05-12-19-25-33" at t, five numbers of 1 to 39: the numbers. The
+// layout is checked, and the numbers read, eight bytes at a time (bytes 0-7
+// and 7-14), not byte by byte. Any other numbers (00, 40 to 99) are left to
+// the general reading.
 [[gnu::always_inline]] inline bool UsualNumbers(const char* t, FirstFive& f) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   // Where the blank and the dashes lie, and the digits, in each word.
@@ -135,6 +137,10 @@ inline int Kind(std::string_view s) {
   constexpr std::uint64_t kDigitsHigh = 0xffff00ffff00ffffu;  // bytes 7, 8, 10, 11, 13, 14
   constexpr std::uint64_t kWantLow = Word8(" 00-00-0", 0) & kSepsLow;
   constexpr std::uint64_t kWantHigh = Word8("00-00-00", 0) & kSepsHigh;
+  // The bytes that hold a number once read: 1 and 4 of the first word, 0,
+  // 3 and 6 of the second.
+  constexpr std::uint64_t kValuesLow = 0x000000ff0000ff00u;
+  constexpr std::uint64_t kValuesHigh = 0x00ff0000ff0000ffu;
   const std::uint64_t low = Load8(t);
   const std::uint64_t high = Load8(t + 7);
   // A byte of d is below 10 exactly when the byte of t is a digit; the sum
@@ -143,16 +149,27 @@ inline int Kind(std::string_view s) {
     const std::uint64_t d = w ^ (0x30 * kOnes);
     return (((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & (0x80 * kOnes);
   };
-  const std::uint64_t bad = ((low & kSepsLow) ^ kWantLow) | ((high & kSepsHigh) ^ kWantHigh) |
-                            (non_digits(low) & kDigitsLow) | (non_digits(high) & kDigitsHigh);
-  if (bad != 0) return false;
-  unsigned count = 0;
-  for (std::size_t at = 1; at < 15; at += 3) {
-    const unsigned value = static_cast<unsigned>((t[at] - '0') * 10 + (t[at + 1] - '0'));
-    f.numbers[count] = static_cast<std::uint8_t>(value);
-    count += value - 1 < 39;
+  if ((((low & kSepsLow) ^ kWantLow) | ((high & kSepsHigh) ^ kWantHigh) | (non_digits(low) & kDigitsLow) |
+       (non_digits(high) & kDigitsHigh)) != 0) {
+    return false;
   }
-  f.count = static_cast<std::uint8_t>(count);
+  // Each digit's value, then ten times a byte plus the byte after it: at a
+  // tens digit, its number (at most 99, so no byte carries into the next).
+  const auto values = [](std::uint64_t w, std::uint64_t digits) {
+    const std::uint64_t d = (w ^ (0x30 * kOnes)) & digits;
+    return d * 10 + (d >> 8);
+  };
+  const std::uint64_t v_low = values(low, kDigitsLow) & kValuesLow;
+  const std::uint64_t v_high = values(high, kDigitsHigh) & kValuesHigh;
+  // 1 to 39: v + 88 stays below 128, and v + 127 reaches it.
+  const auto out_of_range = [](std::uint64_t v, std::uint64_t at) {
+    return ((v + 0x58 * kOnes) | ~(v + 0x7f * kOnes)) & (0x80 * kOnes) & at;
+  };
+  if ((out_of_range(v_low, kValuesLow) | out_of_range(v_high, kValuesHigh)) != 0) return false;
+  f.numbers = {static_cast<std::uint8_t>(v_low >> 8), static_cast<std::uint8_t>(v_low >> 32),
+               static_cast<std::uint8_t>(v_high), static_cast<std::uint8_t>(v_high >> 24),
+               static_cast<std::uint8_t>(v_high >> 48)};
+  f.count = 5;
   return true;
 }
 

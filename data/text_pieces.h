@@ -27,6 +27,47 @@ inline long LineNumberAt(std::string_view text, std::size_t offset) {
   return line;
 }
 
+// A line of a drawing in the usual layout at the start of a text: a date
+// of digits "DD/DD/DD", then only digits, blanks and dashes up to its line
+// end or the end of the text. Such a line is one item, the line without its
+// line end and trailing blanks. Returns the bytes of the line with its line
+// end (0 for any other text) and sets item; dashes says whether it held any
+// after the date.
+inline std::size_t DrawingLine(std::string_view text, std::string_view& item, bool& dashes) {
+  const std::size_t n = text.size();
+  if (n < 8 || text[2] != '/' || text[5] != '/') return 0;
+  for (const std::size_t k : {0u, 1u, 3u, 4u, 6u, 7u}) {
+    if (!IsDigit(text[k])) return 0;
+  }
+  std::size_t i = 8;
+  std::size_t last = 8;  // after the last character that is not a blank
+  bool dash = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      last = i + 1;
+    } else if (c == '-') {
+      dash = true;
+      last = i + 1;
+    } else if (c != ' ') {
+      break;
+    }
+  }
+  std::size_t end = i;
+  if (i < n) {
+    if (text[i] == '\n') {
+      end = i + 1;
+    } else if (text[i] == '\r') {
+      end = i + 1 < n && text[i + 1] == '\n' ? i + 2 : i + 1;
+    } else {
+      return 0;
+    }
+  }
+  item = text.substr(0, last);
+  dashes = dash;
+  return end;
+}
+
 // Separators given as the characters that separate.
 struct SeparatedBy {
   std::string_view chars;

@@ -46,7 +46,31 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
   // lines; it grows, and so is cleared, only for a line that does not fit.
   std::size_t used = out.size();
   out.resize(std::max(out.capacity(), used + 256));
+  // A drawing's line: its first nine characters, its numbers from the
+  // ninth on normalised, CR LF.
+  const auto put = [&](std::string_view drawing) {
+    const std::size_t most = 9 + 2 * (drawing.size() - 8) + 2;
+    if (out.size() - used < most) out.resize(std::max(2 * out.size(), used + most));
+    char* p = std::copy_n(drawing.begin(), std::min<std::size_t>(9, drawing.size()), out.data() + used);
+    p = PutNormalisedNumbers(drawing.substr(8), p);
+    *p++ = '\r';
+    *p++ = '\n';
+    used = static_cast<std::size_t>(p - out.data());
+    if (sink && used >= kBlockBytes) {
+      sink(std::string_view(out.data(), used));
+      used = 0;
+    }
+  };
   while (!in.AtEnd()) {
+    // Most lines are a drawing in the usual layout, one item that holds no
+    // end marker: read without cutting the text into items.
+    std::string_view line;
+    bool dashes = false;
+    if (const std::size_t n = DrawingLine(in.rest(), line, dashes)) {
+      in.Skip(n);
+      put(line);
+      continue;
+    }
     const std::size_t offset = offset_of();
     const std::string_view item = in.Next();
     if (item.find("payoff history") != std::string_view::npos) break;
@@ -58,19 +82,7 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
         throw platform::Failure(platform::ErrorClass::Other, place(offset) + ": the drawing \"" + std::string(drawing) +
                                                                  "\" is shorter than its date (MM/DD/YY)");
       }
-      const std::string_view head = drawing.substr(0, 9);
-      const std::string_view numbers = drawing.substr(8);
-      const std::size_t most = head.size() + 2 * numbers.size() + 2;
-      if (out.size() - used < most) out.resize(std::max(2 * out.size(), used + most));
-      char* p = std::copy(head.begin(), head.end(), out.data() + used);
-      p = PutNormalisedNumbers(numbers, p);
-      *p++ = '\r';
-      *p++ = '\n';
-      used = static_cast<std::size_t>(p - out.data());
-      if (sink && used >= kBlockBytes) {
-        sink(std::string_view(out.data(), used));
-        used = 0;
-      }
+      put(drawing);
     }
   }
   out.resize(used);

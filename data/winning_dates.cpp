@@ -16,29 +16,70 @@ int DateCode(std::string_view d) {
   return (year * 12 + month - 1) * 100 + (d[3] - '0') * 10 + (d[4] - '0');
 }
 
+WinningItems WinningItemsOf(std::string_view text) {
+  return [text](const std::function<void(platform::BlockItemReader&)>& read) {
+    platform::BlockItemReader in(text);
+    read(in);
+  };
+}
+
 WinningDateIndex::WinningDateIndex(const WinningItems& items)
     : items_(items), first_item_(static_cast<std::size_t>(kDateCodes), 0) {
-  std::uint32_t i = 0;
-  items_([&](std::string_view s) {
-    ++i;
-    // A date is found by its first slash: an item holds one or two, and
-    // memchr passes the bytes between them.
-    if (s.size() >= 8) {
-      const char* const last = s.data() + s.size() - 6;  // the last place of a date's first slash
-      for (const char* q = s.data() + 2; q <= last; ++q) {
-        q = static_cast<const char*>(std::memchr(q, '/', static_cast<std::size_t>(last - q) + 1));
-        if (q == nullptr) break;
-        if (q[3] != '/') continue;
-        const int code = DateCode(std::string_view(q - 2, 8));
-        if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0)
-          first_item_[static_cast<std::size_t>(code)] = i;
+  items_([this](platform::BlockItemReader& in) {
+    while (!in.AtEnd()) {
+      // Most lines are a date and numbers, one item each, read here without
+      // cutting the text into items.
+      std::string_view item;
+      bool dashes = false;
+      if (const std::size_t n = DrawingLine(in.rest(), item, dashes); n != 0 && !dashes) {
+        in.Skip(n);
+        AddUsual(item);
+      } else {
+        Add(in.Next());
       }
     }
-    // The numbers a look-up counts: trailing blanks removed, the first nine
-    // characters dropped.
-    const std::string_view t = TrimRight(s);
-    numbers_.push_back(BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{}));
   });
+}
+
+void WinningDateIndex::Add(std::string_view s) {
+  const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
+  // A date is found by its first slash: an item holds one or two, and
+  // memchr passes the bytes between them.
+  if (s.size() >= 8) {
+    const char* const last = s.data() + s.size() - 6;  // the last place of a date's first slash
+    for (const char* q = s.data() + 2; q <= last; ++q) {
+      q = static_cast<const char*>(std::memchr(q, '/', static_cast<std::size_t>(last - q) + 1));
+      if (q == nullptr) break;
+      if (q[3] != '/') continue;
+      const int code = DateCode(std::string_view(q - 2, 8));
+      if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0)
+        first_item_[static_cast<std::size_t>(code)] = i;
+    }
+  }
+  // The numbers a look-up counts: trailing blanks removed, the first nine
+  // characters dropped.
+  const std::string_view t = TrimRight(s);
+  numbers_.push_back(BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{}));
+}
+
+void WinningDateIndex::AddUsual(std::string_view s) {
+  const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
+  // Its one date is its first eight characters; then digits and blanks.
+  if (const int code = DateCode(s.substr(0, 8)); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
+    first_item_[static_cast<std::size_t>(code)] = i;
+  }
+  FirstFive& f = numbers_.emplace_back();
+  const char* p = s.data() + std::min<std::size_t>(9, s.size());
+  const char* const end = s.data() + s.size();
+  while (p < end && f.count < 5) {
+    if (*p == ' ') {
+      ++p;
+      continue;
+    }
+    unsigned value = static_cast<unsigned>(*p++ - '0');
+    if (p < end && IsDigit(*p)) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    if (value - 1 < 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+  }
 }
 
 std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date) const {
@@ -61,11 +102,14 @@ const FirstFive* WinningDateIndex::Find(std::string_view date) {
     if (!map) {
       map.emplace();
       int k = 0;
-      items_([&](std::string_view s) {
-        for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {
-          if (s[j + 2] == '/' && s[j + 5] == '/') map->emplace(s.substr(j, date.size()), k);
+      items_([&](platform::BlockItemReader& in) {
+        while (!in.AtEnd()) {
+          const std::string_view s = in.Next();
+          for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {
+            if (s[j + 2] == '/' && s[j + 5] == '/') map->emplace(s.substr(j, date.size()), k);
+          }
+          ++k;
         }
-        ++k;
       });
     }
     const auto it = map->find(std::string(date));

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "data/pretest_scan.h"
+#include "platform/textfile.h"
 
 namespace korvanda::data {
 
-// Calls back with every item of WINUMS.DTA, in order.
-using WinningItems = std::function<void(const std::function<void(std::string_view)>&)>;
+// Calls back with a reader of WINUMS.DTA's items, from the first.
+using WinningItems = std::function<void(const std::function<void(platform::BlockItemReader&)>&)>;
+
+// WINUMS.DTA's items from a text, which must outlive them.
+WinningItems WinningItemsOf(std::string_view text);
 
 // A date is always "MM/DD/" and up to two more characters, so only places
 // with slashes three characters apart can hold it. Dates of digits are found
@@ -37,6 +41,8 @@ class WinningDateIndex {
 
  private:
   std::optional<int> ItemWithoutMaps(std::string_view date) const;
+  void Add(std::string_view item);
+  void AddUsual(std::string_view item);
 
   const WinningItems& items_;
   std::vector<std::uint32_t> first_item_;  // by date code: the first item holding it, plus 1; 0 none

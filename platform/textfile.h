@@ -78,6 +78,12 @@ class BlockItemReader {
   // At the end: Failure(kReadPastEnd).
   std::string_view Next();
 
+  // The whole lines held from the next item on, valid once AtEnd has said
+  // false; and a skip past bytes of them that the caller has read as items
+  // itself.
+  std::string_view rest() const { return items_.rest(); }
+  void Skip(std::size_t n) { items_.Skip(n); }
+
   // How many bytes of the text come before the next item; valid once AtEnd
   // has said false.
   std::size_t offset() const { return front_ + static_cast<std::size_t>(items_.position() - buf_.get()); }

@@ -42,10 +42,7 @@ struct Result {
 // The load over `read`, which says the text has `size` bytes.
 Result Load(std::size_t size, const data::ReadAt& read, const std::string& winums, const data::LoadSplit& split) {
   Result r;
-  const data::WinningItems items = [&winums](const std::function<void(std::string_view)>& each) {
-    platform::ItemReader in(winums);
-    while (!in.AtEnd()) each(in.Next());
-  };
+  const data::WinningItems items = data::WinningItemsOf(winums);
   data::PretestLoad load;
   load.size = size;
   load.read = read;

@@ -1,4 +1,5 @@
 #include "data/pretest_scan.h"
+#include "data/usual_day.h"
 
 #include <gtest/gtest.h>
 
@@ -90,11 +91,10 @@ TEST(PlainNumbers, AgreeWithTheNumberPieceSplitterOnDigitsDashesAndBlanks) {
     EXPECT_FALSE(data::PlainNumbers(other, f)) << other;
 }
 
-// The usual layout, checked a word at a time, rejects a wrong byte at any of
-// its fifteen places, whatever its value, and reads what a byte-wise walk
-// reads otherwise.
+// The usual layout, checked and read a word at a time, rejects a wrong byte
+// at any of its fifteen places whatever its value, and any number outside 1
+// to 39 at any of the five places; it reads what a byte-wise walk reads.
 TEST(UsualNumbers, EveryPlaceAndByteAgreeWithAByteWiseReading) {
-  const std::string usual = " 05-12-00-39-40";
   const auto bytewise = [](const std::string& t, data::FirstFive& f) {
     for (std::size_t at = 0; at < 15; at += 3) {
       if (t[at] != (at == 0 ? ' ' : '-') || !data::IsDigit(t[at + 1]) || !data::IsDigit(t[at + 2])) return false;
@@ -102,22 +102,89 @@ TEST(UsualNumbers, EveryPlaceAndByteAgreeWithAByteWiseReading) {
     f = data::FirstFive{};
     for (std::size_t at = 1; at < 15; at += 3) {
       const int value = (t[at] - '0') * 10 + (t[at + 1] - '0');
-      if (value >= 1 && value <= 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+      if (value < 1 || value > 39) return false;
+      f.numbers[f.count++] = static_cast<std::uint8_t>(value);
     }
     return true;
   };
+  const auto agree = [&](const std::string& t, const std::string& what) {
+    data::FirstFive word, bytes;
+    const bool by_word = data::plain_line::UsualNumbers(t.data(), word);
+    ASSERT_EQ(by_word, bytewise(t, bytes)) << what;
+    if (by_word) {
+      EXPECT_EQ(Numbers(word), Numbers(bytes)) << what;
+    }
+  };
+  const std::string usual = " 05-12-01-39-10";
   for (std::size_t place = 0; place < usual.size(); ++place) {
     for (int byte = 0; byte < 256; ++byte) {
       std::string t = usual;
       t[place] = static_cast<char>(byte);
-      data::FirstFive word, bytes;
-      const bool by_word = data::plain_line::UsualNumbers(t.data(), word);
-      ASSERT_EQ(by_word, bytewise(t, bytes)) << "place " << place << " byte " << byte;
-      if (by_word) {
-        EXPECT_EQ(Numbers(word), Numbers(bytes)) << "place " << place << " byte " << byte;
-      }
+      agree(t, "place " + std::to_string(place) + " byte " + std::to_string(byte));
     }
   }
+  for (std::size_t at = 1; at < 15; at += 3) {
+    for (int value = 0; value < 100; ++value) {
+      std::string t = usual;
+      t[at] = static_cast<char>('0' + value / 10);
+      t[at + 1] = static_cast<char>('0' + value % 10);
+      agree(t, "number at " + std::to_string(at) + " " + std::to_string(value));
+    }
+  }
+}
+
+// A whole usual day read at once: what it carries, its lines and the bytes it
+// takes; anything off the layout, to the byte, is left to the item reading.
+TEST(ReadUsualDay, TakesTheUsualLayoutOnly) {
+  const std::string head = "THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n";
+  const std::string line = "FIRST PRE-TEST: 04-01-03-27-29\r\n";
+  const std::string fifth = "FIFTH PRE-TEST: 39-15-07-27-20\r\n";
+  struct Case {
+    std::string text;
+    std::size_t taken;  // bytes; 0: not a usual day
+    std::string read;   // date machine set, then each line's kind and numbers, then the empty lines
+  };
+  const std::vector<Case> cases = {
+      {head + line + fifth + "\r\n" + head, head.size() + line.size() + fifth.size() + 2,
+       "06/15/23 2 C | 1: 4 1 3 27 29 | 5: 39 15 7 27 20 | empty 1"},
+      {"MONDAY, MAY 5, 1998\nDRAWING MACHINE 1\nBALL SET: I\n\n\nX", 52, "05/05/98 1 I | empty 2"},
+      {"SUNDAY, SEPTEMBER 05, 1999\rDRAWING MACHINE 3\rBALL SET: A\r" + line, 57 + line.size(),
+       "09/05/99 3 A | 1: 4 1 3 27 29"},
+      // Numbers outside 1 to 39 end the lines the day takes.
+      {head + line + "SECOND PRE-TEST: 04-40-03-27-29\r\n", head.size() + line.size(), "06/15/23 2 C | 1: 4 1 3 27 29"},
+      {"Thursday, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY, JUNE 15, 2023 \r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY, JUNE 15, 23\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY, JUNE 155, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY,JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"FUNDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY, JUNO 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 4\r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2 \r\nBALL SET: C\r\n" + line, 0, ""},
+      {"THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: J\r\n" + line, 0, ""},
+      {"THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nSET: C\r\n" + line, 0, ""},
+      // A CR last could be half of a CR LF: the day is not taken whole.
+      {head.substr(0, head.size() - 1), 0, ""},
+  };
+  for (const Case& c : cases) {
+    data::UsualDay day;
+    const std::size_t taken = data::ReadUsualDay(c.text, day);
+    EXPECT_EQ(taken, c.taken) << c.text;
+    if (taken == 0 || taken != c.taken) continue;
+    std::string read = std::string(day.date.data(), 8) + " " + day.machine + " " + day.set;
+    for (std::size_t i = 0; i < day.lines; ++i) {
+      read += " | " + std::to_string(day.kinds[i]) + ": " + Numbers(day.numbers[i]);
+      EXPECT_EQ(std::string(day.chars[i], 15).substr(0, 1), " ");
+    }
+    if (day.empty_lines > 0) read += " | empty " + std::to_string(day.empty_lines);
+    EXPECT_EQ(read, c.read) << c.text;
+  }
+  // At most eight lines: the rest are read one at a time.
+  std::string many = head;
+  for (int i = 0; i < 10; ++i) many += line;
+  data::UsualDay day;
+  EXPECT_EQ(data::ReadUsualDay(many, day), head.size() + 8 * line.size());
+  EXPECT_EQ(day.lines, 8);
 }
 
 }  // namespace

@@ -103,7 +103,11 @@ class Maker {
     std::string s;
     const int lines = Int(0, 40);
     for (int i = 0; i < lines; ++i) {
-      const int kind = Int(0, 12);
+      const int kind = Int(0, 14);
+      if (kind > 12) {
+        s += UsualDay(dates);
+        continue;
+      }
       if (kind < 3) {
         int month = Int(1, 12), day = Int(1, 31), year = 1990 + Int(6, 9);
         if (!dates.empty() && Chance(70)) {
@@ -129,6 +133,34 @@ class Maker {
       }
       s += LineEnd();
     }
+    return s;
+  }
+
+  // A whole day in the usual layout, now and then a little off it.
+  std::string UsualDay(const std::vector<std::string>& dates) {
+    static const char* const kDays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
+                                        "FRIDAY", "SATURDAY", "SUNDAY",    "Sunday"};
+    static const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
+                                          "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "june"};
+    static const char* const kHeads[] = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "fifth"};
+    int month = Int(1, 12), day = Int(1, 31), year = 1990 + Int(6, 9);
+    if (!dates.empty() && Chance(80)) {
+      const std::string& d = dates[static_cast<std::size_t>(Int(0, static_cast<int>(dates.size()) - 1))];
+      month = std::stoi(d.substr(0, 2));
+      day = std::stoi(d.substr(3, 2));
+      year = 1900 + std::stoi(d.substr(6, 2));
+    }
+    const std::string end = Chance(90) ? "\r\n" : LineEnd();
+    std::string s = std::string(Pick(kDays)) + ", " + kMonths[month - 1] + " " +
+                    (Chance(60) ? std::to_string(day) : Two(day)) + ", " + std::to_string(year) + end;
+    s += "DRAWING MACHINE " + std::to_string(Chance(95) ? Int(1, 3) : Int(0, 9)) + end;
+    s += "BALL SET: " + std::string(1, static_cast<char>('A' + (Chance(95) ? Int(0, 8) : Int(0, 25)))) + end;
+    for (int k = Int(0, 9); k > 0; --k) {
+      s += std::string(Pick(kHeads)) + " PRE-TEST:";
+      for (int n = 0; n < 5; ++n) s += (n ? "-" : " ") + Two(Chance(95) ? Int(1, 39) : Int(0, 99));
+      s += end;
+    }
+    for (int k = Int(0, 2); k > 0; --k) s += end;
     return s;
   }
 
@@ -210,17 +242,16 @@ std::string CheckWinningInput(std::string_view text) {
 }
 
 std::string CheckPretestInput(std::string_view text, std::string_view winums) {
-  // As a pre-test file.
-  std::string capitals(text);
-  data::ToCapitals(capitals);
+  // As a pre-test file, small letters and all: the readers see capitals.
+  const std::string pretest(text);
   {
-    const std::string bytes = data::BallSetText(capitals);
+    const std::string bytes = data::BallSetText(pretest);
     if (bytes != reference::BallSet(text).bytes) return "BALL_SET.DTA differs for " + Escaped(text);
   }
   auto counts = std::make_unique<data::DrawingCountTable>();
   const int code = Code([&] {
     data::CountPretestText(
-        capitals, [&] { return std::string(winums); }, *counts);
+        pretest, [&] { return std::string(winums); }, *counts);
   });
   const auto ref = reference::PretestCounts(text, winums);
   if (code != ref->failure) return "count failure differs for " + Escaped(text) + " with " + Escaped(winums);
@@ -231,7 +262,7 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
     long steps = 0;
     const int fused_code = Code([&] {
       data::LoadPretestText(
-          capitals, [&] { return std::string(winums); }, *fused, [&](const std::string& b) { bytes = b; },
+          pretest, [&] { return std::string(winums); }, *fused, [&](const std::string& b) { bytes = b; },
           [&] { ++steps; });
     });
     if (fused_code != code || bytes != reference::BallSet(text).bytes || (code == 0 && !(*fused == *counts))) {
@@ -246,7 +277,7 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
       long shared_steps = 0;
       const int shared_code = Code([&] {
         data::LoadPretestText(
-            capitals, [&] { return std::string(winums); }, *shared, [&](const std::string& b) { shared_bytes = b; },
+            pretest, [&] { return std::string(winums); }, *shared, [&](const std::string& b) { shared_bytes = b; },
             [&] { ++shared_steps; }, split);
       });
       if (shared_code != code || shared_bytes != bytes || shared_steps != steps ||

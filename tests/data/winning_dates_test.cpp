@@ -22,10 +22,9 @@ struct Index {
   explicit Index(std::string text) : winums(std::move(text)) {}
   std::string winums;
   int readings = 0;
-  data::WinningItems items = [this](const std::function<void(std::string_view)>& each) {
+  data::WinningItems items = [this](const std::function<void(platform::BlockItemReader&)>& read) {
     ++readings;
-    platform::ItemReader in(winums);
-    while (!in.AtEnd()) each(in.Next());
+    data::WinningItemsOf(winums)(read);
   };
   data::WinningDateIndex index{items};
 };

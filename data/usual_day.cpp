@@ -1,0 +1,178 @@
+#include "data/usual_day.h"
+
+#include <cstring>
+
+namespace korvanda::data {
+
+namespace {
+
+// The bytes of a line end at p (CR LF, LF, or a CR before anything else);
+// 0 when there is none, or when a CR is the last byte and could be half of
+// a CR LF.
+std::size_t LineEnd(const char* p, const char* end) {
+  if (p >= end) return 0;
+  if (*p == '\n') return 1;
+  if (*p != '\r' || p + 1 >= end) return 0;
+  return p[1] == '\n' ? 2 : 1;
+}
+
+// A fixed word at p, compared as words of a known size.
+template <std::size_t N>
+bool Starts(const char* p, const char* end, const char (&word)[N]) {
+  return static_cast<std::size_t>(end - p) >= N - 1 && std::memcmp(p, word, N - 1) == 0;
+}
+
+// A name of up to nine capitals at p, in one masked compare of eight bytes
+// and a ninth byte: p must have nine bytes after it.
+struct Name {
+  std::uint64_t first8 = 0;
+  std::uint64_t mask = 0;
+  char ninth = 0;
+  std::uint8_t size = 0;
+};
+constexpr Name MakeName(std::string_view s) {
+  Name n;
+  for (std::size_t k = 0; k < s.size() && k < 8; ++k) {
+    n.first8 |= static_cast<std::uint64_t>(static_cast<unsigned char>(s[k])) << (8 * k);
+    n.mask |= std::uint64_t{0xff} << (8 * k);
+  }
+  n.ninth = s.size() > 8 ? s[8] : 0;
+  n.size = static_cast<std::uint8_t>(s.size());
+  return n;
+}
+bool Is(const char* p, const Name& n) {
+  return (plain_line::Load8(p) & n.mask) == n.first8 && (n.size <= 8 || p[8] == n.ninth);
+}
+
+// The weekday at p, none of which holds a month name or a marker: its
+// length, 0 for anything else.
+std::size_t Weekday(const char* p) {
+  static constexpr std::array<Name, 7> kDays = {MakeName("MONDAY"),    MakeName("TUESDAY"), MakeName("THURSDAY"),
+                                                MakeName("WEDNESDAY"), MakeName("FRIDAY"),  MakeName("SATURDAY"),
+                                                MakeName("SUNDAY")};
+  std::size_t d = 0;
+  switch (*p) {
+    case 'M': d = 0; break;
+    case 'T': d = p[1] == 'U' ? 1 : 2; break;
+    case 'W': d = 3; break;
+    case 'F': d = 4; break;
+    case 'S': d = p[1] == 'A' ? 5 : 6; break;
+    default: return 0;
+  }
+  return Is(p, kDays[d]) ? kDays[d].size : 0;
+}
+
+// The month name at p: its number 1-12 and its length. An item of a month
+// name and a day holds no other month name.
+struct Month {
+  int number = 0;
+  std::size_t size = 0;
+};
+Month MonthAt(const char* p) {
+  static constexpr std::array<Name, 12> kNames = {MakeName("JANUARY"), MakeName("FEBRUARY"), MakeName("MARCH"),
+                                                  MakeName("APRIL"),   MakeName("MAY"),      MakeName("JUNE"),
+                                                  MakeName("JULY"),    MakeName("AUGUST"),   MakeName("SEPTEMBER"),
+                                                  MakeName("OCTOBER"), MakeName("NOVEMBER"), MakeName("DECEMBER")};
+  int m = 0;
+  switch (*p) {
+    case 'J': m = p[1] == 'A' ? 0 : (p[2] == 'N' ? 5 : 6); break;
+    case 'F': m = 1; break;
+    case 'M': m = p[2] == 'R' ? 2 : 4; break;
+    case 'A': m = p[1] == 'P' ? 3 : 7; break;
+    case 'S': m = 8; break;
+    case 'O': m = 9; break;
+    case 'N': m = 10; break;
+    case 'D': m = 11; break;
+    default: return {};
+  }
+  const Name& name = kNames[static_cast<std::size_t>(m)];
+  if (!Is(p, name)) return {};
+  return {m + 1, name.size};
+}
+
+}  // namespace
+
+std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
+  // The shortest head: "MONDAY, MAY 1, 2023", "DRAWING MACHINE 1",
+  // "BALL SET: A" and their line ends.
+  constexpr std::size_t kShortest = 19 + 17 + 11 + 3;
+  if (text.size() < kShortest) return 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+
+  // The weekday, the month and day, the year: three items.
+  const std::size_t weekday = Weekday(p);
+  if (weekday == 0) return 0;
+  p += weekday;
+  if (!Starts(p, end, ", ")) return 0;
+  p += 2;
+  const Month month = MonthAt(p);
+  if (month.number == 0) return 0;
+  p += month.size;
+  if (end - p < 9 || *p != ' ' || !IsDigit(p[1])) return 0;
+  // The day: the item's last two characters when they read 10 or more,
+  // else 0 and its last character; so 5, 05 and 15 give 05, 05 and 15.
+  if (IsDigit(p[2])) {
+    day.date[3] = p[1];
+    day.date[4] = p[2];
+    p += 3;
+  } else {
+    day.date[3] = '0';
+    day.date[4] = p[1];
+    p += 2;
+  }
+  if (end - p < 6 || p[0] != ',' || p[1] != ' ' || !IsDigit(p[2]) || !IsDigit(p[3]) || !IsDigit(p[4]) ||
+      !IsDigit(p[5])) {
+    return 0;
+  }
+  // The year item's characters 3 and 4.
+  day.date[0] = static_cast<char>('0' + month.number / 10);
+  day.date[1] = static_cast<char>('0' + month.number % 10);
+  day.date[2] = '/';
+  day.date[5] = '/';
+  day.date[6] = p[4];
+  day.date[7] = p[5];
+  p += 6;
+  std::size_t eol = LineEnd(p, end);
+  if (eol == 0) return 0;
+  p += eol;
+
+  // The machine, the machine's digit last in its item.
+  if (!Starts(p, end, "DRAWING MACHINE ")) return 0;
+  p += 16;
+  if (end - p < 2 || *p < '1' || *p > '3') return 0;
+  day.machine = *p++;
+  if ((eol = LineEnd(p, end)) == 0) return 0;
+  p += eol;
+
+  // The ball set.
+  if (!Starts(p, end, "BALL SET: ")) return 0;
+  p += 10;
+  if (end - p < 2 || *p < 'A' || *p > 'I') return 0;
+  day.set = *p++;
+  if ((eol = LineEnd(p, end)) == 0) return 0;
+  p += eol;
+
+  // The pre-test lines, then the empty lines.
+  day.lines = 0;
+  PlainLine line;
+  while (day.lines < UsualDay::kMostLines) {
+    const std::size_t n = UsualPretestLine(std::string_view(p, static_cast<std::size_t>(end - p)), line);
+    if (n == 0) break;
+    day.kinds[day.lines] = line.kind;
+    day.numbers[day.lines] = line.numbers;
+    day.chars[day.lines] = line.item.data() + line.numbers_at;
+    ++day.lines;
+    p += n;
+  }
+  day.empty_lines = 0;
+  while (day.empty_lines < 255) {
+    const std::size_t n = EmptyLine(std::string_view(p, static_cast<std::size_t>(end - p)));
+    if (n == 0) break;
+    ++day.empty_lines;
+    p += n;
+  }
+  return static_cast<std::size_t>(p - text.data());
+}
+
+}  // namespace korvanda::data
