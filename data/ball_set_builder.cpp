@@ -24,22 +24,18 @@ int BallSetOf(char c) { return (c >= 'A' && c <= 'I') ? c - 'A' + 1 : 0; }
 
 }  // namespace
 
-void AppendNumberChars(std::string_view text, std::string& out) {
-  const std::size_t start = out.size();
-  out.resize(start + text.size());
-  char* p = out.data() + start;
+char* PutNumberChars(std::string_view text, char* p) {
   for (char c : text) {
     const char k = kNumberChar[static_cast<unsigned char>(c)];
     *p = k;
     p += k != 0;
   }
-  out.resize(static_cast<std::size_t>(p - out.data()));
+  return p;
 }
 
 std::string KeepNumberChars(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  AppendNumberChars(text, out);
+  std::string out(text.size(), '\0');
+  out.resize(static_cast<std::size_t>(PutNumberChars(text, out.data()) - out.data()));
   return out;
 }
 
@@ -60,17 +56,17 @@ void BallSetBuilder::OtherItem(std::string_view item, const Marks& m, bool emit)
     }
   }
   if (emit && m.pretest && m.kind != 0) {
-    SyncUsed();
-    lines_.resize(used_);
-    lines_.append(key_);
-    AppendNumberChars(item, lines_);
-    lines_.append("\r\n");
-    used_ = lines_.size();
+    // The number characters are at most as many as the item's.
+    char* const start = Room(key_.size() + item.size() + 2);
+    char* p = std::copy(key_.begin(), key_.end(), start);
+    p = PutNumberChars(item, p);
+    *p++ = '\r';
+    *p++ = '\n';
+    used_ -= key_.size() + item.size() + 2 - static_cast<std::size_t>(p - start);
   }
 }
 
 char* BallSetBuilder::Room(std::size_t bytes) {
-  SyncUsed();
   constexpr std::size_t kAhead = 4096;
   if (lines_.size() - used_ < bytes) lines_.resize(used_ + bytes + kAhead);
   char* p = lines_.data() + used_;

@@ -13,8 +13,9 @@
 namespace korvanda::data {
 
 // Every digit and point kept, every dash and blank turned into one blank,
-// everything else dropped; appended to out.
-void AppendNumberChars(std::string_view text, std::string& out);
+// everything else dropped; written at p (at most text's size), the end of
+// what it wrote returned.
+char* PutNumberChars(std::string_view text, char* p);
 
 class BallSetBuilder {
  public:
@@ -40,13 +41,14 @@ class BallSetBuilder {
   // line gives a line.
   void TakeDay(const UsualDay& day, bool emit = true);
 
-  // The lines so far; taken by the caller, who may change the string until
-  // the next item.
-  std::string& lines() {
-    SyncUsed();
-    lines_.resize(used_);
-    handed_out_ = true;
-    return lines_;
+  // The lines so far, and their end: the buffer stays for the next lines.
+  std::string_view Lines() const { return {lines_.data(), used_}; }
+  void ClearLines() { used_ = 0; }
+  // A fresh start for the next piece of a load, with the buffer kept.
+  void Reset() {
+    used_ = 0;
+    key_.clear();
+    key_fresh_ = false;
   }
 
   // For a load in pieces: the key carried to the next item, and whether a
@@ -63,16 +65,11 @@ class BallSetBuilder {
   void AppendPlain(std::string_view numbers);
 
   // lines_ is written a few KB ahead of its first used_ bytes, so a line
-  // costs no resize of the string, only a copy.
+  // costs no resize of the string, only a copy; its size only grows.
   char* Room(std::size_t bytes);
-  void SyncUsed() {
-    if (handed_out_) used_ = lines_.size();
-    handed_out_ = false;
-  }
 
   std::string lines_;
   std::size_t used_ = 0;
-  bool handed_out_ = false;  // lines() gave the string out: its size is the truth
   std::string key_;
   bool key_fresh_ = false;
 };

@@ -55,7 +55,7 @@ struct Piece {
   PretestCounter::Carried carried_there;
   std::string key_after;
   PretestCounter::Carried carried_after;
-  std::string lines;  // dashes already blanks
+  BallSetBuilder lines;  // its lines, kept from counted_from on; the buffer is used again
   std::unique_ptr<PieceCounts> counts;
   std::vector<PretestCounter::Day> days;          // only the full index can tell
   std::vector<PretestCounter::Day> scratch_days;  // the worker's, kept for the next piece
@@ -209,7 +209,7 @@ class InOrder {
   // A worker's piece from the item where it began to keep lines and counts.
   void Take(Piece& p, IndexOnce& index) {
     FlushLines();
-    if (load_.lines) load_.lines(p.lines);
+    if (load_.lines) load_.lines(p.lines.Lines());
     if (load_.counts != nullptr && !failure_) {
       try {
         load_.counts->AddPiece(*p.counts);
@@ -239,10 +239,10 @@ class InOrder {
   }
 
   void FlushLines() {
-    std::string& lines = builder_.lines();
+    const std::string_view lines = builder_.Lines();
     if (lines.empty()) return;
     if (load_.lines) load_.lines(lines);
-    lines.clear();
+    builder_.ClearLines();
   }
 
   // The failure of the counting, if any.
@@ -403,7 +403,7 @@ class Pieces {
   // Reads a piece from a guess of what the items before it carried.
   void Guess(std::size_t index, Piece& p, ItemScanner& scan) {
     p.counted = false;
-    p.lines.clear();
+    p.lines.Reset();
     p.days.clear();
     p.items = p.passes = 0;
     // Past this size a cell could pass what a piece counts in: the caller
@@ -414,16 +414,11 @@ class Pieces {
     const bool want_counts = load_.counts != nullptr;
     // The slot's buffers are used again: fresh memory is slow to come by,
     // and all threads take theirs from one heap.
-    BallSetBuilder b;
-    b.lines().swap(p.lines);
-    b.lines().clear();
+    BallSetBuilder& b = p.lines;
     PretestCounter c(*p.counts);
     c.days().swap(p.scratch_days);
     c.days().clear();
-    const auto give_back = [&] {
-      p.lines.swap(b.lines());
-      p.scratch_days.swap(c.days());
-    };
+    const auto give_back = [&] { p.scratch_days.swap(c.days()); };
     const std::string_view text = p.Text();
     platform::ItemReader in(text);
     Capitals capitals(p.bytes.data() + p.begin, p.end - p.begin);

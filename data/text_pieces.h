@@ -3,7 +3,10 @@
 // number, and one digit right after it joins it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace korvanda::data {
@@ -39,18 +42,48 @@ inline std::size_t DrawingLine(std::string_view text, std::string_view& item, bo
   for (const std::size_t k : {0u, 1u, 3u, 4u, 6u, 7u}) {
     if (!IsDigit(text[k])) return 0;
   }
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  // The high bit of each byte of w that equals c, or that is a digit:
+  // exact for every byte, no carry crossing one.
+  const auto equal = [](std::uint64_t w, char c) {
+    const std::uint64_t x = w ^ (kOnes * static_cast<unsigned char>(c));
+    return ~(((x & (0x7f * kOnes)) + 0x7f * kOnes) | x) & kHighs;
+  };
+  const auto digits = [](std::uint64_t w) {
+    const std::uint64_t d = w ^ (0x30 * kOnes);
+    return ~(((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & kHighs;
+  };
   std::size_t i = 8;
   std::size_t last = 8;  // after the last character that is not a blank
   bool dash = false;
-  for (; i < n; ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      last = i + 1;
-    } else if (c == '-') {
-      dash = true;
-      last = i + 1;
-    } else if (c != ' ') {
+  // Eight bytes at a time while they are digits, blanks and dashes.
+  for (; i + 8 <= n; i += 8) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data() + i, 8);
+    const std::uint64_t dashes_here = equal(w, '-');
+    const std::uint64_t ink = digits(w) | dashes_here;
+    const std::uint64_t bad = ~(ink | equal(w, ' ')) & kHighs;
+    // Only the bytes before the first one that is none of them.
+    const std::uint64_t before = bad == 0 ? ~std::uint64_t{0} : (bad & -bad) - 1;
+    if ((ink & before) != 0) last = i + static_cast<std::size_t>(63 - std::countl_zero(ink & before)) / 8 + 1;
+    dash = dash || (dashes_here & before) != 0;
+    if (bad != 0) {
+      i += static_cast<std::size_t>(std::countr_zero(bad)) / 8;
       break;
+    }
+  }
+  if (i + 8 > n) {
+    for (; i < n; ++i) {
+      const char c = text[i];
+      if (IsDigit(c)) {
+        last = i + 1;
+      } else if (c == '-') {
+        dash = true;
+        last = i + 1;
+      } else if (c != ' ') {
+        break;
+      }
     }
   }
   std::size_t end = i;

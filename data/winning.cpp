@@ -12,12 +12,18 @@ namespace korvanda::data {
 
 namespace {
 
+// The separators "- ," as compares, not a loop over them.
+struct NormaliserSeparators {
+  bool operator()(char c) const { return c == '-' || c == ' ' || c == ','; }
+};
+
 // Writes the normalised numbers at p, at most twice the text's length;
-// returns the end of what it wrote.
-char* PutNormalisedNumbers(std::string_view text, char* p) {
-  // The separators "- ," as compares, not a loop over them, and a piece of
-  // one or two characters copied without a loop: every drawing passes here.
-  const auto is_separator = [](char c) { return c == '-' || c == ' ' || c == ','; };
+// returns the end of what it wrote. A text of digits, blanks and dashes
+// alone may say so: every character but a digit separates it.
+template <class IsSeparator = NormaliserSeparators>
+char* PutNormalisedNumbers(std::string_view text, char* p, IsSeparator is_separator = {}) {
+  // A piece of one or two characters copied without a loop: every drawing
+  // passes here.
   ForEachNumberPiece(text, is_separator, [&p](std::string_view piece) {
     p[0] = piece[0];
     p[1] = piece.back();
@@ -48,11 +54,11 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
   out.resize(std::max(out.capacity(), used + 256));
   // A drawing's line: its first nine characters, its numbers from the
   // ninth on normalised, CR LF.
-  const auto put = [&](std::string_view drawing) {
+  const auto put = [&](std::string_view drawing, auto is_separator) {
     const std::size_t most = 9 + 2 * (drawing.size() - 8) + 2;
     if (out.size() - used < most) out.resize(std::max(2 * out.size(), used + most));
     char* p = std::copy_n(drawing.begin(), std::min<std::size_t>(9, drawing.size()), out.data() + used);
-    p = PutNormalisedNumbers(drawing.substr(8), p);
+    p = PutNormalisedNumbers(drawing.substr(8), p, is_separator);
     *p++ = '\r';
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out.data());
@@ -68,7 +74,7 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
     bool dashes = false;
     if (const std::size_t n = DrawingLine(in.rest(), line, dashes)) {
       in.Skip(n);
-      put(line);
+      put(line, NonDigitsSeparate{});
       continue;
     }
     const std::size_t offset = offset_of();
@@ -82,7 +88,7 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
         throw platform::Failure(platform::ErrorClass::Other, place(offset) + ": the drawing \"" + std::string(drawing) +
                                                                  "\" is shorter than its date (MM/DD/YY)");
       }
-      put(drawing);
+      put(drawing, NormaliserSeparators{});
     }
   }
   out.resize(used);
