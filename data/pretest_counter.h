@@ -65,6 +65,7 @@ class PretestCounter {
   void TakeDay(const UsualDay& day, bool emit = true) {
     c_.date = day.date;
     c_.date_size = 8;
+    c_.day = {day.date[3], day.date[4]};  // as its date item leaves it
     c_.machine = day.machine - '0';
     c_.set = day.set - 'A' + 1;
     date_fresh_ = machine_fresh_ = set_fresh_ = true;
