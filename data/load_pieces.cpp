@@ -104,8 +104,8 @@ void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, st
     }
     p.end += n;
   }
-  if (const void* z = std::memchr(p.bytes.data() + p.begin, platform::kCtrlZ, p.end - p.begin)) {
-    p.end = static_cast<std::size_t>(static_cast<const char*>(z) - p.bytes.data());
+  if (const char* z = platform::FindCtrlZ(p.bytes.data() + p.begin, p.end - p.begin)) {
+    p.end = static_cast<std::size_t>(z - p.bytes.data());
     p.ends_text = true;
   }
 }
@@ -167,42 +167,23 @@ class InOrder {
       : load_(load),
         counter_(CountsOrSpare(load.counts), [&index](std::string_view date) { return index.Get().Find(date); }) {}
 
+  // A failure of the counting stops the counting, not the reading: the
+  // reading goes on after the item that failed. It is caught here, once a
+  // piece, not around each count: in the web build every call inside a try
+  // costs a trip through the browser.
   void Read(char* bytes, std::size_t size) {
-    const std::string_view text(bytes, size);
-    platform::ItemReader in(text);
-    Capitals capitals(bytes, size);
-    const bool lines = static_cast<bool>(load_.lines);
-    PlainLine plain;
-    UsualDay day;
-    while (!in.AtEnd()) {
-      if (counter_.TakesPlain()) {
-        if (const std::size_t n = ReadUsualDay(in.rest(), day)) {
-          in.Skip(n);
-          builder_.TakeDay(day, lines);
-          items_ += day.items();
-          passes_ += day.passes();
-          CountDay(day);
-          continue;
-        }
+    std::size_t at = 0;
+    for (;;) {
+      try {
+        ReadFrom(bytes, size, at);
+        return;
+      } catch (...) {
+        if (!counting_) throw;
+        counting_ = false;
+        failure_ = std::current_exception();
+        // What the failed item carries, without its counts.
+        if (pending_) passes_ += counter_.Item(pending_item_, pending_marks_, false);
       }
-      ++items_;
-      if (const std::size_t n = UsualPretestLine(in.rest(), plain)) {
-        in.Skip(n);
-        builder_.Plain(plain, lines);
-        passes_ += CountPlain(plain);
-        continue;
-      }
-      if (const std::size_t n = EmptyLine(in.rest()); n != 0 && counter_.TakesPlain()) {
-        // Not the year item of a date: the empty item only ends a pass.
-        in.Skip(n);
-        ++passes_;
-        continue;
-      }
-      capitals.LineFrom(in.position());
-      const std::string_view item = in.Next();
-      const Marks m = scan_.Scan(item);
-      builder_.Item(item, m, lines);
-      passes_ += Count(item, m);
     }
   }
 
@@ -267,31 +248,74 @@ class InOrder {
     return *spare_;
   }
 
-  bool CountPlain(const PlainLine& plain) {
-    if (!counter_.TakesPlain()) return Count(plain.item, plain.marks());
-    counter_.Plain(plain, load_.counts != nullptr && !failure_);
-    return true;
-  }
-
-  // A usual day through the counter, which carries all of it before it
-  // counts: a failure leaves nothing to redo.
-  void CountDay(const UsualDay& day) {
-    try {
-      counter_.TakeDay(day, load_.counts != nullptr && !failure_);
-    } catch (...) {
-      failure_ = std::current_exception();
+  // From byte `at` on; at follows each item a count may fail in.
+  [[gnu::noinline]] void ReadFrom(char* bytes, std::size_t size, std::size_t& at) {
+    const std::string_view text(bytes, size);
+    platform::ItemReader in(text.substr(at));
+    Capitals capitals(bytes + at, size - at);
+    const bool lines = static_cast<bool>(load_.lines);
+    const auto after = [&] { at = static_cast<std::size_t>(in.position() - text.data()); };
+    PlainLine plain;
+    UsualDay day;
+    while (!in.AtEnd()) {
+      if (counter_.TakesPlain()) {
+        if (const std::size_t n = ReadUsualDay(in.rest(), day)) {
+          in.Skip(n);
+          after();
+          builder_.TakeDay(day, lines);
+          items_ += day.items();
+          passes_ += day.passes();
+          // All the day carries is set before anything is counted.
+          Counting(nullptr);
+          counter_.TakeDay(day, emit());
+          counting_ = false;
+          continue;
+        }
+      }
+      ++items_;
+      if (const std::size_t n = UsualPretestLine(in.rest(), plain)) {
+        in.Skip(n);
+        after();
+        builder_.Plain(plain, lines);
+        if (counter_.TakesPlain()) {
+          ++passes_;
+          Counting(nullptr);
+          counter_.Plain(plain, emit());
+        } else {
+          const Marks m = plain.marks();
+          Counting(&m, plain.item);
+          passes_ += counter_.Item(plain.item, m, emit());
+        }
+        counting_ = false;
+        continue;
+      }
+      if (const std::size_t n = EmptyLine(in.rest()); n != 0 && counter_.TakesPlain()) {
+        // Not the year item of a date: the empty item only ends a pass.
+        in.Skip(n);
+        ++passes_;
+        continue;
+      }
+      capitals.LineFrom(in.position());
+      const std::string_view item = in.Next();
+      after();
+      const Marks m = scan_.Scan(item);
+      builder_.Item(item, m, lines);
+      Counting(&m, item);
+      passes_ += counter_.Item(item, m, emit());
+      counting_ = false;
     }
   }
 
-  // One item through the counter; a failure stops the counting, not the
-  // reading. True when the item ends a pass.
-  bool Count(std::string_view item, const Marks& m) {
-    const bool emit = load_.counts != nullptr && !failure_;
-    try {
-      return counter_.Item(item, m, emit);
-    } catch (...) {
-      failure_ = std::current_exception();
-      return counter_.Item(item, m, false);
+  bool emit() const { return load_.counts != nullptr && !failure_; }
+
+  // A count that may fail follows: of an item (which a failure must finish
+  // without counts), or of what carries nothing more (null).
+  void Counting(const Marks* m, std::string_view item = {}) {
+    counting_ = true;
+    pending_ = m != nullptr;
+    if (pending_) {
+      pending_item_ = item;
+      pending_marks_ = *m;
     }
   }
 
@@ -301,6 +325,10 @@ class InOrder {
   BallSetBuilder builder_;
   PretestCounter counter_;
   std::exception_ptr failure_;
+  bool counting_ = false;  // a failure now is the counting's
+  bool pending_ = false;
+  std::string_view pending_item_;
+  Marks pending_marks_;
   long items_ = 0;
   long passes_ = 0;
   long steps_ = 0;

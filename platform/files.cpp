@@ -10,6 +10,10 @@
 #include <cstring>
 #include <system_error>
 
+#if defined(__wasm_simd128__) && defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/failure.h"
 
 namespace korvanda::platform {
@@ -261,6 +265,23 @@ void DerivedFile::Append(std::string_view bytes) {
   }
 }
 
+namespace {
+
+bool SameBytes(const char* a, const char* b, std::size_t n) {
+#if defined(__wasm_simd128__) && defined(__SSE2__)
+  // The browser's C library compares a byte at a time; a derived file is
+  // compared whole at every load, sixteen bytes at a time here.
+  for (; n >= 16; a += 16, b += 16, n -= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) != 0xffff) return false;
+  }
+#endif
+  return std::memcmp(a, b, n) == 0;
+}
+
+}  // namespace
+
 void DerivedFile::Put(std::string_view bytes) {
   if (!temp_ && !Matches(bytes)) StartWriting();
   if (temp_) temp_->Write(bytes);
@@ -271,7 +292,7 @@ bool DerivedFile::Matches(std::string_view bytes) {
   if (!compare_) compare_.reset(new char[kBlockBytes]);
   for (std::size_t done = 0; done < bytes.size();) {
     const std::size_t n = old_->Read(compare_.get(), std::min(bytes.size() - done, kBlockBytes));
-    if (n == 0 || std::memcmp(compare_.get(), bytes.data() + done, n) != 0) return false;
+    if (n == 0 || !SameBytes(compare_.get(), bytes.data() + done, n)) return false;
     done += n;
   }
   matched_ += bytes.size();
@@ -283,7 +304,7 @@ bool DerivedFile::HoldsAt(std::size_t offset, std::string_view bytes) const {
   char buf[16 * 1024];
   for (std::size_t done = 0; done < bytes.size();) {
     const std::size_t n = old_->ReadAt(offset + done, buf, std::min(bytes.size() - done, sizeof buf));
-    if (n == 0 || std::memcmp(buf, bytes.data() + done, n) != 0) return false;
+    if (n == 0 || !SameBytes(buf, bytes.data() + done, n)) return false;
     done += n;
   }
   return true;

@@ -17,11 +17,24 @@ namespace {
 
 }  // namespace
 
+const char* FindCtrlZ(const char* p, std::size_t n) {
+#if defined(__wasm_simd128__) && defined(__SSE2__)
+  // The browser's C library looks at a word at a time; every byte of the
+  // data files passes here, sixteen at a time.
+  const __m128i z = _mm_set1_epi8(kCtrlZ);
+  for (; n >= 16; p += 16, n -= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned m = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, z)));
+    if (m != 0) return p + std::countr_zero(m);
+  }
+#endif
+  return n == 0 ? nullptr : static_cast<const char*>(std::memchr(p, kCtrlZ, n));
+}
+
 std::string_view TextBeforeCtrlZ(std::string_view bytes) {
-  if (bytes.empty()) return bytes;
-  const void* z = std::memchr(bytes.data(), kCtrlZ, bytes.size());
+  const char* z = FindCtrlZ(bytes.data(), bytes.size());
   if (z == nullptr) return bytes;
-  return bytes.substr(0, static_cast<std::size_t>(static_cast<const char*>(z) - bytes.data()));
+  return bytes.substr(0, static_cast<std::size_t>(z - bytes.data()));
 }
 
 namespace {
@@ -170,8 +183,8 @@ bool BlockItemReader::Refill() {
     char* fresh = buf_.get() + held_;
     std::size_t n = source_(fresh, capacity_ - held_);
     if (n == 0) ended_ = true;
-    if (const void* z = std::memchr(fresh, kCtrlZ, n)) {
-      n = static_cast<std::size_t>(static_cast<const char*>(z) - fresh);
+    if (const char* z = FindCtrlZ(fresh, n)) {
+      n = static_cast<std::size_t>(z - fresh);
       ended_ = true;
     }
     if (prepare_ && n > 0) prepare_(fresh, n);

@@ -22,6 +22,9 @@ inline constexpr ErrorClass kReadPastEnd = ErrorClass::Other;
 
 inline constexpr char kCtrlZ = 26;
 
+// The first Ctrl-Z in [p, p + n), or null.
+const char* FindCtrlZ(const char* p, std::size_t n);
+
 // The part of bytes before the first Ctrl-Z.
 std::string_view TextBeforeCtrlZ(std::string_view bytes);
 
