@@ -251,7 +251,7 @@ class InOrder {
   // From byte `at` on; at follows each item a count may fail in.
   [[gnu::noinline]] void ReadFrom(char* bytes, std::size_t size, std::size_t& at) {
     const std::string_view text(bytes, size);
-    platform::ItemReader in(text.substr(at));
+    auto in = platform::ItemReader::WithoutCtrlZ(text.substr(at));
     Capitals capitals(bytes + at, size - at);
     const bool lines = static_cast<bool>(load_.lines);
     const auto after = [&] { at = static_cast<std::size_t>(in.position() - text.data()); };
@@ -448,7 +448,7 @@ class Pieces {
     c.days().clear();
     const auto give_back = [&] { p.scratch_days.swap(c.days()); };
     const std::string_view text = p.Text();
-    platform::ItemReader in(text);
+    auto in = platform::ItemReader::WithoutCtrlZ(text);
     Capitals capitals(p.bytes.data() + p.begin, p.end - p.begin);
     // The first piece begins with what the text begins with: no guess.
     bool keeping = index == 0;

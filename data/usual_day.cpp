@@ -16,10 +16,16 @@ std::size_t LineEnd(const char* p, const char* end) {
   return p[1] == '\n' ? 2 : 1;
 }
 
-// A fixed word at p, compared as words of a known size.
+// A fixed word of up to sixteen bytes at p, compared as two words of eight
+// (overlapping when shorter), not through the C library.
 template <std::size_t N>
 bool Starts(const char* p, const char* end, const char (&word)[N]) {
-  return static_cast<std::size_t>(end - p) >= N - 1 && std::memcmp(p, word, N - 1) == 0;
+  static_assert(N - 1 >= 8 && N - 1 <= 16);
+  if (static_cast<std::size_t>(end - p) < N - 1) return false;
+  std::uint64_t w[2] = {};
+  std::memcpy(&w[0], word, 8);
+  std::memcpy(&w[1], word + N - 1 - 8, 8);
+  return plain_line::Load8(p) == w[0] && plain_line::Load8(p + N - 1 - 8) == w[1];
 }
 
 // A name of up to nine capitals at p, in one masked compare of eight bytes
@@ -104,7 +110,7 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   const std::size_t weekday = Weekday(p);
   if (weekday == 0) return 0;
   p += weekday;
-  if (!Starts(p, end, ", ")) return 0;
+  if (end - p < 2 || p[0] != ',' || p[1] != ' ') return 0;
   p += 2;
   const Month month = MonthAt(p);
   if (month.number == 0) return 0;

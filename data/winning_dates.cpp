@@ -5,17 +5,6 @@
 
 namespace korvanda::data {
 
-int DateCode(std::string_view d) {
-  if (d.size() != 8 || d[2] != '/' || d[5] != '/') return -1;
-  const auto digit = [&d](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(d[k])) - '0'; };
-  const unsigned m1 = digit(0), m2 = digit(1), d1 = digit(3), d2 = digit(4), y1 = digit(6), y2 = digit(7);
-  if ((m1 > 9) | (m2 > 9) | (d1 > 9) | (d2 > 9) | (y1 > 9) | (y2 > 9)) return -1;
-  const unsigned month = m1 * 10 + m2;
-  if (month - 1 > 11) return -1;
-  const unsigned year = (y1 * 10 + y2 + 50) % 100;  // 1950 first
-  return static_cast<int>((year * 12 + month - 1) * 100 + d1 * 10 + d2);
-}
-
 WinningItems WinningItemsOf(std::string_view text) {
   return [text](const std::function<void(platform::BlockItemReader&)>& read) {
     platform::BlockItemReader in(text);

@@ -50,9 +50,20 @@ class WinningDateIndex {
   std::array<std::optional<std::unordered_map<std::string, int>>, 3> other_;  // by date length 6-8
 };
 
-// MM/DD/YY of digits with a month 01-12: a number below kDateCodes for it,
-// larger for a later date from 1950 to 2049; else -1.
-inline constexpr int kDateCodes = 100 * 12 * 100;
-int DateCode(std::string_view date);
+// MM/DD/YY of digits with a month 01-12 and a day 00-31: a number below
+// kDateCodes for it, larger for a later date from 1950 to 2049; else -1
+// (such a date is left to the maps).
+inline constexpr int kDateCodes = 100 * 12 * 32;
+inline int DateCode(std::string_view d) {
+  if (d.size() != 8 || d[2] != '/' || d[5] != '/') return -1;
+  const auto digit = [&d](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(d[k])) - '0'; };
+  const unsigned m1 = digit(0), m2 = digit(1), d1 = digit(3), d2 = digit(4), y1 = digit(6), y2 = digit(7);
+  if ((m1 > 9) | (m2 > 9) | (d1 > 9) | (d2 > 9) | (y1 > 9) | (y2 > 9)) return -1;
+  const unsigned month = m1 * 10 + m2;
+  const unsigned day = d1 * 10 + d2;
+  if (month - 1 > 11 || day > 31) return -1;
+  const unsigned year = (y1 * 10 + y2 + 50) % 100;  // 1950 first
+  return static_cast<int>((year * 12 + month - 1) * 32 + day);
+}
 
 }  // namespace korvanda::data

@@ -69,6 +69,13 @@ ItemReader::ItemReader(std::string_view text) {
   end_ = t.data() + t.size();
 }
 
+ItemReader ItemReader::WithoutCtrlZ(std::string_view text) {
+  ItemReader r{std::string_view{}};
+  r.pos_ = text.data();
+  r.end_ = text.data() + text.size();
+  return r;
+}
+
 namespace {
 
 constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
@@ -206,7 +213,7 @@ bool BlockItemReader::Refill() {
       }
     }
     if (cut_ > 0) {
-      items_ = ItemReader(std::string_view(buf_.get(), cut_));
+      items_ = ItemReader::WithoutCtrlZ(std::string_view(buf_.get(), cut_));
       return true;
     }
   }

@@ -36,6 +36,8 @@ std::string ReadText(const FileSystem& files, std::string_view name);
 class ItemReader {
  public:
   explicit ItemReader(std::string_view text);
+  // Of a text already cut at its Ctrl-Z: not searched for one again.
+  static ItemReader WithoutCtrlZ(std::string_view text);
 
   // True when no character is left: the readers test this before each item.
   bool AtEnd() const { return pos_ >= end_; }

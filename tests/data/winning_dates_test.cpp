@@ -39,6 +39,7 @@ TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrder) {
       "07/04/50 1 \r\n"             // 1950, the oldest year a code knows
       "07/04/49 2 \r\n"             // 2049, the newest
       "01/0X/98 6 \r\n"             // not a date of digits
+      "01/45/98 8 \r\n"             // digits, but no day of a month
       "01/07/ 3 \r\n");
   struct Case {
     std::string_view date;
@@ -55,6 +56,7 @@ TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrder) {
       {"13/07/98", "none"},
       // Dates only a map can tell: not of digits, or shorter than eight.
       {"01/0X/98", "6"},
+      {"01/45/98", "8"},
       {"01/07/", "5 12 19 25 33"},
       {"01/07/9", "5 12 19 25 33"},
       {"02/02/", "none"},
@@ -81,7 +83,8 @@ TEST(DateCode, LaterDatesHaveLargerCodesFrom1950To2049) {
   for (std::size_t k = 1; k < in_order.size(); ++k) {
     EXPECT_LT(data::DateCode(in_order[k - 1]), data::DateCode(in_order[k])) << in_order[k];
   }
-  for (const std::string_view bad : {"00/01/98", "13/01/98", "1/01/98 ", "01-01-98", "01/0X/98", "01/07/9", ""}) {
+  for (const std::string_view bad :
+       {"00/01/98", "13/01/98", "01/32/98", "1/01/98 ", "01-01-98", "01/0X/98", "01/07/9", ""}) {
     EXPECT_EQ(data::DateCode(bad), -1) << bad;
   }
 }
