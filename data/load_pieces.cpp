@@ -563,6 +563,36 @@ class Once {
   bool done_ = false;
 };
 
+// The pieces merged in order, as they come. Its frame holds nothing to
+// destroy: in the web build each call from a frame that does goes through
+// the browser.
+[[gnu::noinline]] void MergePieces(const PretestLoad& load, std::size_t piece_bytes, std::size_t count, Pieces& pieces,
+                                   InOrder& in_order, IndexOnce& index) {
+  for (std::size_t i = 0; i < count; ++i) {
+    bool by_worker = false;
+    Piece& p = pieces.Get(i, by_worker);
+    if (by_worker && p.failed) {
+      by_worker = false;
+      ReadPiece(load.read, load.size, piece_bytes, i, p);
+    }
+    if (by_worker && p.counted) {
+      in_order.Read(p.bytes.data() + p.begin, p.counted_from - p.begin);
+      if (in_order.Carries(p)) {
+        in_order.Take(p, index);
+      } else {
+        in_order.Read(p.bytes.data() + p.counted_from, p.end - p.counted_from);
+      }
+    } else {
+      in_order.Read(p.bytes.data() + p.begin, p.end - p.begin);
+    }
+    const bool ends = p.ends_text;
+    pieces.Release(i);
+    in_order.FlushLines();
+    in_order.Steps();
+    if (ends) break;
+  }
+}
+
 }  // namespace
 
 int WorkersFor(std::size_t size, const LoadSplit& split) {
@@ -593,29 +623,7 @@ std::exception_ptr RunPretestLoad(const PretestLoad& load) {
     index.Make();
     pieces->IndexMade(index.made());
   }
-  for (std::size_t i = 0; i < count; ++i) {
-    bool by_worker = false;
-    Piece& p = pieces->Get(i, by_worker);
-    if (by_worker && p.failed) {
-      by_worker = false;
-      ReadPiece(load.read, load.size, piece_bytes, i, p);
-    }
-    if (by_worker && p.counted) {
-      in_order.Read(p.bytes.data() + p.begin, p.counted_from - p.begin);
-      if (in_order.Carries(p)) {
-        in_order.Take(p, index);
-      } else {
-        in_order.Read(p.bytes.data() + p.counted_from, p.end - p.counted_from);
-      }
-    } else {
-      in_order.Read(p.bytes.data() + p.begin, p.end - p.begin);
-    }
-    const bool ends = p.ends_text;
-    pieces->Release(i);
-    in_order.FlushLines();
-    in_order.Steps();
-    if (ends) break;
-  }
+  MergePieces(load, piece_bytes, count, *pieces, in_order, index);
   pieces.reset();
   return in_order.Finish();
 }

@@ -144,8 +144,8 @@ std::size_t InputFile::Read(char* buf, std::size_t max) {
   for (;;) {
     const ssize_t n = ::read(fd_, buf, max);
     if (n >= 0) {
-      const off_t at = ::lseek(fd_, 0, SEEK_CUR);
-      AfterRead(at < 0 ? 0 : static_cast<std::size_t>(at));
+      position_ += static_cast<std::size_t>(n);
+      AfterRead(position_);
       return static_cast<std::size_t>(n);
     }
     if (errno != EINTR) ThrowFileError(errno, name_);
@@ -165,8 +165,12 @@ std::size_t InputFile::ReadAt(std::size_t offset, char* buf, std::size_t max) {
 
 void InputFile::AfterRead(std::size_t offset) const {
   if (hooks_) hooks_->AfterRead(name_, offset);
-  // Checked after the bytes came: bytes of a newer file are never used.
+#if !defined(__EMSCRIPTEN__)
+  // Checked after the bytes came: bytes of a newer file are never used. In
+  // the browser no other program can change a file while it is read, and
+  // there the check costs a lookup of the file's path at every read.
   if (Changed()) throw Failure(ErrorClass::Other, name_ + ": changed while it was read");
+#endif
 }
 
 bool InputFile::Changed() const {

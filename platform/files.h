@@ -102,6 +102,7 @@ class InputFile {
   FileHooks* hooks_ = nullptr;
   int fd_ = -1;
   std::size_t size_ = 0;
+  std::size_t position_ = 0;     // where Read goes on
   std::int64_t changed_ns_ = 0;  // its last change when opened
 };
 
