@@ -258,7 +258,8 @@ DerivedFile::DerivedFile(const FileSystem& files, std::string_view name) : name_
 DerivedFile::~DerivedFile() = default;
 
 void DerivedFile::Append(std::string_view bytes) {
-  if (pending_.empty() && bytes.size() >= kBlockBytes) {
+  // Small parts are gathered into blocks; a larger part goes as it is.
+  if (pending_.empty() && bytes.size() >= kBlockBytes / 4) {
     Put(bytes);
     return;
   }
