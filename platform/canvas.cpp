@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 
 #include "platform/browser_keys.h"
@@ -23,12 +24,13 @@ void CanvasPresenter::Draw() {
   // Lit text without the cursor; what blinks goes on top.
   RenderDisplay(*display_, BlinkPhase{true, false}, image_);
   rgba_.resize(image_.pixels.size() * 4);
+  // 0xRRGGBB to the bytes R, G, B, 255: a word a pixel (wasm is little-
+  // endian), which the compiler does many at once.
   std::uint8_t* out = rgba_.data();
   for (const std::uint32_t p : image_.pixels) {
-    *out++ = static_cast<std::uint8_t>(p >> 16);
-    *out++ = static_cast<std::uint8_t>(p >> 8);
-    *out++ = static_cast<std::uint8_t>(p);
-    *out++ = 0xFF;
+    const std::uint32_t word = ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16) | 0xFF000000u;
+    std::memcpy(out, &word, 4);
+    out += 4;
   }
   blinks_.clear();
   for (const BlinkRect& b : BlinkRects(*display_)) {
