@@ -22,9 +22,10 @@ namespace korvanda::data {
 
 namespace {
 
-// A file below this size per worker is read by the caller alone: starting
-// a thread costs more than it saves.
+// A worker for each of these, and none below the smallest size: on the
+// shipped history (2.3 MB) the caller alone is as fast, for less CPU.
 constexpr std::size_t kBytesPerWorker = 1 << 20;
+constexpr std::size_t kSmallestShared = 4 << 20;
 constexpr int kMostWorkers = 8;
 static_assert(LoadSplit{}.piece_bytes + 4096 < PieceCounts::kMostBytes, "a usual piece is one a worker counts");
 // How far to read on at a time for the line end that closes a piece.
@@ -598,7 +599,7 @@ class Once {
 int WorkersFor(std::size_t size, const LoadSplit& split) {
   if (split.workers >= 0) return split.workers;
   const int cores = platform::UsableCores();
-  if (cores < 2) return 0;
+  if (cores < 2 || size < kSmallestShared) return 0;
   const std::size_t by_size = size / kBytesPerWorker;
   return static_cast<int>(std::min<std::size_t>(by_size, static_cast<std::size_t>(std::min(cores, kMostWorkers))));
 }
