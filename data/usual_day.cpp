@@ -96,6 +96,18 @@ Month MonthAt(const char* p) {
   return {m + 1, name.size};
 }
 
+// A line of a fixed word and one character from low to high at p: that
+// character, and where the next line begins; null for any other line.
+template <std::size_t N>
+const char* FixedLine(const char* p, const char* end, const char (&word)[N], char low, char high, char& c) {
+  if (!Starts(p, end, word)) return nullptr;
+  p += N - 1;
+  if (end - p < 2 || *p < low || *p > high) return nullptr;
+  c = *p++;
+  const std::size_t eol = LineEnd(p, end);
+  return eol == 0 ? nullptr : p + eol;
+}
+
 }  // namespace
 
 std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
@@ -139,25 +151,13 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   day.date[6] = p[4];
   day.date[7] = p[5];
   p += 6;
-  std::size_t eol = LineEnd(p, end);
+  const std::size_t eol = LineEnd(p, end);
   if (eol == 0) return 0;
   p += eol;
 
-  // The machine, the machine's digit last in its item.
-  if (!Starts(p, end, "DRAWING MACHINE ")) return 0;
-  p += 16;
-  if (end - p < 2 || *p < '1' || *p > '3') return 0;
-  day.machine = *p++;
-  if ((eol = LineEnd(p, end)) == 0) return 0;
-  p += eol;
-
-  // The ball set.
-  if (!Starts(p, end, "BALL SET: ")) return 0;
-  p += 10;
-  if (end - p < 2 || *p < 'A' || *p > 'I') return 0;
-  day.set = *p++;
-  if ((eol = LineEnd(p, end)) == 0) return 0;
-  p += eol;
+  // The machine (its digit last in its item), then the ball set.
+  if ((p = FixedLine(p, end, "DRAWING MACHINE ", '1', '3', day.machine)) == nullptr) return 0;
+  if ((p = FixedLine(p, end, "BALL SET: ", 'A', 'I', day.set)) == nullptr) return 0;
 
   // The pre-test lines, then the empty lines.
   day.lines = 0;

@@ -1,5 +1,6 @@
 #include "tests/data/random_inputs.h"
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -109,13 +110,7 @@ class Maker {
         continue;
       }
       if (kind < 3) {
-        int month = Int(1, 12), day = Int(1, 31), year = 1990 + Int(6, 9);
-        if (!dates.empty() && Chance(70)) {
-          const std::string& d = dates[static_cast<std::size_t>(Int(0, static_cast<int>(dates.size()) - 1))];
-          month = std::stoi(d.substr(0, 2));
-          day = std::stoi(d.substr(3, 2));
-          year = 1900 + std::stoi(d.substr(6, 2));
-        }
+        const auto [month, day, year] = PickDate(dates, 70);
         const std::string dd = Chance(80) ? std::to_string(day) : Two(day);
         s += std::string(Chance(50) ? "WEDNESDAY, " : "") + kMonths[month - 1] + " " + dd;
         if (Chance(90))
@@ -136,6 +131,14 @@ class Maker {
     return s;
   }
 
+  // Month, day and year: of one of the winning file's dates, as often as
+  // `percent` says, else any.
+  std::array<int, 3> PickDate(const std::vector<std::string>& dates, int percent) {
+    if (dates.empty() || !Chance(percent)) return {Int(1, 12), Int(1, 31), 1990 + Int(6, 9)};
+    const std::string& d = dates[static_cast<std::size_t>(Int(0, static_cast<int>(dates.size()) - 1))];
+    return {std::stoi(d.substr(0, 2)), std::stoi(d.substr(3, 2)), 1900 + std::stoi(d.substr(6, 2))};
+  }
+
   // A whole day in the usual layout, now and then a little off it.
   std::string UsualDay(const std::vector<std::string>& dates) {
     static const char* const kDays[] = {"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
@@ -143,13 +146,7 @@ class Maker {
     static const char* const kMonths[] = {"JANUARY", "FEBRUARY", "MARCH",     "APRIL",   "MAY",      "JUNE",
                                           "JULY",    "AUGUST",   "SEPTEMBER", "OCTOBER", "NOVEMBER", "june"};
     static const char* const kHeads[] = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH", "fifth"};
-    int month = Int(1, 12), day = Int(1, 31), year = 1990 + Int(6, 9);
-    if (!dates.empty() && Chance(80)) {
-      const std::string& d = dates[static_cast<std::size_t>(Int(0, static_cast<int>(dates.size()) - 1))];
-      month = std::stoi(d.substr(0, 2));
-      day = std::stoi(d.substr(3, 2));
-      year = 1900 + std::stoi(d.substr(6, 2));
-    }
+    const auto [month, day, year] = PickDate(dates, 80);
     const std::string end = Chance(90) ? "\r\n" : LineEnd();
     std::string s = std::string(Pick(kDays)) + ", " + kMonths[month - 1] + " " +
                     (Chance(60) ? std::to_string(day) : Two(day)) + ", " + std::to_string(year) + end;
