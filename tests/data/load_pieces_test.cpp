@@ -83,7 +83,10 @@ void ExpectSameEverySplit(const std::string& text, const std::string& winums, co
     EXPECT_EQ(r.failure, want.failure);
     EXPECT_TRUE(r.ball_set == want.ball_set) << r.ball_set.size() << " and " << want.ball_set.size() << " bytes";
     EXPECT_EQ(r.steps, want.steps);
-    EXPECT_TRUE(*r.counts == *want.counts);
+    // A failed load ends the program: its table is never read.
+    if (want.failure == 0) {
+      EXPECT_TRUE(*r.counts == *want.counts);
+    }
     EXPECT_EQ(r.shown, 1);
   }
 }
@@ -119,6 +122,18 @@ TEST(LoadPieces, CountsPast32767AreAnOverflowAndBallSetLinesAreAllGiven) {
       Load(Times("JANUARY 7, 1998\r\nSET: A\r\n", 32767), kWinums, {.piece_bytes = 4096, .workers = 4});
   EXPECT_EQ(below.failure, 0);
   EXPECT_EQ(below.counts->Count(1, 1, 0, 1, 5), 32767);
+}
+
+// Past 32767 in the middle of usual days read whole: the reading goes on
+// after the count that failed, with every line and every step of the bar.
+TEST(LoadPieces, AnOverflowInAUsualDayLosesNoLineAndNoStep) {
+  const std::string text = Times(kDay + "\r\n", 32768) + "FIRST PRE-TEST: 39-38-37-36-35\r\n";
+  const Result alone = Load(text, kWinums, {.workers = 0});
+  EXPECT_EQ(alone.failure, static_cast<int>(platform::ErrorClass::Other));
+  EXPECT_EQ(alone.ball_set, Times("C2   01 02 03 04 05\r\n", 32768) + "C2   39 38 37 36 35\r\n");
+  // Seven items and six passes a day, and the last line.
+  EXPECT_EQ(alone.steps, (7 * 32768 + 1) / 590 + (6 * 32768 + 1) / 60);
+  ExpectSameEverySplit(text, kWinums, alone);
 }
 
 TEST(LoadPieces, ShippedHistoryWithOneMachineAndOneBallSet) {
