@@ -21,6 +21,7 @@ void CanvasPresenter::Draw() {
   if (drawn_ && display_->serial() == drawn_serial_) return;
   drawn_ = true;
   drawn_serial_ = display_->serial();
+  const double made_from_ms = korvanda_page_now_ms();
   // Lit text without the cursor; what blinks goes on top.
   RenderDisplay(*display_, BlinkPhase{true, false}, image_);
   rgba_.resize(image_.pixels.size() * 4);
@@ -40,7 +41,7 @@ void CanvasPresenter::Draw() {
   // The 200-line and 320-column modes doubled, as the window shows them.
   const PixelScale stretch = BaseScale(*display_);
   korvanda_page_draw(rgba_.data(), image_.width, image_.height, stretch.x, stretch.y, blinks_.data(),
-                     static_cast<int>(blinks_.size() / 6));
+                     static_cast<int>(blinks_.size() / 6), made_from_ms);
 }
 
 void CanvasPresenter::Present() {

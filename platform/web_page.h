@@ -12,8 +12,10 @@ extern "C" {
 // rectangles of six numbers each, laid over the picture and blinked by the
 // page: kind (1 the cursor, shown in the "on" phase; 0 hidden text, shown in
 // the "off" phase), x, y, width, height in the picture's pixels, 0xRRGGBB.
+// made_from_ms: when the making of the picture began (the page's clock), so
+// the page can tell the program's work from the painting.
 void korvanda_page_draw(const std::uint8_t* rgba, int width, int height, int x_stretch, int y_stretch,
-                        const std::int32_t* blinks, int count);
+                        const std::int32_t* blinks, int count, double made_from_ms);
 // Waits until a key is queued or wait_ms has passed (negative: only a key),
 // yielding to the browser meanwhile.
 void korvanda_page_wait_key(int wait_ms);

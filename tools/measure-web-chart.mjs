@@ -1,6 +1,8 @@
 // How long the web page's first chart takes (the one-time data load, tally
-// and chart after its last key), the median of RUNS fresh page loads. Set
-// it beside native `taskset -c 0 korvanda-replay Enter 5 1` minus `Enter 5`.
+// and chart after its last key), the median of RUNS fresh page loads; and
+// how much of it comes before the page paints the chart, which the native
+// replay does not do. Set it beside native `taskset -c 0 korvanda-replay
+// Enter 5 1` minus `Enter 5`.
 //   node --experimental-websocket tools/measure-web-chart.mjs SITE CHROMIUM [RUNS]
 import fs from 'node:fs';
 import http from 'node:http';
@@ -27,6 +29,7 @@ async function settle() {
 }
 await s.send('Page.enable');
 const times = [];
+const unpainted = [];  // to where the page's painting of the chart begins
 // A first page, not counted, writes the derived files.
 for (let i = -1; i < runs; ++i) {
   const loaded = s.once('Page.loadEventFired');
@@ -37,12 +40,17 @@ for (let i = -1; i < runs; ++i) {
     for (const k of pressesOf(arg)) await press(s, k);
     await settle();
   }
-  if (i >= 0) times.push(await s.eval('korvandaPage.waitAtMs - korvandaPage.keyAtMs'));
+  if (i >= 0) {
+    times.push(await s.eval('korvandaPage.waitAtMs - korvandaPage.keyAtMs'));
+    unpainted.push(await s.eval('korvandaPage.drawnFromMs - korvandaPage.keyAtMs'));
+  }
   // The folder kept before the next page, so it finds the derived files
   // current, as every native start after the first does.
   await s.eval('new Promise((done) => korvandaPage.persist(done))');
 }
 await close();
 server.close();
-times.sort((a, b) => a - b);
-console.log(`first chart on the page: median ${times[times.length >> 1].toFixed(1)} ms of ${runs} (${times.map((t) => t.toFixed(0)).join(' ')})`);
+for (const [what, list] of [['first chart on the page', times], ['  of which before its painting', unpainted]]) {
+  list.sort((a, b) => a - b);
+  console.log(`${what}: median ${list[list.length >> 1].toFixed(1)} ms of ${runs} (${list.map((t) => t.toFixed(0)).join(' ')})`);
+}

@@ -12,7 +12,8 @@ mergeInto(LibraryManager.library, {
     korvandaPage.persistSoon();
     return 0;
   },
-  korvanda_page_draw: function (rgba, width, height, xStretch, yStretch, blinks, count) {
+  korvanda_page_draw: function (rgba, width, height, xStretch, yStretch, blinks, count, madeFromMs) {
+    korvandaPage.drawnFromMs = madeFromMs;
     korvandaPage.draw(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height, xStretch, yStretch,
                       Array.from(HEAP32.subarray(blinks >> 2, (blinks >> 2) + count * 6)));
   },

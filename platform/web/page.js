@@ -26,7 +26,8 @@ var korvandaPage = (function () {
     printed: [],    // the text of each print job
     endedWith: null, // {status, message} once the program has ended
     keyAtMs: 0,      // when the last key came
-    waitAtMs: 0      // when the program last began to wait for one
+    waitAtMs: 0,     // when the program last began to wait for one
+    drawnFromMs: 0   // when the program began to make the last picture drawn
   };
 
   function fit() {
