@@ -16,7 +16,13 @@ const server = http.createServer((req, res) => {
   const rel = new URL(req.url, 'http://x').pathname;
   const file = path.join(site, rel === '/' ? 'index.html' : rel);
   if (rel.includes('..') || !fs.existsSync(file)) return res.writeHead(404).end();
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream' });
+  // As a static host answers: with the file's time, and "not modified" when
+  // the browser has it, so the browser keeps the compiled program as it
+  // would for a visitor coming back.
+  const modified = fs.statSync(file).mtime.toUTCString();
+  if (req.headers['if-modified-since'] === modified) return res.writeHead(304).end();
+  res.writeHead(200, { 'Content-Type': types[path.extname(file)] ?? 'application/octet-stream', 'Last-Modified': modified,
+    'Cache-Control': 'no-cache' });
   fs.createReadStream(file).pipe(res);
 });
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
