@@ -177,8 +177,13 @@ inline int Kind(std::string_view s) {
 
 // Such a line at the start of a text: the bytes it takes with its line end,
 // 0 for any other text.
-[[gnu::always_inline]] inline std::size_t UsualPretestLine(std::string_view text, PlainLine& line) {
-  const int kind = plain_line::Kind(text);
+// expected (1-5, 0 none) is the kind the line most likely has: its head is
+// then checked first, without working the kind out.
+[[gnu::always_inline]] inline std::size_t UsualPretestLine(std::string_view text, PlainLine& line, int expected = 0) {
+  const bool as_expected =
+      expected != 0 && text.size() >= 8 &&
+      plain_line::Load8(text.data()) == plain_line::kHeads[static_cast<std::size_t>(expected)].first;
+  const int kind = as_expected ? expected : plain_line::Kind(text);
   if (kind == 0) return 0;
   const plain_line::Head& h = plain_line::kHeads[static_cast<std::size_t>(kind)];
   const std::size_t size = h.size + 15u;

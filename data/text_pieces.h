@@ -38,10 +38,7 @@ inline long LineNumberAt(std::string_view text, std::size_t offset) {
 // after the date.
 inline std::size_t DrawingLine(std::string_view text, std::string_view& item, bool& dashes) {
   const std::size_t n = text.size();
-  if (n < 8 || text[2] != '/' || text[5] != '/') return 0;
-  for (const std::size_t k : {0u, 1u, 3u, 4u, 6u, 7u}) {
-    if (!IsDigit(text[k])) return 0;
-  }
+  if (n < 8) return 0;
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
   constexpr std::uint64_t kHighs = 0x8080808080808080u;
   // The high bit of each byte of w that equals c, or that is a digit:
@@ -54,6 +51,14 @@ inline std::size_t DrawingLine(std::string_view text, std::string_view& item, bo
     const std::uint64_t d = w ^ (0x30 * kOnes);
     return ~(((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & kHighs;
   };
+  // The date: slashes at 2 and 5, digits at 0, 1, 3, 4, 6 and 7.
+  {
+    constexpr std::uint64_t kSlashes = 0x0000800000800000u;
+    constexpr std::uint64_t kDigits = 0x8080008080008080u;
+    std::uint64_t w = 0;
+    std::memcpy(&w, text.data(), 8);
+    if ((equal(w, '/') & kSlashes) != kSlashes || (digits(w) & kDigits) != kDigits) return 0;
+  }
   std::size_t i = 8;
   std::size_t last = 8;  // after the last character that is not a blank
   bool dash = false;
@@ -122,12 +127,16 @@ struct NonDigitsSeparate {
 // a piece callback that returns false stops the walk.
 template <class IsSeparator, class Piece>
 void ForEachNumberPiece(std::string_view text, IsSeparator is_separator, Piece&& piece) {
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (is_separator(text[i])) continue;
-    const std::size_t length = (i + 1 < n && IsDigit(text[i + 1])) ? 2 : 1;
-    if (!piece(text.substr(i, length))) return;
-    i += length - 1;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    if (is_separator(*p)) {
+      ++p;
+      continue;
+    }
+    const std::size_t length = (p + 1 < end && IsDigit(p[1])) ? 2 : 1;
+    if (!piece(std::string_view(p, length))) return;
+    p += length;
   }
 }
 

@@ -9,7 +9,7 @@ namespace {
 // The bytes of a line end at p (CR LF, LF, or a CR before anything else);
 // 0 when there is none, or when a CR is the last byte and could be half of
 // a CR LF.
-std::size_t LineEnd(const char* p, const char* end) {
+[[gnu::always_inline]] inline std::size_t LineEnd(const char* p, const char* end) {
   if (p >= end) return 0;
   if (*p == '\n') return 1;
   if (*p != '\r' || p + 1 >= end) return 0;
@@ -163,7 +163,9 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   day.lines = 0;
   PlainLine line;
   while (day.lines < UsualDay::kMostLines) {
-    const std::size_t n = UsualPretestLine(std::string_view(p, static_cast<std::size_t>(end - p)), line);
+    // Usually the first to the fifth, in that order.
+    const std::size_t n = UsualPretestLine(std::string_view(p, static_cast<std::size_t>(end - p)), line,
+                                           day.lines < 5 ? day.lines + 1 : 0);
     if (n == 0) break;
     day.kinds[day.lines] = line.kind;
     day.numbers[day.lines] = line.numbers;

@@ -57,18 +57,8 @@ void WinningDateIndex::AddUsual(std::string_view s) {
   if (const int code = DateCode(s.substr(0, 8)); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
     first_item_[static_cast<std::size_t>(code)] = i;
   }
-  FirstFive& f = numbers_.emplace_back();
-  const char* p = s.data() + std::min<std::size_t>(9, s.size());
-  const char* const end = s.data() + s.size();
-  while (p < end && f.count < 5) {
-    if (*p == ' ') {
-      ++p;
-      continue;
-    }
-    unsigned value = static_cast<unsigned>(*p++ - '0');
-    if (p < end && IsDigit(*p)) value = value * 10 + static_cast<unsigned>(*p++ - '0');
-    if (value - 1 < 39) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
-  }
+  // Only digits and blanks follow: every character but a digit separates.
+  numbers_.push_back(FirstFiveOf(s.substr(std::min<std::size_t>(9, s.size())), NonDigitsSeparate{}));
 }
 
 std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date) const {
