@@ -30,6 +30,22 @@ inline long LineNumberAt(std::string_view text, std::size_t offset) {
   return line;
 }
 
+// The eight bytes at p are a date of digits, "DD/DD/DD", checked as one
+// word: slashes at 2 and 5, digits at 0, 1, 3, 4, 6 and 7.
+inline bool IsDigitDate(const char* p) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  constexpr std::uint64_t kSlashes = 0x0000800000800000u;
+  constexpr std::uint64_t kDigits = 0x8080008080008080u;
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  const std::uint64_t x = w ^ (kOnes * static_cast<unsigned char>('/'));
+  const std::uint64_t slashes = ~(((x & (0x7f * kOnes)) + 0x7f * kOnes) | x) & kHighs;
+  const std::uint64_t d = w ^ (0x30 * kOnes);
+  const std::uint64_t digits = ~(((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & kHighs;
+  return (slashes & kSlashes) == kSlashes && (digits & kDigits) == kDigits;
+}
+
 // A line of a drawing in the usual layout at the start of a text: a date
 // of digits "DD/DD/DD", then only digits, blanks and dashes up to its line
 // end or the end of the text. Such a line is one item, the line without its
@@ -51,14 +67,7 @@ inline std::size_t DrawingLine(std::string_view text, std::string_view& item, bo
     const std::uint64_t d = w ^ (0x30 * kOnes);
     return ~(((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & kHighs;
   };
-  // The date: slashes at 2 and 5, digits at 0, 1, 3, 4, 6 and 7.
-  {
-    constexpr std::uint64_t kSlashes = 0x0000800000800000u;
-    constexpr std::uint64_t kDigits = 0x8080008080008080u;
-    std::uint64_t w = 0;
-    std::memcpy(&w, text.data(), 8);
-    if ((equal(w, '/') & kSlashes) != kSlashes || (digits(w) & kDigits) != kDigits) return 0;
-  }
+  if (!IsDigitDate(text.data())) return 0;
   std::size_t i = 8;
   std::size_t last = 8;  // after the last character that is not a blank
   bool dash = false;

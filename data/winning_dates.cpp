@@ -12,12 +12,48 @@ WinningItems WinningItemsOf(std::string_view text) {
   };
 }
 
+namespace {
+
+// A line as the start-up conversion writes it, at the start of a text: a
+// date of digits, a blank, each number of one or two digits with one blank
+// after it, and the line end. Such a line is one item with one date, and
+// its numbers are read a number at a time, not a character at a time.
+// Returns the bytes of the line with its end (0 for any other line).
+std::size_t WrittenLine(std::string_view text, FirstFive& f) {
+  const std::size_t n = text.size();
+  if (n < 9 || !IsDigitDate(text.data()) || text[8] != ' ') return 0;
+  f = FirstFive{};
+  std::size_t i = 9;
+  while (i < n && IsDigit(text[i])) {
+    unsigned value = static_cast<unsigned>(text[i] - '0');
+    if (i + 1 < n && IsDigit(text[i + 1])) {
+      value = value * 10 + static_cast<unsigned>(text[i + 1] - '0');
+      ++i;
+    }
+    if (i + 1 >= n || text[i + 1] != ' ') return 0;
+    i += 2;
+    if (value - 1 < 39 && f.count < 5) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+  }
+  if (i == n) return n;
+  if (text[i] == '\n') return i + 1;
+  if (text[i] != '\r') return 0;
+  return i + 1 < n && text[i + 1] == '\n' ? i + 2 : i + 1;
+}
+
+}  // namespace
+
 WinningDateIndex::WinningDateIndex(const WinningItems& items)
     : items_(items), first_item_(static_cast<std::size_t>(kDateCodes), 0) {
   items_([this](platform::BlockItemReader& in) {
     while (!in.AtEnd()) {
       // Most lines are a date and numbers, one item each, read here without
       // cutting the text into items.
+      FirstFive f;
+      if (const std::size_t n = WrittenLine(in.rest(), f)) {
+        in.Skip(n);
+        AddWritten(in.rest().data() - n, f);
+        continue;
+      }
       std::string_view item;
       bool dashes = false;
       if (const std::size_t n = DrawingLine(in.rest(), item, dashes); n != 0 && !dashes) {
@@ -49,6 +85,15 @@ void WinningDateIndex::Add(std::string_view s) {
   // characters dropped.
   const std::string_view t = TrimRight(s);
   numbers_.push_back(BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{}));
+}
+
+void WinningDateIndex::AddWritten(const char* date, const FirstFive& f) {
+  const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
+  if (const int code = DateCode(std::string_view(date, 8));
+      code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
+    first_item_[static_cast<std::size_t>(code)] = i;
+  }
+  numbers_.push_back(f);
 }
 
 void WinningDateIndex::AddUsual(std::string_view s) {

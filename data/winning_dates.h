@@ -43,6 +43,8 @@ class WinningDateIndex {
   std::optional<int> ItemWithoutMaps(std::string_view date) const;
   void Add(std::string_view item);
   void AddUsual(std::string_view item);
+  // A line as the conversion writes it: the date at its start and its numbers.
+  void AddWritten(const char* date, const FirstFive& numbers);
 
   const WinningItems& items_;
   std::vector<std::uint32_t> first_item_;  // by date code: the first item holding it, plus 1; 0 none

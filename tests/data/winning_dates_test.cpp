@@ -33,13 +33,17 @@ TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrder) {
   Index i(
       "01/17/98 1 2 3 4 5 \r\n"
       "01/07/98 5 12 19 25 33 \r\n"
-      "x 12/30/97 6 7 \r\n"         // the date inside the item: its first nine characters dropped all the same
-      "01/07/98 9 9 9 \r\n"         // a later item of the same date is never found
-      "03/01/99 40 0 x3 39 8 \r\n"  // older than the ones before it: out of order
-      "07/04/50 1 \r\n"             // 1950, the oldest year a code knows
-      "07/04/49 2 \r\n"             // 2049, the newest
-      "01/0X/98 6 \r\n"             // not a date of digits
-      "01/45/98 8 \r\n"             // digits, but no day of a month
+      "x 12/30/97 6 7 \r\n"                // the date inside the item: its first nine characters dropped all the same
+      "01/07/98 9 9 9 \r\n"                // a later item of the same date is never found
+      "03/01/99 40 0 x3 39 8 \r\n"         // older than the ones before it: out of order
+      "07/04/50 1 \r\n"                    // 1950, the oldest year a code knows
+      "07/04/49 2 \r\n"                    // 2049, the newest
+      "01/0X/98 6 \r\n"                    // not a date of digits
+      "01/45/98 8 \r\n"                    // digits, but no day of a month
+      "03/11/98 40 00 7 21 29 36 39 1 \n"  // as the conversion writes: the first five of 1-39
+      "03/12/98 123 4 \r\n"                // three digits: pieces of two and one
+      "03/13/98  5  6\r"                   // not as the conversion writes: read item by item
+      "03/14/98 \r\n"
       "01/07/ 3 \r\n");
   struct Case {
     std::string_view date;
@@ -57,6 +61,10 @@ TEST(WinningDateIndex, TheFirstItemThatContainsTheDateWhateverTheOrder) {
       // Dates only a map can tell: not of digits, or shorter than eight.
       {"01/0X/98", "6"},
       {"01/45/98", "8"},
+      {"03/11/98", "7 21 29 36 39"},
+      {"03/12/98", "12 3 4"},
+      {"03/13/98", "5 6"},
+      {"03/14/98", ""},
       {"01/07/", "5 12 19 25 33"},
       {"01/07/9", "5 12 19 25 33"},
       {"02/02/", "none"},
