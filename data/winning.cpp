@@ -2,6 +2,7 @@
 // WINUMS.DTA at every start (date, separator, normalised numbers); the
 // reports load WINUMS.DTA back into the winning list.
 #include <algorithm>
+#include <cstring>
 
 #include "data/drawings.h"
 #include "data/text_pieces.h"
@@ -34,6 +35,47 @@ char* PutNormalisedNumbers(std::string_view text, char* p, IsSeparator is_separa
   return p;
 }
 
+// The usual drawing line at the start of a text: a date of digits, blanks,
+// numbers of one or two digits with a dash between them, blanks at most,
+// and the line end. It is one item that holds no end marker, and its line
+// of WINUMS.DTA is written at out here a number at a time: the date and a
+// blank, each number and a blank, CR LF. Returns the bytes of the line
+// with its end, and sets written; 0 for any other line (nothing written
+// that counts). out has room for kMostUsualLine bytes.
+constexpr std::size_t kMostUsualLine = 128;
+std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& written) {
+  const std::size_t size = text.size();
+  const std::size_t n = std::min(size, kMostUsualLine / 2);
+  if (n < 10 || !IsDigitDate(text.data()) || text[8] != ' ') return 0;
+  std::memcpy(out, text.data(), 9);
+  char* p = out + 9;
+  std::size_t i = 9;
+  while (i < n && text[i] == ' ') ++i;
+  for (;;) {
+    if (i >= n || !IsDigit(text[i])) return 0;
+    *p++ = text[i++];
+    if (i < n && IsDigit(text[i])) *p++ = text[i++];
+    *p++ = ' ';
+    if (i >= n || text[i] != '-') break;
+    ++i;
+  }
+  while (i < n && text[i] == ' ') ++i;
+  std::size_t end = 0;
+  if (i == size) {
+    end = i;
+  } else if (i < n && text[i] == '\n') {
+    end = i + 1;
+  } else if (i < n && text[i] == '\r') {
+    end = i + 1 < size && text[i + 1] == '\n' ? i + 2 : i + 1;
+  } else {
+    return 0;
+  }
+  *p++ = '\r';
+  *p++ = '\n';
+  written = static_cast<std::size_t>(p - out);
+  return end;
+}
+
 // Where a drawing item began, as "Drova.TXT line N", from its byte offset.
 using ItemPlace = std::function<std::string(std::size_t offset)>;
 
@@ -52,6 +94,13 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
   // lines; it grows, and so is cleared, only for a line that does not fit.
   std::size_t used = out.size();
   out.resize(std::max(out.capacity(), used + 256));
+  // A block of lines to the sink, once there is one.
+  const auto flush = [&] {
+    if (sink && used >= kBlockBytes) {
+      sink(std::string_view(out.data(), used));
+      used = 0;
+    }
+  };
   // A drawing's line: its first nine characters, its numbers from the
   // ninth on normalised, CR LF.
   const auto put = [&](std::string_view drawing, auto is_separator) {
@@ -62,14 +111,20 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
     *p++ = '\r';
     *p++ = '\n';
     used = static_cast<std::size_t>(p - out.data());
-    if (sink && used >= kBlockBytes) {
-      sink(std::string_view(out.data(), used));
-      used = 0;
-    }
+    flush();
   };
   while (!in.AtEnd()) {
-    // Most lines are a drawing in the usual layout, one item that holds no
-    // end marker: read without cutting the text into items.
+    // Most lines are a drawing in the usual layout.
+    if (out.size() - used < kMostUsualLine) out.resize(std::max(2 * out.size(), used + kMostUsualLine));
+    std::size_t written = 0;
+    if (const std::size_t n = PutUsualDrawing(in.rest(), out.data() + used, written)) {
+      in.Skip(n);
+      used += written;
+      flush();
+      continue;
+    }
+    // Other drawing lines of digits, blanks and dashes: one item each that
+    // holds no end marker, read without cutting the text into items.
     std::string_view line;
     bool dashes = false;
     if (const std::size_t n = DrawingLine(in.rest(), line, dashes)) {
