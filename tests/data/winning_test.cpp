@@ -32,7 +32,7 @@ TEST(NormaliseNumbers, PiecesOfOneOrTwoCharactersEachFollowedByABlank) {
 
 TEST(ConvertWinningText, DrawingItemsBecomeDateAndNormalisedNumbers) {
   struct Case {
-    std::string_view drova, winums;
+    std::string drova, winums;
   };
   const Case cases[] = {
       {"01/07/98  5-12-19-25-33\r\n", "01/07/98 5 12 19 25 33 \r\n"},
@@ -55,6 +55,11 @@ TEST(ConvertWinningText, DrawingItemsBecomeDateAndNormalisedNumbers) {
       {"01/07/98  12-x3-123-0-40", "01/07/98 12 x3 12 3 0 40 \r\n"},
       {"\r\n\r\n", ""},
       {"no drawings here", ""},
+      // Near the usual layout: three digits, a double dash, trailing blanks,
+      // a lone CR, and a line longer than the usual.
+      {"01/07/98  5-123-7\r\n", "01/07/98 5 12 3 7 \r\n"},
+      {"01/07/98  5--7  \r01/08/98 1\n", "01/07/98 5 7 \r\n01/08/98 1 \r\n"},
+      {"01/07/98" + std::string(60, ' ') + "1-2\r\n", "01/07/98 1 2 \r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(data::ConvertWinningText(c.drova), c.winums) << c.drova;
