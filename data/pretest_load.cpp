@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <utility>
 
 #include "data/drawings.h"
 #include "data/load_pieces.h"
@@ -47,6 +48,32 @@ ReadAt ReadFromFile(platform::InputFile& file) {
   return [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
 }
 
+// A reading of size bytes through read, its steps and its split; what it
+// gives is added by WantLines and WantCounts.
+PretestLoad Reading(std::size_t size, ReadAt read, const ProgressStep& step, const LoadSplit& split) {
+  PretestLoad load;
+  load.size = size;
+  load.read = std::move(read);
+  load.step = step;
+  load.split = split;
+  return load;
+}
+
+// BALL_SET.DTA's lines to lines, and a step every 590 items.
+void WantLines(PretestLoad& load, std::function<void(std::string_view)> lines) {
+  load.lines = std::move(lines);
+  load.step_items = true;
+}
+
+// The count table, cleared first, each ball-set day looked up in items; a
+// step every 60 passes.
+void WantCounts(PretestLoad& load, const WinningItems& items, DrawingCountTable& counts) {
+  counts.Clear();
+  load.winums = &items;
+  load.counts = &counts;
+  load.step_passes = true;
+}
+
 }  // namespace
 
 void CountNumbers(std::string_view text, int machine, int set, int kind, DrawingCountTable& counts) {
@@ -56,13 +83,8 @@ void CountNumbers(std::string_view text, int machine, int set, int kind, Drawing
 
 std::string BallSetText(std::string_view pretest_text, const ProgressStep& step, const LoadSplit& split) {
   std::string bytes;
-  PretestLoad load;
-  load.size = pretest_text.size();
-  load.read = ReadFromText(pretest_text);
-  load.lines = [&bytes](std::string_view b) { bytes.append(b); };
-  load.step = step;
-  load.step_items = true;
-  load.split = split;
+  PretestLoad load = Reading(pretest_text.size(), ReadFromText(pretest_text), step, split);
+  WantLines(load, [&bytes](std::string_view b) { bytes.append(b); });
   (void)RunPretestLoad(load);  // the counts' failures are not the lines'
   return bytes;
 }
@@ -70,15 +92,8 @@ std::string BallSetText(std::string_view pretest_text, const ProgressStep& step,
 void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                       DrawingCountTable& counts, const ProgressStep& step, const LoadSplit& split) {
   const WinningItems items = ItemsOfText(winums);
-  counts.Clear();
-  PretestLoad load;
-  load.size = pretest_text.size();
-  load.read = ReadFromText(pretest_text);
-  load.winums = &items;
-  load.counts = &counts;
-  load.step = step;
-  load.step_passes = true;
-  load.split = split;
+  PretestLoad load = Reading(pretest_text.size(), ReadFromText(pretest_text), step, split);
+  WantCounts(load, items, counts);
   if (const std::exception_ptr failed = RunPretestLoad(load)) std::rethrow_exception(failed);
 }
 
@@ -87,16 +102,9 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
                      const ProgressStep& step, const LoadSplit& split) {
   const WinningItems items = ItemsOfText(winums);
   std::string bytes;
-  counts.Clear();
-  PretestLoad load;
-  load.size = pretest_text.size();
-  load.read = ReadFromText(pretest_text);
-  load.winums = &items;
-  load.counts = &counts;
-  load.lines = [&bytes](std::string_view b) { bytes.append(b); };
-  load.step = step;
-  load.step_items = load.step_passes = true;
-  load.split = split;
+  PretestLoad load = Reading(pretest_text.size(), ReadFromText(pretest_text), step, split);
+  WantCounts(load, items, counts);
+  WantLines(load, [&bytes](std::string_view b) { bytes.append(b); });
   const std::exception_ptr failed = RunPretestLoad(load);
   write_ball_set(bytes);
   if (failed) std::rethrow_exception(failed);
@@ -105,12 +113,8 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
   platform::InputFile file(files, "PreDrova.TXT");
   platform::DerivedFile out(files, "BALL_SET.DTA");
-  PretestLoad load;
-  load.size = file.size();
-  load.read = ReadFromFile(file);
-  load.lines = [&out](std::string_view b) { out.Append(b); };
-  load.step = step;
-  load.step_items = true;
+  PretestLoad load = Reading(file.size(), ReadFromFile(file), step, {});
+  WantLines(load, [&out](std::string_view b) { out.Append(b); });
   (void)RunPretestLoad(load);
   out.Commit();
 }
@@ -118,14 +122,8 @@ void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& ste
 void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
   platform::InputFile file(files, "PreDrova.TXT");
   const WinningItems items = ItemsOfFile(files);
-  counts.Clear();
-  PretestLoad load;
-  load.size = file.size();
-  load.read = ReadFromFile(file);
-  load.winums = &items;
-  load.counts = &counts;
-  load.step = step;
-  load.step_passes = true;
+  PretestLoad load = Reading(file.size(), ReadFromFile(file), step, {});
+  WantCounts(load, items, counts);
   if (const std::exception_ptr failed = RunPretestLoad(load)) std::rethrow_exception(failed);
 }
 
@@ -142,16 +140,9 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
     throw;
   }
   const WinningItems items = ItemsOfFile(files);
-  counts.Clear();
-  PretestLoad load;
-  load.size = file->size();
-  load.read = ReadFromFile(*file);
-  load.winums = &items;
-  load.counts = &counts;
-  load.lines = [&out](std::string_view b) { out->Append(b); };
-  load.step = step;
-  load.step_items = load.step_passes = true;
-  load.split = split;
+  PretestLoad load = Reading(file->size(), ReadFromFile(*file), step, split);
+  WantCounts(load, items, counts);
+  WantLines(load, [&out](std::string_view b) { out->Append(b); });
   load.meanwhile = meanwhile;
   // The file is written before a failure of the counting is raised, as when
   // the two readings ran one after the other.

@@ -50,13 +50,7 @@ class JobOnPty {
         signal(SIGTTOU, SIG_DFL);
         const rlimit no_core{0, 0};
         setrlimit(RLIMIT_CORE, &no_core);
-        if (chdir(dir.c_str()) != 0) _exit(126);
-        setenv("TERM", "xterm-256color", 1);
-        setenv("KORVANDA_GRAPHICS", "symbols", 1);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        execl(KORVANDA_PROGRAM, KORVANDA_PROGRAM, static_cast<char*>(nullptr));
-        _exit(127);
+        testing::ExecOnTerminal(KORVANDA_PROGRAM, dir);
       }
       setpgid(job, job);
       [[maybe_unused]] ssize_t n = write(report[1], &job, sizeof job);

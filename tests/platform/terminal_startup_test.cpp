@@ -32,13 +32,7 @@ class Program {
     ws.ws_col = 80;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
     if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      setenv("TERM", "xterm-256color", 1);
-      setenv("KORVANDA_GRAPHICS", "symbols", 1);
-      unsetenv("DISPLAY");
-      unsetenv("WAYLAND_DISPLAY");
-      execl(KORVANDA_PROGRAM, KORVANDA_PROGRAM, static_cast<char*>(nullptr));
-      _exit(127);
+      testing::ExecOnTerminal(KORVANDA_PROGRAM, dir);
     }
   }
   ~Program() {

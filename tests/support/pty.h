@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 namespace korvanda::testing {
@@ -35,6 +36,18 @@ inline std::string ReadPty(int master, const std::string& until) {
 // True when every byte went out.
 inline bool WritePty(int master, const std::string& bytes) {
   return write(master, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+}
+
+// In the child of a fork: runs program in dir on the terminal, as in an
+// xterm without a display. Never returns.
+[[noreturn]] inline void ExecOnTerminal(const char* program, const std::string& dir) {
+  if (chdir(dir.c_str()) != 0) _exit(126);
+  setenv("TERM", "xterm-256color", 1);
+  setenv("KORVANDA_GRAPHICS", "symbols", 1);
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  execl(program, program, static_cast<char*>(nullptr));
+  _exit(127);
 }
 
 }  // namespace korvanda::testing
