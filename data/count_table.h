@@ -34,6 +34,16 @@ class DrawingCountTable {
   // One drawing line: numbers[p] (1-39) at ball position p + 1, count at most 5.
   void AddDrawing(int machine, int set, int kind, const std::uint8_t* numbers, int count) {
     Row* rows = &cells_[Index(machine, set, kind, 1)];
+    if (count == 5) {
+      // Most drawings: five cells of five rows, none of them full, at once.
+      std::int16_t* const c[5] = {&rows[0][numbers[0]], &rows[1][numbers[1]], &rows[2][numbers[2]],
+                                  &rows[3][numbers[3]], &rows[4][numbers[4]]};
+      if ((*c[0] != INT16_MAX) & (*c[1] != INT16_MAX) & (*c[2] != INT16_MAX) & (*c[3] != INT16_MAX) &
+          (*c[4] != INT16_MAX)) {
+        for (std::int16_t* cell : c) ++*cell;
+        return;
+      }
+    }
     for (int p = 0; p < count; ++p) {
       std::int16_t& c = rows[p][numbers[p]];
       if (c == INT16_MAX) Overflow();
@@ -74,7 +84,11 @@ class PieceCounts {
 
   void AddDrawing(int machine, int set, int kind, const std::uint8_t* numbers, int count) {
     std::uint16_t* row = cells_.data() + DrawingCountTable::CellOf(machine, set, kind, 1, 0);
-    for (int p = 0; p < count; ++p) ++row[static_cast<std::size_t>(p) * DrawingCountTable::kRow + numbers[p]];
+    if (count == 5) {
+      for (std::size_t p = 0; p < 5; ++p) ++row[p * DrawingCountTable::kRow + numbers[p]];
+    } else {
+      for (int p = 0; p < count; ++p) ++row[static_cast<std::size_t>(p) * DrawingCountTable::kRow + numbers[p]];
+    }
     empty_ = empty_ && count == 0;
   }
   void Clear() {

@@ -124,43 +124,26 @@ inline int Kind(std::string_view s) {
   }
 }
 
-// " 05-12-19-25-33" at t, five numbers of 1 to 39: the numbers. The
-// layout is checked, and the numbers read, eight bytes at a time (bytes 0-7
-// and 7-14), not byte by byte. Any other numbers (00, 40 to 99) are left to
-// the general reading.
-[[gnu::always_inline]] inline bool UsualNumbers(const char* t, FirstFive& f) {
+// The numbers of " 05-12-19-25-33" at t, its layout known: each number
+// read as ten times its first digit plus its second, eight bytes at a time
+// (bytes 0-7 and 7-14). False for a number outside 1 to 39 (00, 40 to 99),
+// which is left to the general reading.
+[[gnu::always_inline]] inline bool UsualValues(const char* t, FirstFive& f) {
   constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  // Where the blank and the dashes lie, and the digits, in each word.
-  constexpr std::uint64_t kSepsLow = 0x00ff0000ff0000ffu;     // bytes 0, 3, 6
-  constexpr std::uint64_t kSepsHigh = 0x0000ff0000ff0000u;    // bytes 9, 12
   constexpr std::uint64_t kDigitsLow = 0xff00ffff00ffff00u;   // bytes 1, 2, 4, 5, 7
   constexpr std::uint64_t kDigitsHigh = 0xffff00ffff00ffffu;  // bytes 7, 8, 10, 11, 13, 14
-  constexpr std::uint64_t kWantLow = Word8(" 00-00-0", 0) & kSepsLow;
-  constexpr std::uint64_t kWantHigh = Word8("00-00-00", 0) & kSepsHigh;
   // The bytes that hold a number once read: 1 and 4 of the first word, 0,
   // 3 and 6 of the second.
   constexpr std::uint64_t kValuesLow = 0x000000ff0000ff00u;
   constexpr std::uint64_t kValuesHigh = 0x00ff0000ff0000ffu;
-  const std::uint64_t low = Load8(t);
-  const std::uint64_t high = Load8(t + 7);
-  // A byte of d is below 10 exactly when the byte of t is a digit; the sum
-  // sets a byte's high bit when it is 10 or more, without a carry out of it.
-  const auto non_digits = [](std::uint64_t w) {
-    const std::uint64_t d = w ^ (0x30 * kOnes);
-    return (((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & (0x80 * kOnes);
-  };
-  if ((((low & kSepsLow) ^ kWantLow) | ((high & kSepsHigh) ^ kWantHigh) | (non_digits(low) & kDigitsLow) |
-       (non_digits(high) & kDigitsHigh)) != 0) {
-    return false;
-  }
   // Each digit's value, then ten times a byte plus the byte after it: at a
   // tens digit, its number (at most 99, so no byte carries into the next).
   const auto values = [](std::uint64_t w, std::uint64_t digits) {
     const std::uint64_t d = (w ^ (0x30 * kOnes)) & digits;
     return d * 10 + (d >> 8);
   };
-  const std::uint64_t v_low = values(low, kDigitsLow) & kValuesLow;
-  const std::uint64_t v_high = values(high, kDigitsHigh) & kValuesHigh;
+  const std::uint64_t v_low = values(Load8(t), kDigitsLow) & kValuesLow;
+  const std::uint64_t v_high = values(Load8(t + 7), kDigitsHigh) & kValuesHigh;
   // 1 to 39: v + 88 stays below 128, and v + 127 reaches it.
   const auto out_of_range = [](std::uint64_t v, std::uint64_t at) {
     return ((v + 0x58 * kOnes) | ~(v + 0x7f * kOnes)) & (0x80 * kOnes) & at;
@@ -173,6 +156,72 @@ inline int Kind(std::string_view s) {
   return true;
 }
 
+// " 05-12-19-25-33" at t, five numbers of 1 to 39: the numbers. The
+// layout is checked eight bytes at a time too, not byte by byte.
+[[gnu::always_inline]] inline bool UsualNumbers(const char* t, FirstFive& f) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  // Where the blank and the dashes lie, and the digits, in each word.
+  constexpr std::uint64_t kSepsLow = 0x00ff0000ff0000ffu;     // bytes 0, 3, 6
+  constexpr std::uint64_t kSepsHigh = 0x0000ff0000ff0000u;    // bytes 9, 12
+  constexpr std::uint64_t kDigitsLow = 0xff00ffff00ffff00u;   // bytes 1, 2, 4, 5, 7
+  constexpr std::uint64_t kDigitsHigh = 0xffff00ffff00ffffu;  // bytes 7, 8, 10, 11, 13, 14
+  constexpr std::uint64_t kWantLow = Word8(" 00-00-0", 0) & kSepsLow;
+  constexpr std::uint64_t kWantHigh = Word8("00-00-00", 0) & kSepsHigh;
+  const std::uint64_t low = Load8(t);
+  const std::uint64_t high = Load8(t + 7);
+  // A byte of d is below 10 exactly when the byte of t is a digit; the sum
+  // sets a byte's high bit when it is 10 or more, without a carry out of it.
+  const auto non_digits = [](std::uint64_t w) {
+    const std::uint64_t d = w ^ (0x30 * kOnes);
+    return (((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & (0x80 * kOnes);
+  };
+  if ((((low & kSepsLow) ^ kWantLow) | ((high & kSepsHigh) ^ kWantHigh) | (non_digits(low) & kDigitsLow) |
+       (non_digits(high) & kDigitsHigh)) != 0) {
+    return false;
+  }
+  return UsualValues(t, f);
+}
+
+// Sixteen bytes as one vector of the compiler's own, which the target's
+// vector unit works on (SSE2, WebAssembly SIMD) and plain code elsewhere.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Sixteen bytes a pattern takes: a byte from want[i] to want[i] + span[i].
+struct Pattern16 {
+  std::array<unsigned char, 16> want{};
+  std::array<unsigned char, 16> span{};
+};
+// From a picture of the bytes, where '#' is a digit.
+constexpr Pattern16 MakePattern16(std::string_view picture) {
+  Pattern16 p;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const bool digit = picture[i] == '#';
+    p.want[i] = static_cast<unsigned char>(digit ? '0' : picture[i]);
+    p.span[i] = digit ? 9 : 0;
+  }
+  return p;
+}
+[[gnu::always_inline]] inline bool Matches16(const char* at, const Pattern16& p) {
+  Bytes16 v, want, span;
+  std::memcpy(&v, at, 16);
+  std::memcpy(&want, p.want.data(), 16);
+  std::memcpy(&span, p.span.data(), 16);
+  const auto inside = (v - want) <= span;  // every byte of a lane: all ones when it matches
+  std::uint64_t w[2] = {};
+  std::memcpy(w, &inside, 16);
+  return (w[0] & w[1]) == ~std::uint64_t{0};
+}
+
+// The usual line of each kind ended by CR LF, in two patterns of sixteen
+// bytes: its first sixteen, and from the blank before its numbers on.
+inline constexpr std::array<Pattern16, 6> kHeadPatterns = {Pattern16{},
+                                                           MakePattern16("FIRST PRE-TEST: "),
+                                                           MakePattern16("SECOND PRE-TEST:"),
+                                                           MakePattern16("THIRD PRE-TEST: "),
+                                                           MakePattern16("FOURTH PRE-TEST:"),
+                                                           MakePattern16("FIFTH PRE-TEST: ")};
+inline constexpr Pattern16 kNumbersPattern = MakePattern16(" ##-##-##-##-##\r");
+
 }  // namespace plain_line
 
 // Such a line at the start of a text: the bytes it takes with its line end,
@@ -180,6 +229,21 @@ inline int Kind(std::string_view s) {
 // expected (1-5, 0 none) is the kind the line most likely has: its head is
 // then checked first, without working the kind out.
 [[gnu::always_inline]] inline std::size_t UsualPretestLine(std::string_view text, PlainLine& line, int expected = 0) {
+  // The expected line ended by CR LF, as most are: its layout in two
+  // vector compares.
+  if (expected != 0) {
+    const std::size_t head = plain_line::kHeads[static_cast<std::size_t>(expected)].size;
+    const char* const p = text.data();
+    if (text.size() >= head + 17 &&
+        plain_line::Matches16(p, plain_line::kHeadPatterns[static_cast<std::size_t>(expected)]) &&
+        plain_line::Matches16(p + head, plain_line::kNumbersPattern) && p[head + 16] == '\n' &&
+        plain_line::UsualValues(p + head, line.numbers)) {
+      line.kind = static_cast<std::uint8_t>(expected);
+      line.numbers_at = static_cast<std::uint8_t>(head);
+      line.item = std::string_view(p, head + 15);
+      return head + 17;
+    }
+  }
   const bool as_expected =
       expected != 0 && text.size() >= 8 &&
       plain_line::Load8(text.data()) == plain_line::kHeads[static_cast<std::size_t>(expected)].first;

@@ -108,6 +108,16 @@ const char* FixedLine(const char* p, const char* end, const char (&word)[N], cha
   return eol == 0 ? nullptr : p + eol;
 }
 
+// "DRAWING MACHINE 1" and "BALL SET: A", each ended by CR LF, as most days
+// have them: 32 bytes in two patterns.
+constexpr std::array<plain_line::Pattern16, 2> kMachineAndSet = [] {
+  std::array<plain_line::Pattern16, 2> p = {plain_line::MakePattern16("DRAWING MACHINE "),
+                                            plain_line::MakePattern16("1\r\nBALL SET: A\r\n")};
+  p[1].span[0] = 2;   // machine 1-3
+  p[1].span[13] = 8;  // set A-I
+  return p;
+}();
+
 }  // namespace
 
 std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
@@ -156,8 +166,15 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   p += eol;
 
   // The machine (its digit last in its item), then the ball set.
-  if ((p = FixedLine(p, end, "DRAWING MACHINE ", '1', '3', day.machine)) == nullptr) return 0;
-  if ((p = FixedLine(p, end, "BALL SET: ", 'A', 'I', day.set)) == nullptr) return 0;
+  if (end - p >= 32 && plain_line::Matches16(p, kMachineAndSet[0]) &&
+      plain_line::Matches16(p + 16, kMachineAndSet[1])) {
+    day.machine = p[16];
+    day.set = p[29];
+    p += 32;
+  } else {
+    if ((p = FixedLine(p, end, "DRAWING MACHINE ", '1', '3', day.machine)) == nullptr) return 0;
+    if ((p = FixedLine(p, end, "BALL SET: ", 'A', 'I', day.set)) == nullptr) return 0;
+  }
 
   // The pre-test lines, then the empty lines.
   day.lines = 0;

@@ -133,6 +133,41 @@ TEST(UsualNumbers, EveryPlaceAndByteAgreeWithAByteWiseReading) {
   }
 }
 
+// A line read with its kind expected (two vector compares when it ends in
+// CR LF) reads as it does without: every byte of every kind's line, at every
+// place, any value; and with each other kind expected.
+TEST(UsualPretestLine, TheExpectedKindReadsAsTheGeneralReading) {
+  const auto read = [](const std::string& text, int expected) {
+    data::PlainLine line;
+    const std::size_t n = data::UsualPretestLine(text, line, expected);
+    if (n == 0) return std::string("none");
+    return std::to_string(n) + " kind " + std::to_string(line.kind) + " at " + std::to_string(line.numbers_at) +
+           " item " + std::string(line.item) + ": " + Numbers(line.numbers);
+  };
+  const std::vector<std::string> heads = {"FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"};
+  for (std::size_t k = 0; k < heads.size(); ++k) {
+    for (const std::string end : {"\r\nX", "\nX", "\rX", "\r\n"}) {
+      const std::string usual = heads[k] + " PRE-TEST: 05-12-01-39-10" + end;
+      for (std::size_t place = 0; place < usual.size(); ++place) {
+        for (int byte = 0; byte < 256; ++byte) {
+          std::string t = usual;
+          t[place] = static_cast<char>(byte);
+          const std::string general = read(t, 0);
+          for (int expected = 1; expected <= 5; ++expected) {
+            ASSERT_EQ(read(t, expected), general)
+                << heads[k] << " place " << place << " byte " << byte << " expected " << expected;
+          }
+        }
+      }
+      // Shorter than the line: the end of the text comes first.
+      for (std::size_t size = 0; size < usual.size(); ++size) {
+        const std::string t = usual.substr(0, size);
+        EXPECT_EQ(read(t, static_cast<int>(k) + 1), read(t, 0)) << heads[k] << " size " << size;
+      }
+    }
+  }
+}
+
 // A whole usual day read at once: what it carries, its lines and the bytes it
 // takes; anything off the layout, to the byte, is left to the item reading.
 TEST(ReadUsualDay, TakesTheUsualLayoutOnly) {
