@@ -42,10 +42,31 @@ std::size_t ReadFully(const ReadAt& read, std::size_t offset, char* buf, std::si
   return got;
 }
 
+// A piece's bytes: room that only grows, neither cleared nor moved in the
+// usual case (a piece and twice the search for its last line end).
+class PieceBytes {
+ public:
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  // Room for size bytes, keeping the first kept.
+  void Room(std::size_t size, std::size_t kept) {
+    if (size <= capacity_) return;
+    const std::size_t capacity = std::max(size + 2 * kLineEndSearch, 2 * capacity_);
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    if (kept > 0) std::memcpy(bigger.get(), bytes_.get(), kept);
+    bytes_ = std::move(bigger);
+    capacity_ = capacity;
+  }
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_ = 0;
+};
+
 // One piece: its bytes and, once a worker has read it, what it found.
 struct Piece {
-  std::vector<char> bytes;  // from the piece's nominal start; may hold more
-  std::size_t begin = 0;    // the text of the piece in bytes
+  PieceBytes bytes;       // from the piece's nominal start; may hold more
+  std::size_t begin = 0;  // the text of the piece in bytes
   std::size_t end = 0;
   bool ends_text = false;  // a Ctrl-Z, or the file was shorter than when opened
 
@@ -72,12 +93,7 @@ struct Piece {
 void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, Piece& p) {
   const std::size_t from = index * piece_bytes;
   const std::size_t to = std::min(from + piece_bytes, size);
-  // The buffer only grows: a slot's buffer is used again without being
-  // cleared.
-  const auto room = [&p](std::size_t bytes) {
-    if (p.bytes.size() < bytes) p.bytes.resize(bytes);
-  };
-  room(to - from);
+  p.bytes.Room(to - from, 0);
   const std::size_t got = ReadFully(read, from, p.bytes.data(), to - from);
   p.ends_text = got < to - from;
   p.begin = 0;
@@ -94,7 +110,7 @@ void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, st
   p.end = got;
   while (!p.ends_text && from + p.end < size) {
     const std::size_t more = std::min(kLineEndSearch, size - from - p.end);
-    room(p.end + more);
+    p.bytes.Room(p.end + more, p.end);
     const std::size_t n = ReadFully(read, from + p.end, p.bytes.data() + p.end, more);
     p.ends_text = n < more;
     const void* lf = n == 0 ? nullptr : std::memchr(p.bytes.data() + p.end, '\n', n);
