@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "data/count_table.h"
+#include "data/winning_dates.h"
 #include "platform/files.h"
 
 namespace korvanda::data {
@@ -31,10 +32,12 @@ struct WinningData {
   std::string update_line;
 };
 
-// Rewrites WINUMS.DTA from Drova.TXT.
-void ConvertWinningFile(const platform::FileSystem& files);
-// The WINUMS.DTA bytes for a Drova.TXT text (the conversion without files).
-std::string ConvertWinningText(std::string_view drova_text);
+// Rewrites WINUMS.DTA from Drova.TXT; kept, when given, takes its date
+// index for the one-time load.
+void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept = nullptr);
+// The WINUMS.DTA bytes for a Drova.TXT text (the conversion without files);
+// index, when given, is fed each line.
+std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* index = nullptr);
 // Fills the list from WINUMS.DTA.
 void LoadWinningList(const platform::FileSystem& files, WinningData& winning);
 std::string NormaliseNumbers(std::string_view text);
@@ -49,7 +52,8 @@ struct DrawingData {
   WinningData winning;
   DrawingCountTable counts;
   NumberTally tally{};
-  bool loaded = false;  // the one-time load has begun in this run
+  bool loaded = false;            // the one-time load has begun in this run
+  WinningIndexKept winums_index;  // from the start-up conversion, until the load takes it
 };
 
 // The load's progress: called every 590 items and every 60 passes.
@@ -70,9 +74,11 @@ struct LoadSplit {
 
 // Both, reading PreDrova.TXT once. meanwhile (the notice, say) runs while
 // the reading begins, before any failure of the load is raised.
+// kept: the start-up conversion's index of WINUMS.DTA, taken while the file
+// is the one it was made from.
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
                                const ProgressStep& step = {}, const LoadSplit& split = {},
-                               const std::function<void()>& meanwhile = {});
+                               const std::function<void()>& meanwhile = {}, WinningIndexKept* kept = nullptr);
 
 // The text-level passes over pretest_text as a file holds it; the readers
 // see its items in capitals.

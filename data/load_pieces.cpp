@@ -151,13 +151,16 @@ class Capitals {
 // The index of WINUMS.DTA, made once; its failure raised wherever it is needed.
 class IndexOnce {
  public:
-  explicit IndexOnce(const WinningItems* winums) : winums_(winums) {}
+  // ready: made already.
+  IndexOnce(const WinningItems* winums, WinningDateIndex* ready)
+      : winums_(winums), made_(ready != nullptr), index_(ready) {}
 
   void Make() {
     if (made_) return;
     made_ = true;
     try {
-      index_.emplace(*winums_);
+      own_.emplace(*winums_);
+      index_ = &*own_;
     } catch (...) {
       failure_ = std::current_exception();
     }
@@ -168,12 +171,13 @@ class IndexOnce {
     return *index_;
   }
   // Once made, without raising: null when the making failed.
-  const WinningDateIndex* made() const { return index_ ? &*index_ : nullptr; }
+  const WinningDateIndex* made() const { return index_; }
 
  private:
   const WinningItems* winums_ = nullptr;
   bool made_ = false;
-  std::optional<WinningDateIndex> index_;
+  WinningDateIndex* index_ = nullptr;
+  std::optional<WinningDateIndex> own_;
   std::exception_ptr failure_;
 };
 
@@ -622,7 +626,7 @@ int WorkersFor(std::size_t size, const LoadSplit& split) {
 
 std::exception_ptr RunPretestLoad(const PretestLoad& load) {
   Once meanwhile(load.meanwhile);
-  IndexOnce index(load.winums);
+  IndexOnce index(load.winums, load.index);
   InOrder in_order(load, index);
   const std::size_t piece_bytes = std::max<std::size_t>(load.split.piece_bytes, 1);
   const std::size_t count = (load.size + piece_bytes - 1) / piece_bytes;

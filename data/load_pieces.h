@@ -35,6 +35,7 @@ struct PretestLoad {
   std::size_t size = 0;  // the text is the first size bytes, or fewer when the file shrank
   ReadAt read;
   const WinningItems* winums = nullptr;  // read on the first ball-set day that needs it
+  WinningDateIndex* index = nullptr;     // WINUMS.DTA's index made already: not read
   DrawingCountTable* counts = nullptr;   // null: no counts
   // BALL_SET.DTA's bytes, in order, a block at a time; null: no lines.
   std::function<void(std::string_view)> lines;

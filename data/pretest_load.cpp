@@ -27,15 +27,6 @@ WinningItems ItemsOfText(const std::function<std::string()>& winums) {
   };
 }
 
-// WINUMS.DTA's items from the file, read when first needed.
-WinningItems ItemsOfFile(const platform::FileSystem& files) {
-  return [&files](const std::function<void(platform::BlockItemReader&)>& read) {
-    platform::InputFile file(files, "WINUMS.DTA");
-    platform::BlockItemReader in(file);
-    read(in);
-  };
-}
-
 ReadAt ReadFromText(std::string_view text) {
   return [text](std::size_t offset, char* buf, std::size_t max) {
     const std::size_t n = offset >= text.size() ? 0 : std::min(max, text.size() - offset);
@@ -121,14 +112,14 @@ void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& ste
 
 void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
   platform::InputFile file(files, "PreDrova.TXT");
-  const WinningItems items = ItemsOfFile(files);
+  const WinningItems items = WinningItemsOfFile(files);
   PretestLoad load = Reading(file.size(), ReadFromFile(file), step, {});
   WantCounts(load, items, counts);
   if (const std::exception_ptr failed = RunPretestLoad(load)) std::rethrow_exception(failed);
 }
 
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step,
-                               const LoadSplit& split, const std::function<void()>& meanwhile) {
+                               const LoadSplit& split, const std::function<void()>& meanwhile, WinningIndexKept* kept) {
   // What goes wrong before the reading begins still comes after meanwhile.
   std::optional<platform::InputFile> file;
   std::optional<platform::DerivedFile> out;
@@ -139,11 +130,13 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
     if (meanwhile) meanwhile();
     throw;
   }
-  const WinningItems items = ItemsOfFile(files);
+  const WinningItems items = WinningItemsOfFile(files);
   PretestLoad load = Reading(file->size(), ReadFromFile(*file), step, split);
   WantCounts(load, items, counts);
   WantLines(load, [&out](std::string_view b) { out->Append(b); });
   load.meanwhile = meanwhile;
+  // The start-up's index, while WINUMS.DTA is the file it was made from.
+  if (kept != nullptr && kept->index && files.StampOf("WINUMS.DTA") == kept->stamp) load.index = kept->index.get();
   // The file is written before a failure of the counting is raised, as when
   // the two readings ran one after the other.
   const std::exception_ptr failed = RunPretestLoad(load);

@@ -19,6 +19,7 @@ namespace korvanda::data {
 struct FirstFive {
   std::uint8_t count = 0;
   std::array<std::uint8_t, 5> numbers{};
+  bool operator==(const FirstFive&) const = default;
 };
 
 // The first five numbers 1-39 among a text's number pieces, each read by its

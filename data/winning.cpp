@@ -3,9 +3,11 @@
 // reports load WINUMS.DTA back into the winning list.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "data/drawings.h"
 #include "data/text_pieces.h"
+#include "data/winning_dates.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 
@@ -43,7 +45,7 @@ char* PutNormalisedNumbers(std::string_view text, char* p, IsSeparator is_separa
 // with its end, and sets written; 0 for any other line (nothing written
 // that counts). out has room for kMostUsualLine bytes.
 constexpr std::size_t kMostUsualLine = 128;
-std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& written) {
+std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& written, FirstFive& numbers) {
   const std::size_t size = text.size();
   const std::size_t n = std::min(size, kMostUsualLine / 2);
   if (n < 10 || !IsDigitDate(text.data()) || text[8] != ' ') return 0;
@@ -51,11 +53,18 @@ std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& writt
   char* p = out + 9;
   std::size_t i = 9;
   while (i < n && text[i] == ' ') ++i;
+  numbers = FirstFive{};
   for (;;) {
     if (i >= n || !IsDigit(text[i])) return 0;
+    auto value = static_cast<unsigned>(text[i] - '0');
     *p++ = text[i++];
-    if (i < n && IsDigit(text[i])) *p++ = text[i++];
+    if (i < n && IsDigit(text[i])) {
+      value = value * 10 + static_cast<unsigned>(text[i] - '0');
+      *p++ = text[i++];
+    }
     *p++ = ' ';
+    // The numbers the date index reads from the line written.
+    if (value - 1 < 39 && numbers.count < 5) numbers.numbers[numbers.count++] = static_cast<std::uint8_t>(value);
     if (i >= n || text[i] != '-') break;
     ++i;
   }
@@ -85,10 +94,11 @@ std::string PlaceInText(std::string_view text, std::size_t offset) {
 
 // WINUMS.DTA's bytes from Drova.TXT's items, whatever reads them (offset_of
 // says where its next item begins). With a sink the bytes go to it a block
-// at a time; without, all stay in out. An empty text gives no bytes.
+// at a time; without, all stay in out. An empty text gives no bytes. An
+// index, when given, is fed each line written.
 template <class Items, class OffsetOf>
 void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::string& out,
-                  const std::function<void(std::string_view)>& sink) {
+                  const std::function<void(std::string_view)>& sink, WinningDateIndex* index = nullptr) {
   constexpr std::size_t kBlockBytes = 64 * 1024;
   // out is a buffer written through a pointer, its first `used` bytes the
   // lines; it grows, and so is cleared, only for a line that does not fit.
@@ -106,10 +116,12 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
   const auto put = [&](std::string_view drawing, auto is_separator) {
     const std::size_t most = 9 + 2 * (drawing.size() - 8) + 2;
     if (out.size() - used < most) out.resize(std::max(2 * out.size(), used + most));
-    char* p = std::copy_n(drawing.begin(), std::min<std::size_t>(9, drawing.size()), out.data() + used);
+    char* const line = out.data() + used;
+    char* p = std::copy_n(drawing.begin(), std::min<std::size_t>(9, drawing.size()), line);
     p = PutNormalisedNumbers(drawing.substr(8), p, is_separator);
     *p++ = '\r';
     *p++ = '\n';
+    if (index != nullptr) index->AddLines(std::string_view(line, static_cast<std::size_t>(p - line)));
     used = static_cast<std::size_t>(p - out.data());
     flush();
   };
@@ -117,8 +129,10 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
     // Most lines are a drawing in the usual layout.
     if (out.size() - used < kMostUsualLine) out.resize(std::max(2 * out.size(), used + kMostUsualLine));
     std::size_t written = 0;
-    if (const std::size_t n = PutUsualDrawing(in.rest(), out.data() + used, written)) {
+    FirstFive numbers;
+    if (const std::size_t n = PutUsualDrawing(in.rest(), out.data() + used, written, numbers)) {
       in.Skip(n);
+      if (index != nullptr) index->AddWritten(out.data() + used, numbers);
       used += written;
       flush();
       continue;
@@ -157,16 +171,18 @@ std::string NormaliseNumbers(std::string_view text) {
   return out;
 }
 
-std::string ConvertWinningText(std::string_view drova_text) {
+std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* index) {
   platform::ItemReader in(drova_text);
   std::string out;
   out.reserve(drova_text.size());
   const auto offset_of = [&] { return static_cast<std::size_t>(in.position() - drova_text.data()); };
-  ConvertItems(in, offset_of, [&](std::size_t at) { return PlaceInText(drova_text, at); }, out, {});
+  ConvertItems(
+      in, offset_of, [&](std::size_t at) { return PlaceInText(drova_text, at); }, out, {}, index);
   return out;
 }
 
-void ConvertWinningFile(const platform::FileSystem& files) {
+void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept) {
+  if (kept != nullptr) *kept = {};
   platform::InputFile file(files, "Drova.TXT");
   platform::BlockItemReader in(file);
   platform::DerivedFile winums(files, "WINUMS.DTA");
@@ -174,10 +190,17 @@ void ConvertWinningFile(const platform::FileSystem& files) {
   out.reserve(68 * 1024);  // a block and the line that passes it
   // The line number of a bad drawing costs a second reading, only then.
   const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
+  std::unique_ptr<WinningDateIndex> index;
+  if (kept != nullptr) index = std::make_unique<WinningDateIndex>(WinningItemsOfFile(files), WinningDateIndex::Fed{});
   ConvertItems(
-      in, [&in] { return in.offset(); }, place, out, [&winums](std::string_view bytes) { winums.Append(bytes); });
+      in, [&in] { return in.offset(); }, place, out, [&winums](std::string_view bytes) { winums.Append(bytes); },
+      index.get());
   winums.Append(out);
-  winums.Commit();
+  // Kept only for a file left as it was, whose stamp tells any change
+  // after this: one just written is read again by the load.
+  if (winums.Commit() && index) {
+    if (const auto stamp = winums.old_stamp(); stamp && files.Settled(*stamp)) *kept = {std::move(index), *stamp};
+  }
 }
 
 void LoadWinningList(const platform::FileSystem& files, WinningData& winning) {

@@ -12,6 +12,14 @@ WinningItems WinningItemsOf(std::string_view text) {
   };
 }
 
+WinningItems WinningItemsOfFile(const platform::FileSystem& files) {
+  return [&files](const std::function<void(platform::BlockItemReader&)>& read) {
+    platform::InputFile file(files, "WINUMS.DTA");
+    platform::BlockItemReader in(file);
+    read(in);
+  };
+}
+
 namespace {
 
 // A line as the start-up conversion writes it, at the start of a text: a
@@ -42,28 +50,43 @@ std::size_t WrittenLine(std::string_view text, FirstFive& f) {
 
 }  // namespace
 
-WinningDateIndex::WinningDateIndex(const WinningItems& items)
-    : items_(items), first_item_(static_cast<std::size_t>(kDateCodes), 0) {
-  items_([this](platform::BlockItemReader& in) {
-    while (!in.AtEnd()) {
-      // Most lines are a date and numbers, one item each, read here without
-      // cutting the text into items.
-      FirstFive f;
-      if (const std::size_t n = WrittenLine(in.rest(), f)) {
-        in.Skip(n);
-        AddWritten(in.rest().data() - n, f);
-        continue;
-      }
-      std::string_view item;
-      bool dashes = false;
-      if (const std::size_t n = DrawingLine(in.rest(), item, dashes); n != 0 && !dashes) {
-        in.Skip(n);
-        AddUsual(item);
-      } else {
-        Add(in.Next());
-      }
+WinningDateIndex::WinningDateIndex(const WinningItems& items) : WinningDateIndex(items, Fed{}) {
+  items_([this](platform::BlockItemReader& in) { ReadItems(in); });
+}
+
+WinningDateIndex::WinningDateIndex(const WinningItems& items, Fed)
+    : items_(items), first_item_(static_cast<std::size_t>(kDateCodes), 0) {}
+
+void WinningDateIndex::AddLines(std::string_view lines) {
+  if (ended_) return;
+  if (const char* z = platform::FindCtrlZ(lines.data(), lines.size())) {
+    lines = lines.substr(0, static_cast<std::size_t>(z - lines.data()));
+    ended_ = true;
+  }
+  auto in = platform::ItemReader::WithoutCtrlZ(lines);
+  ReadItems(in);
+}
+
+template <class Reader>
+void WinningDateIndex::ReadItems(Reader& in) {
+  while (!in.AtEnd()) {
+    // Most lines are a date and numbers, one item each, read here without
+    // cutting the text into items.
+    FirstFive f;
+    if (const std::size_t n = WrittenLine(in.rest(), f)) {
+      in.Skip(n);
+      AddWritten(in.rest().data() - n, f);
+      continue;
     }
-  });
+    std::string_view item;
+    bool dashes = false;
+    if (const std::size_t n = DrawingLine(in.rest(), item, dashes); n != 0 && !dashes) {
+      in.Skip(n);
+      AddUsual(item);
+    } else {
+      Add(in.Next());
+    }
+  }
 }
 
 void WinningDateIndex::Add(std::string_view s) {
@@ -88,9 +111,9 @@ void WinningDateIndex::Add(std::string_view s) {
 }
 
 void WinningDateIndex::AddWritten(const char* date, const FirstFive& f) {
+  if (ended_) return;
   const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
-  if (const int code = DateCode(std::string_view(date, 8));
-      code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
+  if (const int code = DigitDateCode(date); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
     first_item_[static_cast<std::size_t>(code)] = i;
   }
   numbers_.push_back(f);

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "data/pretest_scan.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
@@ -22,6 +25,9 @@ using WinningItems = std::function<void(const std::function<void(platform::Block
 
 // WINUMS.DTA's items from a text, which must outlive them.
 WinningItems WinningItemsOf(std::string_view text);
+// WINUMS.DTA's items from the file, read each time they are asked for;
+// files must outlive them.
+WinningItems WinningItemsOfFile(const platform::FileSystem& files);
 
 // A date is always "MM/DD/" and up to two more characters, so only places
 // with slashes three characters apart can hold it. Dates of digits are found
@@ -29,8 +35,18 @@ WinningItems WinningItemsOf(std::string_view text);
 // length, made from a second reading when first asked.
 class WinningDateIndex {
  public:
-  // items must outlive the index.
   explicit WinningDateIndex(const WinningItems& items);
+
+  // An index fed the lines of WINUMS.DTA as they are written, in order
+  // (AddLines, AddWritten): the same index as one read from the file they
+  // make. items reads that file for the maps.
+  struct Fed {};
+  WinningDateIndex(const WinningItems& items, Fed);
+  // Whole lines of the file.
+  void AddLines(std::string_view lines);
+  // A line as the conversion writes it: its date of digits ("DD/DD/DD") at
+  // its start, and its numbers.
+  void AddWritten(const char* date, const FirstFive& numbers);
 
   // Null when no item contains the date.
   const FirstFive* Find(std::string_view date);
@@ -39,33 +55,53 @@ class WinningDateIndex {
   // when only a map can tell.
   std::optional<const FirstFive*> FindWithoutMaps(std::string_view date) const;
 
+  // The same table and numbers (the maps aside).
+  bool operator==(const WinningDateIndex& other) const {
+    return first_item_ == other.first_item_ && numbers_ == other.numbers_;
+  }
+
  private:
+  template <class Reader>
+  void ReadItems(Reader& in);
   std::optional<int> ItemWithoutMaps(std::string_view date) const;
   void Add(std::string_view item);
   void AddUsual(std::string_view item);
-  // A line as the conversion writes it: the date at its start and its numbers.
-  void AddWritten(const char* date, const FirstFive& numbers);
 
-  const WinningItems& items_;
+  WinningItems items_;
+  bool ended_ = false;                     // fed a Ctrl-Z: the file's reader stops there
   std::vector<std::uint32_t> first_item_;  // by date code: the first item holding it, plus 1; 0 none
   std::vector<FirstFive> numbers_;         // by item
   std::array<std::optional<std::unordered_map<std::string, int>>, 3> other_;  // by date length 6-8
+};
+
+// WINUMS.DTA's date index as the start-up conversion fed it, kept for the
+// one-time load while the file is as the conversion found it.
+struct WinningIndexKept {
+  std::unique_ptr<WinningDateIndex> index;
+  platform::FileStamp stamp;
 };
 
 // MM/DD/YY of digits with a month 01-12 and a day 00-31: a number below
 // kDateCodes for it, larger for a later date from 1950 to 2049; else -1
 // (such a date is left to the maps).
 inline constexpr int kDateCodes = 100 * 12 * 32;
-inline int DateCode(std::string_view d) {
-  if (d.size() != 8 || d[2] != '/' || d[5] != '/') return -1;
-  const auto digit = [&d](std::size_t k) { return static_cast<unsigned>(static_cast<unsigned char>(d[k])) - '0'; };
-  const unsigned m1 = digit(0), m2 = digit(1), d1 = digit(3), d2 = digit(4), y1 = digit(6), y2 = digit(7);
-  if ((m1 > 9) | (m2 > 9) | (d1 > 9) | (d2 > 9) | (y1 > 9) | (y2 > 9)) return -1;
-  const unsigned month = m1 * 10 + m2;
-  const unsigned day = d1 * 10 + d2;
+// The same for eight bytes known to be "DD/DD/DD" of digits, read as one
+// word: ten times each pair's first digit plus its second.
+inline int DigitDateCode(const char* p) {
+  std::uint64_t w = 0;
+  std::memcpy(&w, p, 8);
+  const std::uint64_t d = (w ^ 0x3030303030303030u) & 0xffff00ffff00ffffu;  // the digits' values
+  const std::uint64_t pairs = d * 10 + (d >> 8);
+  const auto month = static_cast<unsigned>(pairs & 0xff);
+  const auto day = static_cast<unsigned>((pairs >> 24) & 0xff);
+  unsigned year = static_cast<unsigned>((pairs >> 48) & 0xff) + 50;  // 1950 first
+  if (year >= 100) year -= 100;
   if (month - 1 > 11 || day > 31) return -1;
-  const unsigned year = (y1 * 10 + y2 + 50) % 100;  // 1950 first
   return static_cast<int>((year * 12 + month - 1) * 32 + day);
+}
+inline int DateCode(std::string_view d) {
+  if (d.size() != 8 || !IsDigitDate(d.data())) return -1;
+  return DigitDateCode(d.data());
 }
 
 }  // namespace korvanda::data

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <system_error>
 
 #if defined(__wasm_simd128__) && defined(__SSE2__)
@@ -97,7 +98,31 @@ std::int64_t ChangeTimeNs(const struct stat& st) {
   return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp s;
+  s.device = static_cast<std::uint64_t>(st.st_dev);
+  s.inode = static_cast<std::uint64_t>(st.st_ino);
+  s.size = static_cast<std::size_t>(st.st_size);
+  s.modified_ns = ChangeTimeNs(st);
+  s.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return s;
+}
+
 }  // namespace
+
+std::optional<FileStamp> FileSystem::StampOf(std::string_view name) const {
+  const auto path = Find(name);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return StampOfStat(st);
+}
+
+bool FileSystem::Settled(const FileStamp& stamp) const {
+  struct timespec now {};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
+  const std::int64_t now_ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+  return std::max(stamp.modified_ns, stamp.changed_ns) <= now_ns - settle_ns_;
+}
 
 PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mode) {
   PlainFile f;
@@ -117,6 +142,7 @@ PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mod
     f.fd = fd;
     f.size = static_cast<std::size_t>(st.st_size);
     f.changed_ns = ChangeTimeNs(st);
+    f.stamp = StampOfStat(st);
     return f;
   }
   ::close(fd);
@@ -134,6 +160,7 @@ InputFile::InputFile(const FileSystem& files, std::string_view name) : name_(nam
   fd_ = f.fd;
   size_ = f.size;
   changed_ns_ = f.changed_ns;
+  stamp_ = f.stamp;
 }
 
 InputFile::~InputFile() {
@@ -331,14 +358,15 @@ void DerivedFile::StartWriting() {
   if (old_->Changed()) throw Failure(ErrorClass::Other, name_ + ": changed while it was rewritten");
 }
 
-void DerivedFile::Commit() {
+bool DerivedFile::Commit() {
   Put(pending_);
   pending_.clear();
   // The old file holds the bytes, and no more: left as it is.
-  if (!temp_ && old_ && matched_ == old_->size() && !old_->Changed()) return;
+  if (!temp_ && old_ && matched_ == old_->size() && !old_->Changed()) return true;
   if (!temp_) StartWriting();
   temp_->Finish(target_);
   temp_.reset();
+  return false;
 }
 
 }  // namespace korvanda::platform

@@ -27,6 +27,18 @@ class FileHooks {
   virtual void AfterRead(std::string_view name, std::size_t offset) = 0;
 };
 
+// Which file a name held and how it was when looked at: a change to the
+// file (written in place, replaced, grown or cut) gives another stamp,
+// once the stamp is settled (FileSystem::Settled).
+struct FileStamp {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::size_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_ns = 0;  // the inode's change, which no one can set back
+  bool operator==(const FileStamp&) const = default;
+};
+
 // A file opened by OpenPlainFile: fd -1 when refused, then errno_value is
 // why (EISDIR for a folder, ENODEV for a pipe, socket or device).
 struct PlainFile {
@@ -34,6 +46,7 @@ struct PlainFile {
   int errno_value = 0;
   std::size_t size = 0;
   std::int64_t changed_ns = 0;  // the last change when opened
+  FileStamp stamp;
 };
 
 // The one way the program opens a file: with O_NONBLOCK, so that a pipe or
@@ -65,12 +78,22 @@ class FileSystem {
   // rename, so a crash never leaves a half-written file.
   void WriteAtomic(std::string_view name, std::string_view bytes) const;
 
+  // The stamp of the file name now; none when it is not there.
+  std::optional<FileStamp> StampOf(std::string_view name) const;
+  // The file's times lie far enough back that any later change stamps it
+  // differently: further back than the coarsest file times tick (2 s on
+  // FAT), by the system's clock.
+  bool Settled(const FileStamp& stamp) const;
+  // For tests: how far back the times must lie.
+  void set_settle_ns(std::int64_t ns) { settle_ns_ = ns; }
+
   void set_hooks(FileHooks* hooks) { hooks_ = hooks; }
   FileHooks* hooks() const { return hooks_; }
 
  private:
   std::filesystem::path dir_;
   FileHooks* hooks_ = nullptr;
+  std::int64_t settle_ns_ = 3'000'000'000;
 };
 
 // A file of the folder open for reading, closed with the object.
@@ -93,6 +116,8 @@ class InputFile {
   std::size_t size() const { return size_; }
   // Written to (or its size changed) since it was opened.
   bool Changed() const;
+  // As it was when opened.
+  const FileStamp& stamp() const { return stamp_; }
 
  private:
   // After each read: the hook, then the refusal of a changed file.
@@ -104,6 +129,7 @@ class InputFile {
   std::size_t size_ = 0;
   std::size_t position_ = 0;     // where Read goes on
   std::int64_t changed_ns_ = 0;  // its last change when opened
+  FileStamp stamp_;
 };
 
 // A temporary file in the folder that becomes a file of the folder on
@@ -143,7 +169,11 @@ class DerivedFile {
   DerivedFile& operator=(const DerivedFile&) = delete;
 
   void Append(std::string_view bytes);
-  void Commit();
+  // Returns whether the file there held the bytes already and was left
+  // untouched.
+  bool Commit();
+  // The file there as it was opened; none when there was none.
+  std::optional<FileStamp> old_stamp() const { return old_ ? std::optional<FileStamp>(old_->stamp()) : std::nullopt; }
 
   // For bytes that come in parts compared side by side before any Append:
   // the size of the file there (0 when there is none), and whether it holds

@@ -77,6 +77,8 @@ void ShowLoadNotice(platform::Pc& pc) {
 }
 
 void RunDataLoad(platform::Pc& pc, data::DrawingData& data) {
+  // The start-up's index serves this load alone: the load happens once a run.
+  data::WinningIndexKept kept = std::move(data.winums_index);
   ProgressBar bar(pc.display);
   // The notice is drawn while the reading begins.
   data::BuildBallSetFileAndCounts(
@@ -84,7 +86,8 @@ void RunDataLoad(platform::Pc& pc, data::DrawingData& data) {
       [&] {
         ShowLoadNotice(pc);
         bar.DrawFrame();
-      });
+      },
+      &kept);
 }
 
 void TallySubset(ui::Screen& screen, data::DrawingData& data) {

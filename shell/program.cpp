@@ -92,7 +92,7 @@ void Program::StartUp() {
   }
   graphics::Graphics gfx(pc_, graphics_state_);
   graphics::QuickPickScreen(gfx, screen_buffers_);
-  data::ConvertWinningFile(pc_.files);
+  data::ConvertWinningFile(pc_.files, &drawing_.winums_index);
 }
 
 void Program::MainLoop() {

@@ -35,6 +35,9 @@ for n in $sizes; do
   (cd "$work/$n" && "$replay" $keys | grep -q "ALL WINNING NUMBERS") ||
     { echo "the keys '$keys' do not reach the chart" >&2; exit 1; }
 done
+# A start a few seconds after the one that wrote WINUMS.DTA finds it settled
+# and takes the conversion's date index, as a user's next start does.
+sleep 3
 
 python3 - "$work" "$runs" "$replay" "$keys" $sizes <<'PY'
 import os, statistics, sys, time

@@ -228,12 +228,19 @@ std::string CheckWinningInput(std::string_view text) {
     while (!blocks.AtEnd()) block_items.emplace_back(blocks.Next());
     if (block_items != items) return "items read in blocks differ for " + Escaped(text);
   }
-  // As a winning-numbers file.
+  // As a winning-numbers file; the date index the conversion feeds is the
+  // one read from the bytes it wrote.
   {
     std::string bytes;
-    const int code = Code([&] { bytes = data::ConvertWinningText(text); });
+    const data::WinningItems no_file = data::WinningItemsOf({});
+    data::WinningDateIndex fed(no_file, data::WinningDateIndex::Fed{});
+    const int code = Code([&] { bytes = data::ConvertWinningText(text, &fed); });
     const reference::Outcome ref = reference::Convert(text);
     if (code != ref.failure || (code == 0 && bytes != ref.bytes)) return "conversion differs for " + Escaped(text);
+    if (code == 0) {
+      const data::WinningItems written = data::WinningItemsOf(bytes);
+      if (!(fed == data::WinningDateIndex(written))) return "the fed date index differs for " + Escaped(text);
+    }
   }
   return {};
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,17 @@ TEST(DateCode, LaterDatesHaveLargerCodesFrom1950To2049) {
   for (const std::string_view bad :
        {"00/01/98", "13/01/98", "01/32/98", "1/01/98 ", "01-01-98", "01/0X/98", "01/07/9", ""}) {
     EXPECT_EQ(data::DateCode(bad), -1) << bad;
+  }
+  // Every date of digits, read a word at a time, as read a digit at a time.
+  for (int month = 0; month < 100; ++month) {
+    for (int day = 0; day < 100; ++day) {
+      for (int year = 0; year < 100; ++year) {
+        char date[9];
+        std::snprintf(date, sizeof date, "%02d/%02d/%02d", month, day, year);
+        const int want = month < 1 || month > 12 || day > 31 ? -1 : (((year + 50) % 100) * 12 + month - 1) * 32 + day;
+        ASSERT_EQ(data::DateCode(std::string_view(date, 8)), want) << date;
+      }
+    }
   }
 }
 

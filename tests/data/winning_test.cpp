@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "data/drawings.h"
 #include "data/text_pieces.h"
@@ -162,6 +163,35 @@ TEST(ConvertWinningFile, ShippedHistoryConvertsEveryDrawingNewestFirst) {
   EXPECT_EQ(w.list[10722], "02/04/92 5 8 10 30 38");
   EXPECT_EQ(w.list[10723], "");
   EXPECT_EQ(w.update_line, "Last UpDate of Data Files was 06/15/23");
+}
+
+// The conversion keeps the date index it fed only for a WINUMS.DTA it left
+// as it was, changed long enough ago that a change now would show; the load
+// takes it only while the file is still that one.
+TEST(ConvertWinningFile, KeepsItsDateIndexForTheLoadOnlyWhileWinumsIsAsItFound) {
+  testing::Harness h;
+  h.dir.Write("Drova.TXT", "01/07/98  5-12-19-25-33\r\n01/06/98  1-2-3-4-5\r\n");
+  h.dir.Write("PreDrova.TXT", "WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 1\r\nBALL SET: A\r\n");
+  data::WinningIndexKept kept;
+  data::ConvertWinningFile(h.pc.files, &kept);
+  EXPECT_FALSE(kept.index) << "WINUMS.DTA written just now";
+  data::ConvertWinningFile(h.pc.files, &kept);
+  EXPECT_FALSE(kept.index) << "WINUMS.DTA unchanged, but changed a moment ago";
+  h.pc.files.set_settle_ns(0);  // as if its change lay far back
+  data::ConvertWinningFile(h.pc.files, &kept);
+  ASSERT_TRUE(kept.index);
+  EXPECT_TRUE(*kept.index == data::WinningDateIndex(data::WinningItemsOfFile(h.pc.files)));
+
+  const auto winning_count = [&](data::WinningIndexKept* with, int number) {
+    auto counts = std::make_unique<data::DrawingCountTable>();
+    data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, {}, {}, with);
+    return counts->Count(1, 1, 0, 1, number);
+  };
+  EXPECT_EQ(winning_count(&kept, 5), 1);
+  // WINUMS.DTA written anew since: the load reads it, not the index kept.
+  h.dir.Write("WINUMS.DTA", "01/07/98 9 10 11 12 13 \r\n");
+  EXPECT_EQ(winning_count(&kept, 5), 0);
+  EXPECT_EQ(winning_count(&kept, 9), 1);
 }
 
 }  // namespace
