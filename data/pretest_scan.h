@@ -192,24 +192,28 @@ struct Pattern16 {
   std::array<unsigned char, 16> want{};
   std::array<unsigned char, 16> span{};
 };
-// From a picture of the bytes, where '#' is a digit.
+// From a picture of the bytes, where '#' is a digit and '3' a digit 0-3.
 constexpr Pattern16 MakePattern16(std::string_view picture) {
   Pattern16 p;
   for (std::size_t i = 0; i < 16; ++i) {
-    const bool digit = picture[i] == '#';
+    const bool digit = picture[i] == '#' || picture[i] == '3';
     p.want[i] = static_cast<unsigned char>(digit ? '0' : picture[i]);
-    p.span[i] = digit ? 9 : 0;
+    p.span[i] = picture[i] == '#' ? 9 : (digit ? 3 : 0);
   }
   return p;
 }
-[[gnu::always_inline]] inline bool Matches16(const char* at, const Pattern16& p) {
+// Whether the sixteen bytes at `at` match; offsets, when given, takes each
+// byte's place in its span (a digit's value, 0 for a fixed byte).
+[[gnu::always_inline]] inline bool Matches16(const char* at, const Pattern16& p, std::uint64_t* offsets = nullptr) {
   Bytes16 v, want, span;
   std::memcpy(&v, at, 16);
   std::memcpy(&want, p.want.data(), 16);
   std::memcpy(&span, p.span.data(), 16);
-  const auto inside = (v - want) <= span;  // every byte of a lane: all ones when it matches
+  const Bytes16 offset = v - want;
+  const auto inside = offset <= span;  // every byte of a lane: all ones when it matches
   std::uint64_t w[2] = {};
   std::memcpy(w, &inside, 16);
+  if (offsets != nullptr) std::memcpy(offsets, &offset, 16);
   return (w[0] & w[1]) == ~std::uint64_t{0};
 }
 
@@ -221,7 +225,26 @@ inline constexpr std::array<Pattern16, 6> kHeadPatterns = {Pattern16{},
                                                            MakePattern16("THIRD PRE-TEST: "),
                                                            MakePattern16("FOURTH PRE-TEST:"),
                                                            MakePattern16("FIFTH PRE-TEST: ")};
-inline constexpr Pattern16 kNumbersPattern = MakePattern16(" ##-##-##-##-##\r");
+// Numbers 00 to 39: 40 to 99 are left to the general reading.
+inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
+
+// The numbers of a text that matched kNumbersPattern, from the digits'
+// values the compare left (digits at bytes 1-2, 4-5, 7-8, 10-11 and 13-14):
+// each ten times its first digit plus its second, eight bytes at a time.
+// False for a number 00, left to the general reading too.
+[[gnu::always_inline]] inline bool PatternNumbers(const std::uint64_t (&digits)[2], FirstFive& f) {
+  const std::uint64_t low = digits[0] * 10 + (digits[0] >> 8);   // at bytes 1 and 4; ten times byte 7 at 7
+  const std::uint64_t high = digits[1] * 10 + (digits[1] >> 8);  // at bytes 2 and 5
+  const auto n0 = static_cast<std::uint8_t>(low >> 8);
+  const auto n1 = static_cast<std::uint8_t>(low >> 32);
+  const auto n2 = static_cast<std::uint8_t>((low >> 56) + (digits[1] & 0xff));
+  const auto n3 = static_cast<std::uint8_t>(high >> 16);
+  const auto n4 = static_cast<std::uint8_t>(high >> 40);
+  if ((n0 == 0) | (n1 == 0) | (n2 == 0) | (n3 == 0) | (n4 == 0)) return false;
+  f.numbers = {n0, n1, n2, n3, n4};
+  f.count = 5;
+  return true;
+}
 
 }  // namespace plain_line
 
@@ -235,10 +258,11 @@ inline constexpr Pattern16 kNumbersPattern = MakePattern16(" ##-##-##-##-##\r");
   if (expected != 0) {
     const std::size_t head = plain_line::kHeads[static_cast<std::size_t>(expected)].size;
     const char* const p = text.data();
+    std::uint64_t digits[2] = {};
     if (text.size() >= head + 17 &&
         plain_line::Matches16(p, plain_line::kHeadPatterns[static_cast<std::size_t>(expected)]) &&
-        plain_line::Matches16(p + head, plain_line::kNumbersPattern) && p[head + 16] == '\n' &&
-        plain_line::UsualValues(p + head, line.numbers)) {
+        plain_line::Matches16(p + head, plain_line::kNumbersPattern, digits) && p[head + 16] == '\n' &&
+        plain_line::PatternNumbers(digits, line.numbers)) {
       line.kind = static_cast<std::uint8_t>(expected);
       line.numbers_at = static_cast<std::uint8_t>(head);
       line.item = std::string_view(p, head + 15);
