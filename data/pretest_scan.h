@@ -240,7 +240,8 @@ inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
   const auto n2 = static_cast<std::uint8_t>((low >> 56) + (digits[1] & 0xff));
   const auto n3 = static_cast<std::uint8_t>(high >> 16);
   const auto n4 = static_cast<std::uint8_t>(high >> 40);
-  if ((n0 == 0) | (n1 == 0) | (n2 == 0) | (n3 == 0) | (n4 == 0)) return false;
+  // At most 39 each: the product fits, and is 0 exactly when one is.
+  if (static_cast<std::uint32_t>(n0) * n1 * n2 * n3 * n4 == 0) return false;
   f.numbers = {n0, n1, n2, n3, n4};
   f.count = 5;
   return true;

@@ -176,8 +176,23 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     if ((p = FixedLine(p, end, "BALL SET: ", 'A', 'I', day.set)) == nullptr) return 0;
   }
 
-  // The pre-test lines, then the empty lines.
+  // The pre-test lines, then the empty lines. Usually the first to the
+  // fifth, in that order, each ended by CR LF: each in two patterns.
   day.lines = 0;
+  while (day.lines < 5) {
+    const auto kind = static_cast<std::size_t>(day.lines + 1);
+    const std::size_t head = plain_line::kHeads[kind].size;
+    std::uint64_t digits[2] = {};
+    if (static_cast<std::size_t>(end - p) < head + 17 || !plain_line::Matches16(p, plain_line::kHeadPatterns[kind]) ||
+        !plain_line::Matches16(p + head, plain_line::kNumbersPattern, digits) || p[head + 16] != '\n' ||
+        !plain_line::PatternNumbers(digits, day.numbers[day.lines])) {
+      break;
+    }
+    day.kinds[day.lines] = static_cast<std::uint8_t>(kind);
+    day.chars[day.lines] = p + head;
+    ++day.lines;
+    p += head + 17;
+  }
   PlainLine line;
   while (day.lines < UsualDay::kMostLines) {
     // Usually the first to the fifth, in that order.
