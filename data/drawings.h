@@ -32,9 +32,20 @@ struct WinningData {
   std::string update_line;
 };
 
+// How the one reading of the pre-test file is shared out: pieces of about
+// piece_bytes (a piece past PieceCounts::kMostBytes is read by the caller), read by `workers` threads beside the caller
+// (kWorkersByMachine: as many as the file's size and the cores make worth it; 0: the caller reads every piece itself).
+struct LoadSplit {
+  static constexpr int kWorkersByMachine = -1;
+  std::size_t piece_bytes = 128 * 1024;
+  int workers = kWorkersByMachine;
+};
+
 // Rewrites WINUMS.DTA from Drova.TXT; kept, when given, takes its date
-// index for the one-time load.
-void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept = nullptr);
+// index for the one-time load. A large file is converted in pieces side by
+// side, shared out as split says.
+void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept = nullptr,
+                        const LoadSplit& split = {});
 // The WINUMS.DTA bytes for a Drova.TXT text (the conversion without files);
 // index, when given, is fed each line.
 std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* index = nullptr);
@@ -63,14 +74,6 @@ using ProgressStep = std::function<void()>;
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step = {});
 // Fills the table from PreDrova.TXT, looking the ball-set days up in WINUMS.DTA.
 void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step = {});
-// How the one reading of the pre-test file is shared out: pieces of about
-// piece_bytes (a piece past PieceCounts::kMostBytes is read by the caller), read by `workers` threads beside the caller
-// (kWorkersByMachine: as many as the file's size and the cores make worth it; 0: the caller reads every piece itself).
-struct LoadSplit {
-  static constexpr int kWorkersByMachine = -1;
-  std::size_t piece_bytes = 128 * 1024;
-  int workers = kWorkersByMachine;
-};
 
 // Both, reading PreDrova.TXT once. meanwhile (the notice, say) runs while
 // the reading begins, before any failure of the load is raised.

@@ -14,6 +14,7 @@
 #include "data/ball_set_builder.h"
 #include "data/pretest_counter.h"
 #include "data/pretest_scan.h"
+#include "data/line_pieces.h"
 #include "data/usual_day.h"
 #include "platform/cores.h"
 #include "platform/textfile.h"
@@ -28,48 +29,8 @@ constexpr std::size_t kBytesPerWorker = 1 << 20;
 constexpr std::size_t kSmallestShared = 4 << 20;
 constexpr int kMostWorkers = 8;
 static_assert(LoadSplit{}.piece_bytes + 4096 < PieceCounts::kMostBytes, "a usual piece is one a worker counts");
-// How far to read on at a time for the line end that closes a piece.
-constexpr std::size_t kLineEndSearch = 4096;
-
-// Reads [offset, offset + max) into buf; fewer bytes only when the text ends.
-std::size_t ReadFully(const ReadAt& read, std::size_t offset, char* buf, std::size_t max) {
-  std::size_t got = 0;
-  while (got < max) {
-    const std::size_t n = read(offset + got, buf + got, max - got);
-    if (n == 0) break;
-    got += n;
-  }
-  return got;
-}
-
-// A piece's bytes: room that only grows, neither cleared nor moved in the
-// usual case (a piece and twice the search for its last line end).
-class PieceBytes {
- public:
-  char* data() { return bytes_.get(); }
-  const char* data() const { return bytes_.get(); }
-  // Room for size bytes, keeping the first kept.
-  void Room(std::size_t size, std::size_t kept) {
-    if (size <= capacity_) return;
-    const std::size_t capacity = std::max(size + 2 * kLineEndSearch, 2 * capacity_);
-    std::unique_ptr<char[]> bigger(new char[capacity]);
-    if (kept > 0) std::memcpy(bigger.get(), bytes_.get(), kept);
-    bytes_ = std::move(bigger);
-    capacity_ = capacity;
-  }
-
- private:
-  std::unique_ptr<char[]> bytes_;
-  std::size_t capacity_ = 0;
-};
-
 // One piece: its bytes and, once a worker has read it, what it found.
-struct Piece {
-  PieceBytes bytes;       // from the piece's nominal start; may hold more
-  std::size_t begin = 0;  // the text of the piece in bytes
-  std::size_t end = 0;
-  bool ends_text = false;  // a Ctrl-Z, or the file was shorter than when opened
-
+struct Piece : LinePiece {
   bool failed = false;   // the worker could not read it: the caller reads it again
   bool counted = false;  // the worker kept lines and counts from counted_from on
   std::size_t counted_from = 0;
@@ -83,49 +44,7 @@ struct Piece {
   std::vector<PretestCounter::Day> scratch_days;  // the worker's, kept for the next piece
   long items = 0;
   long passes = 0;
-
-  std::string_view Text() const { return {bytes.data() + begin, end - begin}; }
 };
-
-// The bytes of piece `index`: from after the first line end at or after its
-// nominal start (the start of the text for the first) to after the first
-// line end at or after the next piece's nominal start.
-void ReadPiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, Piece& p) {
-  const std::size_t from = index * piece_bytes;
-  const std::size_t to = std::min(from + piece_bytes, size);
-  p.bytes.Room(to - from, 0);
-  const std::size_t got = ReadFully(read, from, p.bytes.data(), to - from);
-  p.ends_text = got < to - from;
-  p.begin = 0;
-  if (index > 0) {
-    const void* lf = got == 0 ? nullptr : std::memchr(p.bytes.data(), '\n', got);
-    if (lf == nullptr) {
-      // The line that holds the start runs on past this piece: the piece
-      // before it reads it.
-      p.begin = p.end = 0;
-      return;
-    }
-    p.begin = static_cast<std::size_t>(static_cast<const char*>(lf) - p.bytes.data()) + 1;
-  }
-  p.end = got;
-  while (!p.ends_text && from + p.end < size) {
-    const std::size_t more = std::min(kLineEndSearch, size - from - p.end);
-    p.bytes.Room(p.end + more, p.end);
-    const std::size_t n = ReadFully(read, from + p.end, p.bytes.data() + p.end, more);
-    p.ends_text = n < more;
-    const void* lf = n == 0 ? nullptr : std::memchr(p.bytes.data() + p.end, '\n', n);
-    if (lf != nullptr) {
-      p.end = static_cast<std::size_t>(static_cast<const char*>(lf) - p.bytes.data()) + 1;
-      p.ends_text = false;
-      break;
-    }
-    p.end += n;
-  }
-  if (const char* z = platform::FindCtrlZ(p.bytes.data() + p.begin, p.end - p.begin)) {
-    p.end = static_cast<std::size_t>(z - p.bytes.data());
-    p.ends_text = true;
-  }
-}
 
 // The items are read in capitals; but a usual day is checked byte for byte
 // against capitals, so only what is read item by item needs them: each
@@ -399,7 +318,7 @@ class Pieces {
       next_ = index + 1;
       lock.unlock();
       by_worker = false;
-      ReadPiece(load_.read, load_.size, piece_bytes_, index, *s.piece);
+      ReadLinePiece(load_.read, load_.size, piece_bytes_, index, *s.piece);
       return *s.piece;
     }
     piece_ready_.wait(lock, [&] { return s.ready == index + 1; });
@@ -435,7 +354,7 @@ class Pieces {
       Piece& p = *slots_[index % slots_.size()].piece;
       try {
         if (!scan) scan.emplace();
-        ReadPiece(load_.read, load_.size, piece_bytes_, index, p);
+        ReadLinePiece(load_.read, load_.size, piece_bytes_, index, p);
         Guess(index, p, *scan);
         p.failed = false;
       } catch (...) {
@@ -594,7 +513,7 @@ class Once {
     Piece& p = pieces.Get(i, by_worker);
     if (by_worker && p.failed) {
       by_worker = false;
-      ReadPiece(load.read, load.size, piece_bytes, i, p);
+      ReadLinePiece(load.read, load.size, piece_bytes, i, p);
     }
     if (by_worker && p.counted) {
       in_order.Read(p.bytes.data() + p.begin, p.counted_from - p.begin);

@@ -23,13 +23,10 @@
 #include <string_view>
 
 #include "data/drawings.h"
+#include "data/line_pieces.h"
 #include "data/winning_dates.h"
 
 namespace korvanda::data {
-
-// Reads up to max bytes at an offset into buf, 0 past the end; safe to call
-// from several threads.
-using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
 
 struct PretestLoad {
   std::size_t size = 0;  // the text is the first size bytes, or fewer when the file shrank

@@ -3,11 +3,17 @@
 // reports load WINUMS.DTA back into the winning list.
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <future>
 #include <memory>
+#include <system_error>
+#include <vector>
 
 #include "data/drawings.h"
+#include "data/line_pieces.h"
 #include "data/text_pieces.h"
 #include "data/winning_dates.h"
+#include "platform/cores.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 
@@ -95,10 +101,12 @@ std::string PlaceInText(std::string_view text, std::size_t offset) {
 // WINUMS.DTA's bytes from Drova.TXT's items, whatever reads them (offset_of
 // says where its next item begins). With a sink the bytes go to it a block
 // at a time; without, all stay in out. An empty text gives no bytes. An
-// index, when given, is fed each line written.
-template <class Items, class OffsetOf>
-void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::string& out,
-                  const std::function<void(std::string_view)>& sink, WinningDateIndex* index = nullptr) {
+// index, when given, is fed each line written (AddWritten, AddLines).
+// Returns whether it stopped at the payoff history.
+template <class Items, class OffsetOf, class Index = WinningDateIndex>
+bool ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::string& out,
+                  const std::function<void(std::string_view)>& sink, Index* index = nullptr) {
+  bool stopped = false;
   constexpr std::size_t kBlockBytes = 64 * 1024;
   // out is a buffer written through a pointer, its first `used` bytes the
   // lines; it grows, and so is cleared, only for a line that does not fit.
@@ -148,7 +156,10 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
     }
     const std::size_t offset = offset_of();
     const std::string_view item = in.Next();
-    if (item.find("payoff history") != std::string_view::npos) break;
+    if (item.find("payoff history") != std::string_view::npos) {
+      stopped = true;
+      break;
+    }
     if (item.size() >= 3 && item[2] == '/') {
       const std::string_view drawing = TrimRight(item);
       if (drawing.size() < 8) {
@@ -161,6 +172,96 @@ void ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
     }
   }
   out.resize(used);
+  return stopped;
+}
+
+// What a piece's conversion feeds the date index, kept to feed it once the
+// pieces before it have: each line's place in the piece's bytes, and a
+// usual line's numbers.
+class RecordedFeed {
+ public:
+  explicit RecordedFeed(const std::string& out) : out_(out) {}
+  void AddWritten(const char* date, const FirstFive& numbers) { lines_.push_back({At(date), 0, numbers}); }
+  void AddLines(std::string_view lines) { lines_.push_back({At(lines.data()), lines.size(), {}}); }
+  void FeedTo(WinningDateIndex& index) const {
+    for (const Line& l : lines_) {
+      if (l.size == 0) {
+        index.AddWritten(out_.data() + l.at, l.numbers);
+      } else {
+        index.AddLines(std::string_view(out_.data() + l.at, l.size));
+      }
+    }
+  }
+
+ private:
+  struct Line {
+    std::size_t at = 0;
+    std::size_t size = 0;  // 0: a usual line, fed its numbers
+    FirstFive numbers;
+  };
+  std::size_t At(const char* p) const { return static_cast<std::size_t>(p - out_.data()); }
+  const std::string& out_;
+  std::vector<Line> lines_;
+};
+
+// A piece of Drova.TXT converted on its own: a line's conversion does not
+// depend on the lines before it, only the payoff history stops it.
+struct ConvertedPiece {
+  LinePiece text;
+  std::string out;
+  RecordedFeed feed{out};
+  bool stopped = false;
+};
+
+// Threads side by side from a megabyte on, one for each of these: below,
+// starting them costs about what they save.
+constexpr std::size_t kBytesPerConverter = 256 * 1024;
+constexpr std::size_t kSmallestConvertedInPieces = 1 << 20;
+int ConvertersFor(std::size_t size, const LoadSplit& split) {
+  if (split.workers >= 0) return split.workers;
+  const int cores = platform::UsableCores();
+  if (cores < 2 || size < kSmallestConvertedInPieces) return 0;
+  return static_cast<int>(
+      std::min<std::size_t>(size / kBytesPerConverter, static_cast<std::size_t>(std::min(cores, 8))));
+}
+
+// Drova.TXT converted in pieces, a few at a time beside the caller, and
+// joined in order: the same bytes, index and first failure as one reading.
+void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile& winums,
+                     WinningDateIndex* index, std::size_t piece_bytes, int converters) {
+  const std::size_t size = file.size();
+  const std::size_t count = (size + piece_bytes - 1) / piece_bytes;
+  const ReadAt read = [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
+  const auto convert = [&](std::size_t k) {
+    auto c = std::make_unique<ConvertedPiece>();
+    ReadLinePiece(read, size, piece_bytes, k, c->text);
+    const std::string_view text = c->text.Text();
+    auto in = platform::ItemReader::WithoutCtrlZ(text);
+    const std::size_t from = k * piece_bytes + c->text.begin;
+    const auto offset_of = [&] { return from + static_cast<std::size_t>(in.position() - text.data()); };
+    c->stopped = ConvertItems(in, offset_of, place, c->out, {}, index != nullptr ? &c->feed : nullptr);
+    return c;
+  };
+  // Last: its pieces still running end before what they use goes.
+  std::deque<std::future<std::unique_ptr<ConvertedPiece>>> ahead;
+  std::size_t next = 0;
+  const auto launch = [&] {
+    try {
+      ahead.push_back(std::async(std::launch::async, convert, next));
+    } catch (const std::system_error&) {
+      ahead.push_back(std::async(std::launch::deferred, convert, next));  // no thread: the caller converts it
+    }
+    ++next;
+  };
+  while (next < count && ahead.size() < static_cast<std::size_t>(converters)) launch();
+  while (!ahead.empty()) {
+    const std::unique_ptr<ConvertedPiece> c = ahead.front().get();  // a piece's failure, in order
+    ahead.pop_front();
+    winums.Append(c->out);
+    if (index != nullptr) c->feed.FeedTo(*index);
+    if (c->stopped || c->text.ends_text) break;
+    if (next < count) launch();
+  }
 }
 
 }  // namespace
@@ -181,21 +282,26 @@ std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* in
   return out;
 }
 
-void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept) {
+void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept, const LoadSplit& split) {
   if (kept != nullptr) *kept = {};
   platform::InputFile file(files, "Drova.TXT");
-  platform::BlockItemReader in(file);
   platform::DerivedFile winums(files, "WINUMS.DTA");
-  std::string out;
-  out.reserve(68 * 1024);  // a block and the line that passes it
   // The line number of a bad drawing costs a second reading, only then.
   const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
   std::unique_ptr<WinningDateIndex> index;
   if (kept != nullptr) index = std::make_unique<WinningDateIndex>(WinningItemsOfFile(files), WinningDateIndex::Fed{});
-  ConvertItems(
-      in, [&in] { return in.offset(); }, place, out, [&winums](std::string_view bytes) { winums.Append(bytes); },
-      index.get());
-  winums.Append(out);
+  const std::size_t piece_bytes = std::max<std::size_t>(split.piece_bytes, 1);
+  if (const int converters = ConvertersFor(file.size(), split); converters > 0 && file.size() > piece_bytes) {
+    ConvertInPieces(file, place, winums, index.get(), piece_bytes, converters);
+  } else {
+    platform::BlockItemReader in(file);
+    std::string out;
+    out.reserve(68 * 1024);  // a block and the line that passes it
+    ConvertItems(
+        in, [&in] { return in.offset(); }, place, out, [&winums](std::string_view bytes) { winums.Append(bytes); },
+        index.get());
+    winums.Append(out);
+  }
   // Kept only for a file left as it was, whose stamp tells any change
   // after this: one just written is read again by the load.
   if (winums.Commit() && index) {

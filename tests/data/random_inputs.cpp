@@ -11,6 +11,7 @@
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/support/files.h"
+#include "tests/support/harness.h"
 
 namespace korvanda::testing {
 
@@ -240,6 +241,24 @@ std::string CheckWinningInput(std::string_view text) {
     if (code == 0) {
       const data::WinningItems written = data::WinningItemsOf(bytes);
       if (!(fed == data::WinningDateIndex(written))) return "the fed date index differs for " + Escaped(text);
+    }
+    // As a file converted in small pieces side by side; then, the file left
+    // as it was, the index the conversion keeps is the file's.
+    TempDir dir;
+    dir.Write("Drova.TXT", text);
+    platform::FileSystem files(dir.path());
+    files.set_settle_ns(0);
+    const data::LoadSplit split{1 + text.size() / 4 + text.size() % 7, 3};
+    const int piece_code = Code([&] { data::ConvertWinningFile(files, nullptr, split); });
+    if (piece_code != ref.failure || (code == 0 && dir.Read("WINUMS.DTA") != ref.bytes)) {
+      return "conversion in pieces differs for " + Escaped(text);
+    }
+    if (code == 0) {
+      data::WinningIndexKept kept;
+      data::ConvertWinningFile(files, &kept, split);
+      if (!kept.index || !(*kept.index == data::WinningDateIndex(data::WinningItemsOfFile(files)))) {
+        return "the index kept by a conversion in pieces differs for " + Escaped(text);
+      }
     }
   }
   return {};

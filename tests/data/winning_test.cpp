@@ -117,16 +117,19 @@ TEST(ConvertWinningFile, AShortDrawingNamesItsLineAndWhatIsWrong) {
   for (const Case& c : cases) {
     testing::Harness h;
     h.dir.Write("Drova.TXT", c.drova);
-    for (const bool from_file : {true, false}) {
+    // From the file whole, in pieces of three bytes side by side, and from the text.
+    for (const int way : {0, 1, 2}) {
       try {
-        if (from_file) {
+        if (way == 0) {
           data::ConvertWinningFile(h.pc.files);
+        } else if (way == 1) {
+          data::ConvertWinningFile(h.pc.files, nullptr, data::LoadSplit{3, 2});
         } else {
           data::ConvertWinningText(c.drova);
         }
         ADD_FAILURE() << c.drova;
       } catch (const platform::Failure& f) {
-        EXPECT_EQ(f.what(), c.why) << from_file;
+        EXPECT_EQ(f.what(), c.why) << way;
         EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
       }
     }

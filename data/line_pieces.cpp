@@ -1,0 +1,74 @@
+#include "data/line_pieces.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/textfile.h"
+
+namespace korvanda::data {
+
+namespace {
+
+// How far to read on at a time for the line end that closes a piece.
+constexpr std::size_t kLineEndSearch = 4096;
+
+// Reads [offset, offset + max) into buf; fewer bytes only when the text ends.
+std::size_t ReadFully(const ReadAt& read, std::size_t offset, char* buf, std::size_t max) {
+  std::size_t got = 0;
+  while (got < max) {
+    const std::size_t n = read(offset + got, buf + got, max - got);
+    if (n == 0) break;
+    got += n;
+  }
+  return got;
+}
+
+}  // namespace
+
+void PieceBytes::Room(std::size_t size, std::size_t kept) {
+  if (size <= capacity_) return;
+  const std::size_t capacity = std::max(size + 2 * kLineEndSearch, 2 * capacity_);
+  std::unique_ptr<char[]> bigger(new char[capacity]);
+  if (kept > 0) std::memcpy(bigger.get(), bytes_.get(), kept);
+  bytes_ = std::move(bigger);
+  capacity_ = capacity;
+}
+
+void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, LinePiece& p) {
+  const std::size_t from = index * piece_bytes;
+  const std::size_t to = std::min(from + piece_bytes, size);
+  p.bytes.Room(to - from, 0);
+  const std::size_t got = ReadFully(read, from, p.bytes.data(), to - from);
+  p.ends_text = got < to - from;
+  p.begin = 0;
+  if (index > 0) {
+    const void* lf = got == 0 ? nullptr : std::memchr(p.bytes.data(), '\n', got);
+    if (lf == nullptr) {
+      // The line that holds the start runs on past this piece: the piece
+      // before it reads it.
+      p.begin = p.end = 0;
+      return;
+    }
+    p.begin = static_cast<std::size_t>(static_cast<const char*>(lf) - p.bytes.data()) + 1;
+  }
+  p.end = got;
+  while (!p.ends_text && from + p.end < size) {
+    const std::size_t more = std::min(kLineEndSearch, size - from - p.end);
+    p.bytes.Room(p.end + more, p.end);
+    const std::size_t n = ReadFully(read, from + p.end, p.bytes.data() + p.end, more);
+    p.ends_text = n < more;
+    const void* lf = n == 0 ? nullptr : std::memchr(p.bytes.data() + p.end, '\n', n);
+    if (lf != nullptr) {
+      p.end = static_cast<std::size_t>(static_cast<const char*>(lf) - p.bytes.data()) + 1;
+      p.ends_text = false;
+      break;
+    }
+    p.end += n;
+  }
+  if (const char* z = platform::FindCtrlZ(p.bytes.data() + p.begin, p.end - p.begin)) {
+    p.end = static_cast<std::size_t>(z - p.bytes.data());
+    p.ends_text = true;
+  }
+}
+
+}  // namespace korvanda::data

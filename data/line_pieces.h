@@ -1,0 +1,46 @@
+// A text cut into pieces after line ends, each read on its own from its
+// source: items never cross a line end, so a piece's items are the text's.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+namespace korvanda::data {
+
+// Reads up to max bytes at an offset into buf, 0 past the end; safe to call
+// from several threads.
+using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
+
+// A piece's bytes: room that only grows, neither cleared nor moved in the
+// usual case (a piece and twice the search for its last line end).
+class PieceBytes {
+ public:
+  char* data() { return bytes_.get(); }
+  const char* data() const { return bytes_.get(); }
+  // Room for size bytes, keeping the first kept.
+  void Room(std::size_t size, std::size_t kept);
+
+ private:
+  std::unique_ptr<char[]> bytes_;
+  std::size_t capacity_ = 0;
+};
+
+struct LinePiece {
+  PieceBytes bytes;       // from the piece's nominal start; may hold more
+  std::size_t begin = 0;  // the text of the piece in bytes
+  std::size_t end = 0;
+  bool ends_text = false;  // a Ctrl-Z, or the file was shorter than when opened
+
+  std::string_view Text() const { return {bytes.data() + begin, end - begin}; }
+};
+
+// The bytes of piece `index` of a text of size bytes: from after the first
+// line end at or after its nominal start (index * piece_bytes; the start of
+// the text for the first) to after the first line end at or after the next
+// piece's nominal start, or to a Ctrl-Z. Where it begins in the text:
+// index * piece_bytes + begin.
+void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, LinePiece& p);
+
+}  // namespace korvanda::data
