@@ -331,17 +331,6 @@ bool DerivedFile::Matches(std::string_view bytes) {
   return true;
 }
 
-bool DerivedFile::HoldsAt(std::size_t offset, std::string_view bytes) const {
-  if (!old_ || offset > old_->size() || old_->size() - offset < bytes.size()) return false;
-  char buf[16 * 1024];
-  for (std::size_t done = 0; done < bytes.size();) {
-    const std::size_t n = old_->ReadAt(offset + done, buf, std::min(bytes.size() - done, sizeof buf));
-    if (n == 0 || !SameBytes(buf, bytes.data() + done, n)) return false;
-    done += n;
-  }
-  return true;
-}
-
 void DerivedFile::StartWriting() {
   temp_ = std::make_unique<TempFile>(files_, name_);
   if (matched_ == 0) return;

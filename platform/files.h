@@ -175,14 +175,6 @@ class DerivedFile {
   // The file there as it was opened; none when there was none.
   std::optional<FileStamp> old_stamp() const { return old_ ? std::optional<FileStamp>(old_->stamp()) : std::nullopt; }
 
-  // For bytes that come in parts compared side by side before any Append:
-  // the size of the file there (0 when there is none), and whether it holds
-  // bytes at an offset. Safe to call from several threads at once.
-  std::size_t old_size() const { return old_ ? old_->size() : 0; }
-  bool HoldsAt(std::size_t offset, std::string_view bytes) const;
-  // There is a file there, and it is as it was when opened: when it has been
-  // found to hold every part, nothing need be written.
-  bool OldUnchanged() const { return old_ && !old_->Changed(); }
 
  private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
