@@ -175,7 +175,6 @@ class DerivedFile {
   // The file there as it was opened; none when there was none.
   std::optional<FileStamp> old_stamp() const { return old_ ? std::optional<FileStamp>(old_->stamp()) : std::nullopt; }
 
-
  private:
   static constexpr std::size_t kBlockBytes = 64 * 1024;
   // Compared with the old file, or written once they differ.
