@@ -243,7 +243,9 @@ std::string CheckWinningInput(std::string_view text) {
       if (!(fed == data::WinningDateIndex(written))) return "the fed date index differs for " + Escaped(text);
     }
     // As a file converted in small pieces side by side; then, the file left
-    // as it was, the index the conversion keeps is the file's.
+    // as it was, the index the conversion keeps is the file's. For one text
+    // in four: each costs a folder and a write to the disk.
+    if (text.size() % 4 != 0) return {};
     TempDir dir;
     dir.Write("Drova.TXT", text);
     platform::FileSystem files(dir.path());
