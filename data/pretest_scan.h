@@ -183,40 +183,6 @@ inline int Kind(std::string_view s) {
   return UsualValues(t, f);
 }
 
-// Sixteen bytes as one vector of the compiler's own, which the target's
-// vector unit works on (SSE2, WebAssembly SIMD) and plain code elsewhere.
-using Bytes16 = unsigned char __attribute__((vector_size(16)));
-
-// Sixteen bytes a pattern takes: a byte from want[i] to want[i] + span[i].
-struct Pattern16 {
-  std::array<unsigned char, 16> want{};
-  std::array<unsigned char, 16> span{};
-};
-// From a picture of the bytes, where '#' is a digit and '3' a digit 0-3.
-constexpr Pattern16 MakePattern16(std::string_view picture) {
-  Pattern16 p;
-  for (std::size_t i = 0; i < 16; ++i) {
-    const bool digit = picture[i] == '#' || picture[i] == '3';
-    p.want[i] = static_cast<unsigned char>(digit ? '0' : picture[i]);
-    p.span[i] = picture[i] == '#' ? 9 : (digit ? 3 : 0);
-  }
-  return p;
-}
-// Whether the sixteen bytes at `at` match; offsets, when given, takes each
-// byte's place in its span (a digit's value, 0 for a fixed byte).
-[[gnu::always_inline]] inline bool Matches16(const char* at, const Pattern16& p, std::uint64_t* offsets = nullptr) {
-  Bytes16 v, want, span;
-  std::memcpy(&v, at, 16);
-  std::memcpy(&want, p.want.data(), 16);
-  std::memcpy(&span, p.span.data(), 16);
-  const Bytes16 offset = v - want;
-  const auto inside = offset <= span;  // every byte of a lane: all ones when it matches
-  std::uint64_t w[2] = {};
-  std::memcpy(w, &inside, 16);
-  if (offsets != nullptr) std::memcpy(offsets, &offset, 16);
-  return (w[0] & w[1]) == ~std::uint64_t{0};
-}
-
 // The usual line of each kind ended by CR LF, in two patterns of sixteen
 // bytes: its first sixteen, and from the blank before its numbers on.
 inline constexpr std::array<Pattern16, 6> kHeadPatterns = {Pattern16{},
@@ -260,9 +226,8 @@ inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
     const std::size_t head = plain_line::kHeads[static_cast<std::size_t>(expected)].size;
     const char* const p = text.data();
     std::uint64_t digits[2] = {};
-    if (text.size() >= head + 17 &&
-        plain_line::Matches16(p, plain_line::kHeadPatterns[static_cast<std::size_t>(expected)]) &&
-        plain_line::Matches16(p + head, plain_line::kNumbersPattern, digits) && p[head + 16] == '\n' &&
+    if (text.size() >= head + 17 && Matches16(p, plain_line::kHeadPatterns[static_cast<std::size_t>(expected)]) &&
+        Matches16(p + head, plain_line::kNumbersPattern, digits) && p[head + 16] == '\n' &&
         plain_line::PatternNumbers(digits, line.numbers)) {
       line.kind = static_cast<std::uint8_t>(expected);
       line.numbers_at = static_cast<std::uint8_t>(head);

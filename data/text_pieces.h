@@ -3,6 +3,7 @@
 // number, and one digit right after it joins it.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,42 @@ inline bool IsDigitDate(const char* p) {
   const std::uint64_t d = w ^ (0x30 * kOnes);
   const std::uint64_t digits = ~(((d & (0x7f * kOnes)) + 0x76 * kOnes) | d) & kHighs;
   return (slashes & kSlashes) == kSlashes && (digits & kDigits) == kDigits;
+}
+
+// Sixteen bytes as one vector of the compiler's own, which the target's
+// vector unit works on (SSE2, WebAssembly SIMD) and plain code elsewhere.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+// Sixteen bytes a pattern takes: a byte from want[i] to want[i] + span[i].
+struct Pattern16 {
+  std::array<unsigned char, 16> want{};
+  std::array<unsigned char, 16> span{};
+};
+// From a picture of the bytes, where '#' is a digit, '3' a digit 0-3 and
+// '?' any byte.
+constexpr Pattern16 MakePattern16(std::string_view picture) {
+  Pattern16 p;
+  for (std::size_t i = 0; i < 16; ++i) {
+    const char c = picture[i];
+    const bool digit = c == '#' || c == '3';
+    p.want[i] = static_cast<unsigned char>(digit ? '0' : (c == '?' ? 0 : c));
+    p.span[i] = c == '#' ? 9 : (c == '3' ? 3 : (c == '?' ? 255 : 0));
+  }
+  return p;
+}
+// Whether the sixteen bytes at `at` match; offsets, when given, takes each
+// byte's place in its span (a digit's value, 0 for a fixed byte).
+[[gnu::always_inline]] inline bool Matches16(const char* at, const Pattern16& p, std::uint64_t* offsets = nullptr) {
+  Bytes16 v, want, span;
+  std::memcpy(&v, at, 16);
+  std::memcpy(&want, p.want.data(), 16);
+  std::memcpy(&span, p.span.data(), 16);
+  const Bytes16 offset = v - want;
+  const auto inside = offset <= span;  // every byte of a lane: all ones when it matches
+  std::uint64_t w[2] = {};
+  std::memcpy(w, &inside, 16);
+  if (offsets != nullptr) std::memcpy(offsets, &offset, 16);
+  return (w[0] & w[1]) == ~std::uint64_t{0};
 }
 
 // A line of a drawing in the usual layout at the start of a text: a date

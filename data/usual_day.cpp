@@ -110,9 +110,8 @@ const char* FixedLine(const char* p, const char* end, const char (&word)[N], cha
 
 // "DRAWING MACHINE 1" and "BALL SET: A", each ended by CR LF, as most days
 // have them: 32 bytes in two patterns.
-constexpr std::array<plain_line::Pattern16, 2> kMachineAndSet = [] {
-  std::array<plain_line::Pattern16, 2> p = {plain_line::MakePattern16("DRAWING MACHINE "),
-                                            plain_line::MakePattern16("1\r\nBALL SET: A\r\n")};
+constexpr std::array<Pattern16, 2> kMachineAndSet = [] {
+  std::array<Pattern16, 2> p = {MakePattern16("DRAWING MACHINE "), MakePattern16("1\r\nBALL SET: A\r\n")};
   p[1].span[0] = 2;   // machine 1-3
   p[1].span[13] = 8;  // set A-I
   return p;
@@ -166,8 +165,7 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   p += eol;
 
   // The machine (its digit last in its item), then the ball set.
-  if (end - p >= 32 && plain_line::Matches16(p, kMachineAndSet[0]) &&
-      plain_line::Matches16(p + 16, kMachineAndSet[1])) {
+  if (end - p >= 32 && Matches16(p, kMachineAndSet[0]) && Matches16(p + 16, kMachineAndSet[1])) {
     day.machine = p[16];
     day.set = p[29];
     p += 32;
@@ -183,8 +181,8 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     const auto kind = static_cast<std::size_t>(day.lines + 1);
     const std::size_t head = plain_line::kHeads[kind].size;
     std::uint64_t digits[2] = {};
-    if (static_cast<std::size_t>(end - p) < head + 17 || !plain_line::Matches16(p, plain_line::kHeadPatterns[kind]) ||
-        !plain_line::Matches16(p + head, plain_line::kNumbersPattern, digits) || p[head + 16] != '\n' ||
+    if (static_cast<std::size_t>(end - p) < head + 17 || !Matches16(p, plain_line::kHeadPatterns[kind]) ||
+        !Matches16(p + head, plain_line::kNumbersPattern, digits) || p[head + 16] != '\n' ||
         !plain_line::PatternNumbers(digits, day.numbers[day.lines])) {
       break;
     }

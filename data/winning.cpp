@@ -2,6 +2,8 @@
 // WINUMS.DTA at every start (date, separator, normalised numbers); the
 // reports load WINUMS.DTA back into the winning list.
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstring>
 #include <deque>
 #include <future>
@@ -51,6 +53,88 @@ char* PutNormalisedNumbers(std::string_view text, char* p, IsSeparator is_separa
 // with its end, and sets written; 0 for any other line (nothing written
 // that counts). out has room for kMostUsualLine bytes.
 constexpr std::size_t kMostUsualLine = 128;
+
+// Most drawing lines list their five numbers in ascending order: some of
+// one digit, then the rest of two ("7-21-29-36-39"), and CR LF. Each such
+// layout, by how many of one digit it has, as a pattern of sixteen bytes
+// from the first digit; the place of each number, and its dashes as the
+// bits that make them blanks.
+struct SortedLayout {
+  Pattern16 pattern;
+  std::array<unsigned char, 16> to_blanks{};
+  std::array<std::uint8_t, 5> at{};
+  std::array<std::uint8_t, 5> tens{};  // 10 where a number has two digits, else 1
+};
+constexpr std::array<SortedLayout, 6> kSortedLayouts = [] {
+  std::array<SortedLayout, 6> layouts{};
+  for (std::size_t singles = 0; singles <= 5; ++singles) {
+    SortedLayout& l = layouts[singles];
+    std::array<char, 16> picture{};
+    std::size_t k = 0;
+    for (std::size_t n = 0; n < 5; ++n) {
+      if (n > 0) {
+        l.to_blanks[k] = '-' ^ ' ';
+        picture[k++] = '-';
+      }
+      l.at[n] = static_cast<std::uint8_t>(k);
+      l.tens[n] = n < singles ? 1 : 10;
+      picture[k++] = '#';
+      if (n >= singles) picture[k++] = '#';
+    }
+    picture[k++] = '\r';
+    picture[k++] = '\n';
+    while (k < 16) picture[k++] = '?';
+    l.pattern = MakePattern16(std::string_view(picture.data(), 16));
+  }
+  return layouts;
+}();
+
+// Such numbers at t, with 16 bytes there: the line written at p (the
+// numbers with blanks for dashes, a blank, CR LF) and their values; the
+// bytes read and written, 0 for any other text.
+[[gnu::always_inline]] inline std::size_t PutSortedNumbers(const char* t, char* p, std::size_t& written,
+                                                           FirstFive& numbers) {
+  // The layout from where the CR lies: 14 bytes of numbers less one a
+  // number of one digit. The first zero byte of w ^ CRs is exact.
+  const auto crs = [](std::uint64_t w) {
+    const std::uint64_t x = w ^ 0x0d0d0d0d0d0d0d0du;
+    return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
+  };
+  const std::uint64_t low = crs(plain_line::Load8(t));
+  const std::uint64_t high = crs(plain_line::Load8(t + 8));
+  const std::size_t cr = low != 0 ? static_cast<std::size_t>(std::countr_zero(low)) / 8
+                                  : (high != 0 ? 8 + static_cast<std::size_t>(std::countr_zero(high)) / 8 : 16);
+  if (cr < 9 || cr > 14) return 0;
+  const SortedLayout& l = kSortedLayouts[14 - cr];
+  std::uint64_t offsets[2] = {};
+  if (!Matches16(t, l.pattern, offsets)) return 0;
+  unsigned char digit[16];
+  std::memcpy(digit, offsets, 16);
+  // A dash or the CR after a number of one digit left 0.
+  const auto value = [&](std::size_t n) { return digit[l.at[n]] * unsigned{l.tens[n]} + digit[l.at[n] + 1]; };
+  const unsigned values[5] = {value(0), value(1), value(2), value(3), value(4)};
+  numbers = FirstFive{};
+  if ((values[0] - 1 < 39) & (values[1] - 1 < 39) & (values[2] - 1 < 39) & (values[3] - 1 < 39) &
+      (values[4] - 1 < 39)) {
+    numbers.count = 5;
+    for (std::size_t n = 0; n < 5; ++n) numbers.numbers[n] = static_cast<std::uint8_t>(values[n]);
+  } else {
+    for (const unsigned v : values) {
+      if (v - 1 < 39) numbers.numbers[numbers.count++] = static_cast<std::uint8_t>(v);
+    }
+  }
+  Bytes16 v, to_blanks;
+  std::memcpy(&v, t, 16);
+  std::memcpy(&to_blanks, l.to_blanks.data(), 16);
+  v ^= to_blanks;
+  std::memcpy(p, &v, 16);
+  p[cr] = ' ';
+  p[cr + 1] = '\r';
+  p[cr + 2] = '\n';
+  written = cr + 3;
+  return cr + 2;
+}
+
 std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& written, FirstFive& numbers) {
   const std::size_t size = text.size();
   const std::size_t n = std::min(size, kMostUsualLine / 2);
@@ -59,6 +143,12 @@ std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& writt
   char* p = out + 9;
   std::size_t i = 9;
   while (i < n && text[i] == ' ') ++i;
+  if (i + 16 <= n) {
+    if (const std::size_t taken = PutSortedNumbers(text.data() + i, p, written, numbers)) {
+      written += 9;
+      return i + taken;
+    }
+  }
   numbers = FirstFive{};
   for (;;) {
     if (i >= n || !IsDigit(text[i])) return 0;
