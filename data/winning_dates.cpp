@@ -110,15 +110,6 @@ void WinningDateIndex::Add(std::string_view s) {
   numbers_.push_back(BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{}));
 }
 
-void WinningDateIndex::AddWritten(const char* date, const FirstFive& f) {
-  if (ended_) return;
-  const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
-  if (const int code = DigitDateCode(date); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
-    first_item_[static_cast<std::size_t>(code)] = i;
-  }
-  numbers_.push_back(f);
-}
-
 void WinningDateIndex::AddUsual(std::string_view s) {
   const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
   // Its one date is its first eight characters; then digits and blanks.
@@ -142,7 +133,7 @@ std::optional<const FirstFive*> WinningDateIndex::FindWithoutMaps(std::string_vi
   return *item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*item)];
 }
 
-const FirstFive* WinningDateIndex::Find(std::string_view date) {
+const FirstFive* WinningDateIndex::FindInMaps(std::string_view date) {
   std::optional<int> item = ItemWithoutMaps(date);
   if (!item) {
     auto& map = other_[date.size() - 6];

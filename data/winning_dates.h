@@ -46,10 +46,10 @@ class WinningDateIndex {
   void AddLines(std::string_view lines);
   // A line as the conversion writes it: its date of digits ("DD/DD/DD") at
   // its start, and its numbers.
-  void AddWritten(const char* date, const FirstFive& numbers);
+  inline void AddWritten(const char* date, const FirstFive& numbers);
 
   // Null when no item contains the date.
-  const FirstFive* Find(std::string_view date);
+  inline const FirstFive* Find(std::string_view date);
 
   // Without the maps, so readers side by side can share the index: nullopt
   // when only a map can tell.
@@ -64,6 +64,8 @@ class WinningDateIndex {
   template <class Reader>
   void ReadItems(Reader& in);
   std::optional<int> ItemWithoutMaps(std::string_view date) const;
+  // Find for a date not of digits.
+  const FirstFive* FindInMaps(std::string_view date);
   void Add(std::string_view item);
   void AddUsual(std::string_view item);
 
@@ -102,6 +104,22 @@ inline int DigitDateCode(const char* p) {
 inline int DateCode(std::string_view d) {
   if (d.size() != 8 || !IsDigitDate(d.data())) return -1;
   return DigitDateCode(d.data());
+}
+
+// Once a line and once a day: inline.
+void WinningDateIndex::AddWritten(const char* date, const FirstFive& numbers) {
+  if (ended_) return;
+  if (const int code = DigitDateCode(date); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
+    first_item_[static_cast<std::size_t>(code)] = static_cast<std::uint32_t>(numbers_.size() + 1);
+  }
+  numbers_.push_back(numbers);
+}
+
+const FirstFive* WinningDateIndex::Find(std::string_view date) {
+  const int code = DateCode(date);
+  if (code < 0) return FindInMaps(date);
+  const std::uint32_t item = first_item_[static_cast<std::size_t>(code)];
+  return item == 0 ? nullptr : &numbers_[item - 1];
 }
 
 }  // namespace korvanda::data
