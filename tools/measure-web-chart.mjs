@@ -51,8 +51,10 @@ for (let i = -1; i < runs; ++i) {
     unpainted.push(await s.eval('korvandaPage.drawnFromMs - korvandaPage.keyAtMs'));
   }
   // The folder kept before the next page, so it finds the derived files
-  // current, as every native start after the first does.
+  // current, as every native start after the first does; and, after the
+  // first page, settled, as a visitor's next visit finds them.
   await s.eval('new Promise((done) => korvandaPage.persist(done))');
+  if (i < 0) await pause(3000);
 }
 await close();
 server.close();
