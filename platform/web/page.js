@@ -10,7 +10,7 @@ var korvandaPage = (function () {
   // Keys the page hands on although they name no character.
   var modifierKeys = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock', 'Fn',
                       'OS', 'ContextMenu', 'Dead', 'Process', 'Compose'];
-  var canvas = null, ctx = null, image = null, statusLine = null, blinkLayer = null, blinksShown = '';
+  var canvas = null, ctx = null, statusLine = null, blinkLayer = null, blinksShown = '';
   // The PC blinks text and the cursor at about 1.9 Hz: 267 ms each phase.
   var blinkPeriodMs = 534;
   var keys = [], waiter = null, waitTimer = null;
@@ -157,12 +157,12 @@ var korvandaPage = (function () {
   };
 
   page.draw = function (rgba, width, height, xStretch, yStretch, blinks) {
-    if (canvas.width !== width || canvas.height !== height || image === null) {
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      image = ctx.createImageData(width, height);
     }
-    image.data.set(rgba);
+    // The program's pixels as they lie in its memory, not copied first.
+    var image = new ImageData(new Uint8ClampedArray(rgba.buffer, rgba.byteOffset, rgba.length), width, height);
     ctx.putImageData(image, 0, 0);
     if (stretch[0] !== xStretch || stretch[1] !== yStretch || canvas.style.width === '') {
       stretch = [xStretch, yStretch];
