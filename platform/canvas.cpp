@@ -22,17 +22,10 @@ void CanvasPresenter::Draw() {
   drawn_ = true;
   drawn_serial_ = display_->serial();
   const double made_from_ms = korvanda_page_now_ms();
-  // Lit text without the cursor; what blinks goes on top.
+  // Lit text without the cursor, in the canvas's own byte order (wasm is
+  // little-endian); what blinks goes on top.
+  image_.order = PixelOrder::Rgba;
   RenderDisplay(*display_, BlinkPhase{true, false}, image_);
-  rgba_.resize(image_.pixels.size() * 4);
-  // 0xRRGGBB to the bytes R, G, B, 255: a word a pixel (wasm is little-
-  // endian), which the compiler does many at once.
-  std::uint8_t* out = rgba_.data();
-  for (const std::uint32_t p : image_.pixels) {
-    const std::uint32_t word = ((p >> 16) & 0xFFu) | (p & 0xFF00u) | ((p & 0xFFu) << 16) | 0xFF000000u;
-    std::memcpy(out, &word, 4);
-    out += 4;
-  }
   blinks_.clear();
   for (const BlinkRect& b : BlinkRects(*display_)) {
     blinks_.insert(blinks_.end(), {b.kind == BlinkRect::Kind::Cursor ? 1 : 0, b.x, b.y, b.width, b.height,
@@ -40,8 +33,8 @@ void CanvasPresenter::Draw() {
   }
   // The 200-line and 320-column modes doubled, as the window shows them.
   const PixelScale stretch = BaseScale(*display_);
-  korvanda_page_draw(rgba_.data(), image_.width, image_.height, stretch.x, stretch.y, blinks_.data(),
-                     static_cast<int>(blinks_.size() / 6), made_from_ms);
+  korvanda_page_draw(reinterpret_cast<const std::uint8_t*>(image_.pixels.data()), image_.width, image_.height,
+                     stretch.x, stretch.y, blinks_.data(), static_cast<int>(blinks_.size() / 6), made_from_ms);
 }
 
 void CanvasPresenter::Present() {

@@ -32,7 +32,6 @@ class CanvasPresenter : public Presenter {
   std::optional<Key> TakeKey();
 
   Image image_{};
-  std::vector<std::uint8_t> rgba_;
   std::vector<std::int32_t> blinks_;
   std::uint64_t drawn_serial_ = 0;
   bool drawn_ = false;

@@ -11,6 +11,12 @@ namespace {
 
 std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
 
+// 0xRRGGBB in an image's order.
+std::uint32_t InOrder(std::uint32_t rgb, PixelOrder order) {
+  if (order == PixelOrder::Rgb) return rgb;
+  return ((rgb >> 16) & 0xFFu) | (rgb & 0xFF00u) | ((rgb & 0xFFu) << 16) | 0xFF000000u;
+}
+
 Rgb Unpack(std::uint32_t p) {
   return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
 }
@@ -37,7 +43,7 @@ void RenderText(const Display& display, BlinkPhase phase, Image& out) {
   const ModeGeometry& g = display.geometry();
   const Font& font = FontOfHeight(g.cell_height_px);
   std::array<std::uint32_t, 16> colours{};
-  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = Pack(display.TextColour(i));
+  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = InOrder(Pack(display.TextColour(i)), out.order);
   const int ch_w = g.cell_width_px, ch_h = g.cell_height_px;
   for (int r = 1; r <= display.rows(); ++r) {
     for (int c = 1; c <= display.cols(); ++c) {
@@ -54,7 +60,7 @@ void RenderText(const Display& display, BlinkPhase phase, Image& out) {
   }
   if (const std::optional<BlinkRect> c = CursorRect(display); c && phase.cursor_on) {
     for (int y = c->y; y < c->y + c->height; ++y) {
-      std::fill_n(&out.pixels[static_cast<std::size_t>(y * g.width_px + c->x)], c->width, c->rgb);
+      std::fill_n(&out.pixels[static_cast<std::size_t>(y * g.width_px + c->x)], c->width, InOrder(c->rgb, out.order));
     }
   }
 }
@@ -78,15 +84,18 @@ void RenderDisplay(const Display& display, BlinkPhase phase, Image& out) {
   const ModeGeometry& g = display.geometry();
   out.width = g.width_px;
   out.height = g.height_px;
-  out.pixels.assign(static_cast<std::size_t>(g.width_px) * static_cast<std::size_t>(g.height_px), 0);
+  // Every pixel is drawn below: nothing to clear first.
+  out.pixels.resize(static_cast<std::size_t>(g.width_px) * static_cast<std::size_t>(g.height_px));
   if (!display.graphics()) {
     RenderText(display, phase, out);
     return;
   }
   std::array<std::uint32_t, 256> palette{};
-  for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = Pack(display.DacColour(i));
+  for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = InOrder(Pack(display.DacColour(i)), out.order);
   const std::vector<std::uint8_t>& px = display.pixels();
-  for (std::size_t i = 0; i < px.size() && i < out.pixels.size(); ++i) out.pixels[i] = palette[px[i]];
+  const std::size_t drawn = std::min(px.size(), out.pixels.size());
+  for (std::size_t i = 0; i < drawn; ++i) out.pixels[i] = palette[px[i]];
+  std::fill(out.pixels.begin() + static_cast<std::ptrdiff_t>(drawn), out.pixels.end(), InOrder(0, out.order));
 }
 
 std::vector<BlinkRect> BlinkRects(const Display& display) {

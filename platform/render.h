@@ -11,10 +11,15 @@
 
 namespace korvanda::platform {
 
-// An image of 0xRRGGBB pixels, row by row.
+// How a pixel's word holds its colour: 0xRRGGBB, or the bytes R, G, B and
+// 255 as a little-endian machine lays the word out (a canvas's order).
+enum class PixelOrder { Rgb, Rgba };
+
+// An image of pixels in its order, row by row.
 struct Image {
   int width = 0;
   int height = 0;
+  PixelOrder order = PixelOrder::Rgb;
   std::vector<std::uint32_t> pixels;
 };
 

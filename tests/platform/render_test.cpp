@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/fonts.h"
 
 namespace korvanda::platform {
@@ -72,6 +74,35 @@ TEST(Render, GraphicsAtTheirOwnSizeThroughTheDac) {
   RenderDisplay(d, BlinkPhase{}, img);
   EXPECT_EQ(img.height, 200);
   EXPECT_EQ(At(img, 0, 0), Pack(d.DacColour(12)));
+}
+
+// In a canvas's order each pixel holds the bytes R, G, B and 255: text with
+// its cursor, and graphics.
+TEST(Render, TheCanvasOrderHoldsTheSameColoursAsBytes) {
+  Display d;
+  d.set_cell(2, 3, Cell{'A', MakeAttr(14, 6)});
+  d.cursor() = CursorState{2, 3, true, 6, 7};
+  for (const VideoMode mode : {VideoMode::Text80x25, VideoMode::Graphics320x200x256}) {
+    if (mode != VideoMode::Text80x25) {
+      d.SetMode(mode);
+      d.SetDac(200, 63, 20, 0);
+      d.set_pixel(5, 7, 200);
+    }
+    Image rgb, rgba;
+    rgba.order = PixelOrder::Rgba;
+    RenderDisplay(d, BlinkPhase{}, rgb);
+    RenderDisplay(d, BlinkPhase{}, rgba);
+    ASSERT_EQ(rgba.pixels.size(), rgb.pixels.size());
+    for (std::size_t i = 0; i < rgb.pixels.size(); ++i) {
+      std::uint8_t bytes[4];
+      std::memcpy(bytes, &rgba.pixels[i], 4);
+      const std::uint32_t p = rgb.pixels[i];
+      ASSERT_EQ(bytes[0], (p >> 16) & 0xFF) << i;
+      ASSERT_EQ(bytes[1], (p >> 8) & 0xFF) << i;
+      ASSERT_EQ(bytes[2], p & 0xFF) << i;
+      ASSERT_EQ(bytes[3], 255) << i;
+    }
+  }
 }
 
 // A picture shows blinking text lit and leaves the cursor out.
