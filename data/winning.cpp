@@ -5,10 +5,13 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <deque>
-#include <future>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
 #include <memory>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "data/drawings.h"
@@ -266,30 +269,29 @@ bool ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
 }
 
 // What a piece's conversion feeds the date index, kept to feed it once the
-// pieces before it have: each line's place in the piece's bytes, and a
-// usual line's numbers.
+// pieces before it have: a usual line's date code and numbers, worked out
+// here beside the caller; any other line's place in the piece's bytes.
 class RecordedFeed {
  public:
   explicit RecordedFeed(const std::string& out) : out_(out) {}
-  void AddWritten(const char* date, const FirstFive& numbers) { lines_.push_back({At(date), 0, numbers}); }
-  void AddLines(std::string_view lines) { lines_.push_back({At(lines.data()), lines.size(), {}}); }
+  void AddWritten(const char* date, const FirstFive& numbers) { lines_.push_back({DigitDateCode(date), 0, numbers}); }
+  void AddLines(std::string_view lines) { lines_.push_back({lines.data() - out_.data(), lines.size(), {}}); }
   void FeedTo(WinningDateIndex& index) const {
     for (const Line& l : lines_) {
       if (l.size == 0) {
-        index.AddWritten(out_.data() + l.at, l.numbers);
+        index.AddCoded(static_cast<int>(l.code_or_at), l.numbers);
       } else {
-        index.AddLines(std::string_view(out_.data() + l.at, l.size));
+        index.AddLines(std::string_view(out_.data() + l.code_or_at, l.size));
       }
     }
   }
 
  private:
   struct Line {
-    std::size_t at = 0;
-    std::size_t size = 0;  // 0: a usual line, fed its numbers
+    std::ptrdiff_t code_or_at = 0;  // a usual line's date code; else where the line lies in out_
+    std::size_t size = 0;           // 0: a usual line
     FirstFive numbers;
   };
-  std::size_t At(const char* p) const { return static_cast<std::size_t>(p - out_.data()); }
   const std::string& out_;
   std::vector<Line> lines_;
 };
@@ -301,12 +303,13 @@ struct ConvertedPiece {
   std::string out;
   RecordedFeed feed{out};
   bool stopped = false;
+  std::exception_ptr failure;  // its conversion's, raised when its turn comes
 };
 
-// Threads side by side from a megabyte on, one for each of these: below,
-// starting them costs about what they save.
+// Threads side by side from 4 MB on, one for each of these: below, starting
+// them and handing their pieces over costs more than they save.
 constexpr std::size_t kBytesPerConverter = 256 * 1024;
-constexpr std::size_t kSmallestConvertedInPieces = 1 << 20;
+constexpr std::size_t kSmallestConvertedInPieces = 4 << 20;
 int ConvertersFor(std::size_t size, const LoadSplit& split) {
   if (split.workers >= 0) return split.workers;
   const int cores = platform::UsableCores();
@@ -315,14 +318,92 @@ int ConvertersFor(std::size_t size, const LoadSplit& split) {
       std::min<std::size_t>(size / kBytesPerConverter, static_cast<std::size_t>(std::min(cores, 8))));
 }
 
-// Drova.TXT converted in pieces, a few at a time beside the caller, and
-// joined in order: the same bytes, index and first failure as one reading.
+// Drova.TXT converted in pieces by a few threads beside the caller, each
+// taking the next piece while fewer than `converters` wait, and joined in
+// order: the same bytes, index and first failure as one reading.
+class ConvertedPieces {
+ public:
+  using Convert = std::function<std::unique_ptr<ConvertedPiece>(std::size_t)>;
+  ConvertedPieces(std::size_t count, int converters, Convert convert)
+      : convert_(std::move(convert)), ready_(count), ahead_(static_cast<std::size_t>(converters)) {
+    for (int k = 0; k < converters; ++k) {
+      try {
+        threads_.emplace_back([this] { Work(); });
+      } catch (const std::system_error&) {
+        break;  // fewer threads; with none the caller converts each piece
+      }
+    }
+  }
+  ~ConvertedPieces() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stop_ = true;
+    }
+    changed_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+  ConvertedPieces(const ConvertedPieces&) = delete;
+  ConvertedPieces& operator=(const ConvertedPieces&) = delete;
+
+  // Piece k, once converted; its failure raised here.
+  std::unique_ptr<ConvertedPiece> Take(std::size_t k) {
+    std::unique_ptr<ConvertedPiece> c;
+    if (threads_.empty()) {
+      c = convert_(k);
+    } else {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait(lock, [&] { return ready_[k] != nullptr; });
+      c = std::move(ready_[k]);
+      taken_ = k + 1;
+      lock.unlock();
+      changed_.notify_all();
+    }
+    if (c->failure) std::rethrow_exception(c->failure);
+    return c;
+  }
+
+ private:
+  void Work() {
+    for (;;) {
+      std::size_t k = 0;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return stop_ || next_ >= ready_.size() || next_ < taken_ + ahead_; });
+        if (stop_ || next_ >= ready_.size()) return;
+        k = next_++;
+      }
+      std::unique_ptr<ConvertedPiece> c;
+      try {
+        c = convert_(k);
+      } catch (...) {
+        c = std::make_unique<ConvertedPiece>();
+        c->failure = std::current_exception();
+      }
+      {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ready_[k] = std::move(c);
+      }
+      changed_.notify_all();
+    }
+  }
+
+  Convert convert_;
+  std::mutex mutex_;
+  std::condition_variable changed_;  // a piece converted, taken, or the end
+  std::vector<std::unique_ptr<ConvertedPiece>> ready_;
+  std::size_t ahead_ = 0;  // pieces held at most
+  std::size_t next_ = 0;   // the next piece to convert
+  std::size_t taken_ = 0;  // pieces taken so far
+  bool stop_ = false;
+  std::vector<std::thread> threads_;  // last: started once the rest is there
+};
+
 void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile& winums,
                      WinningDateIndex* index, std::size_t piece_bytes, int converters) {
   const std::size_t size = file.size();
   const std::size_t count = (size + piece_bytes - 1) / piece_bytes;
   const ReadAt read = [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
-  const auto convert = [&](std::size_t k) {
+  ConvertedPieces pieces(count, converters, [&](std::size_t k) {
     auto c = std::make_unique<ConvertedPiece>();
     ReadLinePiece(read, size, piece_bytes, k, c->text);
     const std::string_view text = c->text.Text();
@@ -331,26 +412,12 @@ void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform
     const auto offset_of = [&] { return from + static_cast<std::size_t>(in.position() - text.data()); };
     c->stopped = ConvertItems(in, offset_of, place, c->out, {}, index != nullptr ? &c->feed : nullptr);
     return c;
-  };
-  // Last: its pieces still running end before what they use goes.
-  std::deque<std::future<std::unique_ptr<ConvertedPiece>>> ahead;
-  std::size_t next = 0;
-  const auto launch = [&] {
-    try {
-      ahead.push_back(std::async(std::launch::async, convert, next));
-    } catch (const std::system_error&) {
-      ahead.push_back(std::async(std::launch::deferred, convert, next));  // no thread: the caller converts it
-    }
-    ++next;
-  };
-  while (next < count && ahead.size() < static_cast<std::size_t>(converters)) launch();
-  while (!ahead.empty()) {
-    const std::unique_ptr<ConvertedPiece> c = ahead.front().get();  // a piece's failure, in order
-    ahead.pop_front();
+  });
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::unique_ptr<ConvertedPiece> c = pieces.Take(k);
     winums.Append(c->out);
     if (index != nullptr) c->feed.FeedTo(*index);
     if (c->stopped || c->text.ends_text) break;
-    if (next < count) launch();
   }
 }
 
@@ -379,7 +446,10 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
   // The line number of a bad drawing costs a second reading, only then.
   const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
   std::unique_ptr<WinningDateIndex> index;
-  if (kept != nullptr) index = std::make_unique<WinningDateIndex>(WinningItemsOfFile(files), WinningDateIndex::Fed{});
+  if (kept != nullptr) {
+    index = std::make_unique<WinningDateIndex>(WinningItemsOfFile(files), WinningDateIndex::Fed{});
+    index->Reserve(file.size() / 24);  // a usual line takes 24 bytes or more
+  }
   const std::size_t piece_bytes = std::max<std::size_t>(split.piece_bytes, 1);
   if (const int converters = ConvertersFor(file.size(), split); converters > 0 && file.size() > piece_bytes) {
     ConvertInPieces(file, place, winums, index.get(), piece_bytes, converters);

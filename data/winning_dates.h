@@ -47,6 +47,10 @@ class WinningDateIndex {
   // A line as the conversion writes it: its date of digits ("DD/DD/DD") at
   // its start, and its numbers.
   inline void AddWritten(const char* date, const FirstFive& numbers);
+  // The same with the date's code (DigitDateCode) worked out already.
+  inline void AddCoded(int code, const FirstFive& numbers);
+  // Room for about this many more items, made once.
+  void Reserve(std::size_t items) { numbers_.reserve(numbers_.size() + items); }
 
   // Null when no item contains the date.
   inline const FirstFive* Find(std::string_view date);
@@ -108,8 +112,12 @@ inline int DateCode(std::string_view d) {
 
 // Once a line and once a day: inline.
 void WinningDateIndex::AddWritten(const char* date, const FirstFive& numbers) {
+  AddCoded(DigitDateCode(date), numbers);
+}
+
+void WinningDateIndex::AddCoded(int code, const FirstFive& numbers) {
   if (ended_) return;
-  if (const int code = DigitDateCode(date); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
+  if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
     first_item_[static_cast<std::size_t>(code)] = static_cast<std::uint32_t>(numbers_.size() + 1);
   }
   numbers_.push_back(numbers);
