@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/cores.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
@@ -69,6 +70,16 @@ void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes
     p.end = static_cast<std::size_t>(z - p.bytes.data());
     p.ends_text = true;
   }
+}
+
+int ThreadsFor(std::size_t size, std::size_t bytes_per_thread, int fixed) {
+  constexpr std::size_t kSmallestShared = 4 << 20;
+  constexpr int kMostThreads = 8;
+  if (fixed >= 0) return fixed;
+  const int cores = platform::UsableCores();
+  if (cores < 2 || size < kSmallestShared) return 0;
+  return static_cast<int>(
+      std::min<std::size_t>(size / bytes_per_thread, static_cast<std::size_t>(std::min(cores, kMostThreads))));
 }
 
 }  // namespace korvanda::data

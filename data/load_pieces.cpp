@@ -16,18 +16,14 @@
 #include "data/pretest_scan.h"
 #include "data/line_pieces.h"
 #include "data/usual_day.h"
-#include "platform/cores.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
 
 namespace {
 
-// A worker for each of these, and none below the smallest size: on the
-// shipped history (2.3 MB) the caller alone is as fast, for less CPU.
+// A worker for each of these (none on the shipped history, 2.3 MB).
 constexpr std::size_t kBytesPerWorker = 1 << 20;
-constexpr std::size_t kSmallestShared = 4 << 20;
-constexpr int kMostWorkers = 8;
 static_assert(LoadSplit{}.piece_bytes + 4096 < PieceCounts::kMostBytes, "a usual piece is one a worker counts");
 // One piece: its bytes and, once a worker has read it, what it found.
 struct Piece : LinePiece {
@@ -535,13 +531,7 @@ class Once {
 
 }  // namespace
 
-int WorkersFor(std::size_t size, const LoadSplit& split) {
-  if (split.workers >= 0) return split.workers;
-  const int cores = platform::UsableCores();
-  if (cores < 2 || size < kSmallestShared) return 0;
-  const std::size_t by_size = size / kBytesPerWorker;
-  return static_cast<int>(std::min<std::size_t>(by_size, static_cast<std::size_t>(std::min(cores, kMostWorkers))));
-}
+int WorkersFor(std::size_t size, const LoadSplit& split) { return ThreadsFor(size, kBytesPerWorker, split.workers); }
 
 std::exception_ptr RunPretestLoad(const PretestLoad& load) {
   Once meanwhile(load.meanwhile);

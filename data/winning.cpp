@@ -9,6 +9,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -18,7 +19,6 @@
 #include "data/line_pieces.h"
 #include "data/text_pieces.h"
 #include "data/winning_dates.h"
-#include "platform/cores.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 
@@ -47,15 +47,6 @@ char* PutNormalisedNumbers(std::string_view text, char* p, IsSeparator is_separa
   });
   return p;
 }
-
-// The usual drawing line at the start of a text: a date of digits, blanks,
-// numbers of one or two digits with a dash between them, blanks at most,
-// and the line end. It is one item that holds no end marker, and its line
-// of WINUMS.DTA is written at out here a number at a time: the date and a
-// blank, each number and a blank, CR LF. Returns the bytes of the line
-// with its end, and sets written; 0 for any other line (nothing written
-// that counts). out has room for kMostUsualLine bytes.
-constexpr std::size_t kMostUsualLine = 128;
 
 // Most drawing lines list their five numbers in ascending order: some of
 // one digit, then the rest of two ("7-21-29-36-39"), and CR LF. Each such
@@ -138,6 +129,15 @@ constexpr std::array<SortedLayout, 6> kSortedLayouts = [] {
   return cr + 2;
 }
 
+// The usual drawing line at the start of a text: a date of digits, blanks,
+// numbers of one or two digits with a dash between them, blanks at most,
+// and the line end. It is one item that holds no end marker, and its line
+// of WINUMS.DTA is written at out here a number at a time: the date and a
+// blank, each number and a blank, CR LF; numbers takes what the date index
+// reads from that line. Returns the bytes of the line with its end, and
+// sets written; 0 for any other line (nothing written that counts). out
+// has room for kMostUsualLine bytes.
+constexpr std::size_t kMostUsualLine = 128;
 std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& written, FirstFive& numbers) {
   const std::size_t size = text.size();
   const std::size_t n = std::min(size, kMostUsualLine / 2);
@@ -299,6 +299,10 @@ class RecordedFeed {
 // A piece of Drova.TXT converted on its own: a line's conversion does not
 // depend on the lines before it, only the payoff history stops it.
 struct ConvertedPiece {
+  ConvertedPiece() = default;
+  ConvertedPiece(const ConvertedPiece&) = delete;  // feed refers to out
+  ConvertedPiece& operator=(const ConvertedPiece&) = delete;
+
   LinePiece text;
   std::string out;
   RecordedFeed feed{out};
@@ -306,17 +310,8 @@ struct ConvertedPiece {
   std::exception_ptr failure;  // its conversion's, raised when its turn comes
 };
 
-// Threads side by side from 4 MB on, one for each of these: below, starting
-// them and handing their pieces over costs more than they save.
+// A converting thread for each of these.
 constexpr std::size_t kBytesPerConverter = 256 * 1024;
-constexpr std::size_t kSmallestConvertedInPieces = 4 << 20;
-int ConvertersFor(std::size_t size, const LoadSplit& split) {
-  if (split.workers >= 0) return split.workers;
-  const int cores = platform::UsableCores();
-  if (cores < 2 || size < kSmallestConvertedInPieces) return 0;
-  return static_cast<int>(
-      std::min<std::size_t>(size / kBytesPerConverter, static_cast<std::size_t>(std::min(cores, 8))));
-}
 
 // Drova.TXT converted in pieces by a few threads beside the caller, each
 // taking the next piece while fewer than `converters` wait, and joined in
@@ -445,13 +440,17 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
   platform::DerivedFile winums(files, "WINUMS.DTA");
   // The line number of a bad drawing costs a second reading, only then.
   const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
+  // The index is fed only when it can be kept: for a file there whose
+  // stamp, as opened, tells any change after it.
   std::unique_ptr<WinningDateIndex> index;
-  if (kept != nullptr) {
+  const std::optional<platform::FileStamp> stamp = winums.old_stamp();
+  if (kept != nullptr && stamp && files.Settled(*stamp)) {
     index = std::make_unique<WinningDateIndex>(WinningItemsOfFile(files), WinningDateIndex::Fed{});
     index->Reserve(file.size() / 24);  // a usual line takes 24 bytes or more
   }
   const std::size_t piece_bytes = std::max<std::size_t>(split.piece_bytes, 1);
-  if (const int converters = ConvertersFor(file.size(), split); converters > 0 && file.size() > piece_bytes) {
+  if (const int converters = ThreadsFor(file.size(), kBytesPerConverter, split.workers);
+      converters > 0 && file.size() > piece_bytes) {
     ConvertInPieces(file, place, winums, index.get(), piece_bytes, converters);
   } else {
     platform::BlockItemReader in(file);
@@ -462,11 +461,9 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
         index.get());
     winums.Append(out);
   }
-  // Kept only for a file left as it was, whose stamp tells any change
-  // after this: one just written is read again by the load.
-  if (winums.Commit() && index) {
-    if (const auto stamp = winums.old_stamp(); stamp && files.Settled(*stamp)) *kept = {std::move(index), *stamp};
-  }
+  // Kept only for a file left as it was: one written now is read again by
+  // the load.
+  if (winums.Commit() && index) *kept = {std::move(index), *stamp};
 }
 
 void LoadWinningList(const platform::FileSystem& files, WinningData& winning) {
