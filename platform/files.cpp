@@ -141,7 +141,6 @@ PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mod
   } else {
     f.fd = fd;
     f.size = static_cast<std::size_t>(st.st_size);
-    f.changed_ns = ChangeTimeNs(st);
     f.stamp = StampOfStat(st);
     return f;
   }
@@ -159,7 +158,6 @@ InputFile::InputFile(const FileSystem& files, std::string_view name) : name_(nam
   }
   fd_ = f.fd;
   size_ = f.size;
-  changed_ns_ = f.changed_ns;
   stamp_ = f.stamp;
 }
 
@@ -202,7 +200,8 @@ void InputFile::AfterRead(std::size_t offset) const {
 
 bool InputFile::Changed() const {
   struct stat st {};
-  return ::fstat(fd_, &st) != 0 || static_cast<std::size_t>(st.st_size) != size_ || ChangeTimeNs(st) != changed_ns_;
+  return ::fstat(fd_, &st) != 0 || static_cast<std::size_t>(st.st_size) != size_ ||
+         ChangeTimeNs(st) != stamp_.modified_ns;
 }
 
 TempFile::TempFile(const FileSystem& files, std::string_view name)

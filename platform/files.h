@@ -45,8 +45,7 @@ struct PlainFile {
   int fd = -1;
   int errno_value = 0;
   std::size_t size = 0;
-  std::int64_t changed_ns = 0;  // the last change when opened
-  FileStamp stamp;
+  FileStamp stamp;  // as opened
 };
 
 // The one way the program opens a file: with O_NONBLOCK, so that a pipe or
@@ -127,8 +126,7 @@ class InputFile {
   FileHooks* hooks_ = nullptr;
   int fd_ = -1;
   std::size_t size_ = 0;
-  std::size_t position_ = 0;     // where Read goes on
-  std::int64_t changed_ns_ = 0;  // its last change when opened
+  std::size_t position_ = 0;  // where Read goes on
   FileStamp stamp_;
 };
 
