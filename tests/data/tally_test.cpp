@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <numeric>
 
+#include "data/count_table.h"
 #include "data/tally.h"
 #include "tests/support/harness.h"
 
@@ -81,6 +84,54 @@ TEST(Tally, CountsPast32767AreAnOverflowNotAWrap) {
   for (int i = 20000; i < 32767; ++i) t->Add(1, 1, 0, 1, 7);
   EXPECT_EQ(t->Count(1, 1, 0, 1, 7), 32767);
   EXPECT_EQ(ClassOf([&] { t->Add(1, 1, 0, 1, 7); }), 5);
+}
+
+// A drawing is added without checking its cells while its group's bound
+// says none can be full. Whichever way counts come (drawings, a load's
+// pieces, single counts, or a mix), a cell holds 32767 and the next is an
+// overflow, while the cells beside it still count.
+TEST(CountTable, EveryWayOfCountingFillsACellTo32767AndNoFurther) {
+  static constexpr std::uint8_t kFull[5] = {7, 8, 9, 10, 11};
+  static constexpr std::uint8_t kBeside[5] = {1, 2, 3, 4, 5};
+  const auto drawings = [](data::DrawingCountTable& t, int n) {
+    for (int i = 0; i < n; ++i) t.AddDrawing(1, 2, 3, kFull, 5);
+  };
+  const auto pieces = [](data::DrawingCountTable& t, int n) {
+    auto piece = std::make_unique<data::PieceCounts>();
+    for (int i = 0; i < n; ++i) piece->AddDrawing(1, 2, 3, kFull, 5);
+    t.AddPiece(*piece);
+  };
+  const auto singles = [](data::DrawingCountTable& t, int n) {
+    for (int i = 0; i < n; ++i) {
+      for (int p = 0; p < 5; ++p) t.Add(1, 2, 3, p + 1, kFull[p]);
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void(data::DrawingCountTable&)> fill;
+  } kWays[] = {
+      {"drawings", [&](auto& t) { drawings(t, 32767); }},
+      {"one piece", [&](auto& t) { pieces(t, 32767); }},
+      {"singles", [&](auto& t) { singles(t, 32767); }},
+      {"pieces then drawings", [&](auto& t) { pieces(t, 30000), pieces(t, 2000), drawings(t, 767); }},
+      {"drawings then pieces", [&](auto& t) { drawings(t, 32000), pieces(t, 767); }},
+      {"singles then pieces", [&](auto& t) { singles(t, 100), pieces(t, 32667); }},
+  };
+  for (const auto& way : kWays) {
+    SCOPED_TRACE(way.name);
+    auto t = std::make_unique<data::DrawingCountTable>();
+    way.fill(*t);
+    for (int p = 0; p < 5; ++p) EXPECT_EQ(t->Count(1, 2, 3, p + 1, kFull[p]), 32767);
+    EXPECT_EQ(ClassOf([&] { t->AddDrawing(1, 2, 3, kFull, 5); }), 5);
+    t->AddDrawing(1, 2, 3, kBeside, 5);
+    pieces(*t, 0);
+    EXPECT_EQ(t->Count(1, 2, 3, 5, 5), 1);
+    EXPECT_EQ(ClassOf([&] { pieces(*t, 1); }), 5);
+    // Another group is far from full.
+    drawings(*t, 0);
+    t->AddDrawing(1, 2, 4, kFull, 5);
+    EXPECT_EQ(t->Count(1, 2, 4, 1, 7), 1);
+  }
 }
 
 }  // namespace
