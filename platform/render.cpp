@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <optional>
 
 #include "platform/fonts.h"
@@ -51,9 +52,26 @@ void RenderText(const Display& display, BlinkPhase phase, Image& out) {
       const std::uint32_t bg = colours[(cell.attr >> 4) & 7];
       const bool hidden = (cell.attr & 0x80) != 0 && !phase.text_on;
       const std::uint32_t fg = hidden ? bg : colours[cell.attr & 15];
-      for (int y = 0; y < ch_h; ++y) {
+      std::uint32_t* p = &out.pixels[static_cast<std::size_t>((r - 1) * ch_h * g.width_px + (c - 1) * ch_w)];
+      if (ch_w == 8) {
+        // A row of eight pixels as two vectors: each lane takes its bit's
+        // colour without a branch.
+        using Pixels4 = std::uint32_t __attribute__((vector_size(16)));
+        constexpr Pixels4 kLeft = {0x80, 0x40, 0x20, 0x10};
+        constexpr Pixels4 kRight = {0x08, 0x04, 0x02, 0x01};
+        const Pixels4 back = Pixels4{} + bg;
+        const Pixels4 flip = Pixels4{} + (fg ^ bg);
+        for (int y = 0; y < ch_h; ++y, p += g.width_px) {
+          const Pixels4 bits = Pixels4{} + font.Row(cell.ch, y);
+          const Pixels4 left = back ^ (flip & reinterpret_cast<Pixels4>((bits & kLeft) != 0));
+          const Pixels4 right = back ^ (flip & reinterpret_cast<Pixels4>((bits & kRight) != 0));
+          std::memcpy(p, &left, 16);
+          std::memcpy(p + 4, &right, 16);
+        }
+        continue;
+      }
+      for (int y = 0; y < ch_h; ++y, p += g.width_px) {
         const std::uint8_t bits = font.Row(cell.ch, y);
-        std::uint32_t* p = &out.pixels[static_cast<std::size_t>(((r - 1) * ch_h + y) * g.width_px + (c - 1) * ch_w)];
         for (int x = 0; x < ch_w; ++x) p[x] = (bits & (0x80 >> x)) ? fg : bg;
       }
     }

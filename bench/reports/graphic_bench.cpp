@@ -1,6 +1,7 @@
 // The graphic reports on long histories: a grid page drawn far down the list
 // must cost what the first page costs, and the overdue screen stays cheap
-// however many drawings there are.
+// however many drawings there are. Also the drawing of a full text screen
+// into pixels, as every window and the web page do for each new screen.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "platform/headless.h"
 #include "platform/pc.h"
+#include "platform/render.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"
 #include "ui/screen.h"
@@ -77,5 +79,24 @@ void BM_OverdueScreen(benchmark::State& s) {
   }
 }
 BENCHMARK(BM_OverdueScreen)->Arg(100)->Arg(kDrawings)->Unit(benchmark::kMicrosecond);
+
+// A text screen of 2,000 cells of every character and colour, drawn whole.
+void BM_RenderTextScreen(benchmark::State& s) {
+  platform::Display display;
+  for (int r = 1; r <= display.rows(); ++r) {
+    for (int c = 1; c <= display.cols(); ++c) {
+      display.set_cell(r, c,
+                       platform::Cell{static_cast<std::uint8_t>(r * 80 + c), static_cast<std::uint8_t>(r * 7 + c)});
+    }
+  }
+  platform::Image image;
+  image.order = platform::PixelOrder::Rgba;
+  for (auto _ : s) {
+    platform::RenderDisplay(display, platform::BlinkPhase{true, false}, image);
+    benchmark::DoNotOptimize(image.pixels.data());
+  }
+  s.SetItemsProcessed(s.iterations() * display.rows() * display.cols());
+}
+BENCHMARK(BM_RenderTextScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
