@@ -11,6 +11,7 @@ var korvandaPage = (function () {
   var modifierKeys = ['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock', 'Fn',
                       'OS', 'ContextMenu', 'Dead', 'Process', 'Compose'];
   var canvas = null, ctx = null, statusLine = null, blinkLayer = null, blinksShown = '';
+  var blinksDue = null, blinkFrame = null;  // the rectangles to lay at the next frame
   // The PC blinks text and the cursor at about 1.9 Hz: 267 ms each phase.
   var blinkPeriodMs = 534;
   var keys = [], waiter = null, waitTimer = null;
@@ -168,7 +169,15 @@ var korvandaPage = (function () {
       stretch = [xStretch, yStretch];
       fit();
     }
-    showBlinks(blinks, width, height);
+    // What blinks is laid over the canvas when the browser next shows it,
+    // once however many pictures came meanwhile: the program goes on.
+    blinksDue = [blinks, width, height];
+    if (blinkFrame === null) {
+      blinkFrame = requestAnimationFrame(function () {
+        blinkFrame = null;
+        showBlinks(blinksDue[0], blinksDue[1], blinksDue[2]);
+      });
+    }
     if (page.draws++ === 0 && statusLine.textContent === 'Loading ...') page.say('');
   };
 
