@@ -117,6 +117,25 @@ constexpr std::array<Pattern16, 2> kMachineAndSet = [] {
   return p;
 }();
 
+// The pre-test line of this kind (1-5) ended by CR LF at p, as the day's
+// next line: taken, and p moved past it; false for any other text. Written
+// out for each kind, so its head and patterns are constants.
+template <std::size_t Kind>
+[[gnu::always_inline]] inline bool UsualLine(const char*& p, const char* end, UsualDay& day) {
+  constexpr std::size_t head = plain_line::kHeads[Kind].size;
+  std::uint64_t digits[2] = {};
+  if (static_cast<std::size_t>(end - p) < head + 17 || !Matches16(p, plain_line::kHeadPatterns[Kind]) ||
+      !Matches16(p + head, plain_line::kNumbersPattern, digits) || p[head + 16] != '\n' ||
+      !plain_line::PatternNumbers(digits, day.numbers[Kind - 1])) {
+    return false;
+  }
+  day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
+  day.chars[Kind - 1] = p + head;
+  day.lines = static_cast<std::uint8_t>(Kind);
+  p += head + 17;
+  return true;
+}
+
 }  // namespace
 
 std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
@@ -153,8 +172,9 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     return 0;
   }
   // The year item's characters 3 and 4.
-  day.date[0] = static_cast<char>('0' + month.number / 10);
-  day.date[1] = static_cast<char>('0' + month.number % 10);
+  const bool tens = month.number >= 10;  // 1-12: no division
+  day.date[0] = static_cast<char>('0' + tens);
+  day.date[1] = static_cast<char>('0' + month.number - 10 * tens);
   day.date[2] = '/';
   day.date[5] = '/';
   day.date[6] = p[4];
@@ -177,20 +197,8 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   // The pre-test lines, then the empty lines. Usually the first to the
   // fifth, in that order, each ended by CR LF: each in two patterns.
   day.lines = 0;
-  while (day.lines < 5) {
-    const auto kind = static_cast<std::size_t>(day.lines + 1);
-    const std::size_t head = plain_line::kHeads[kind].size;
-    std::uint64_t digits[2] = {};
-    if (static_cast<std::size_t>(end - p) < head + 17 || !Matches16(p, plain_line::kHeadPatterns[kind]) ||
-        !Matches16(p + head, plain_line::kNumbersPattern, digits) || p[head + 16] != '\n' ||
-        !plain_line::PatternNumbers(digits, day.numbers[day.lines])) {
-      break;
-    }
-    day.kinds[day.lines] = static_cast<std::uint8_t>(kind);
-    day.chars[day.lines] = p + head;
-    ++day.lines;
-    p += head + 17;
-  }
+  UsualLine<1>(p, end, day) && UsualLine<2>(p, end, day) && UsualLine<3>(p, end, day) && UsualLine<4>(p, end, day) &&
+      UsualLine<5>(p, end, day);
   PlainLine line;
   while (day.lines < UsualDay::kMostLines) {
     // Usually the first to the fifth, in that order.

@@ -1,16 +1,50 @@
 // How long the web page's first chart takes (the one-time data load, tally
 // and chart after its last key), the median of RUNS fresh page loads; and
 // how much of it comes before the page paints the chart, which the native
-// replay does not do. Set it beside native `taskset -c 0 korvanda-replay
-// Enter 5 1` minus `Enter 5`.
-//   node --experimental-websocket tools/measure-web-chart.mjs SITE CHROMIUM [RUNS]
+// replay does not do. Given REPLAY (korvanda-replay), each page is paired
+// with the same chart natively on one core (`taskset -c 0 korvanda-replay
+// Enter 5 1` minus `Enter 5`, the median of five, on the shipped files), run right after it, so
+// the machine's slower and faster minutes fall on both; the median of the
+// pairs' ratios is given too.
+//   node --experimental-websocket tools/measure-web-chart.mjs SITE CHROMIUM [RUNS [REPLAY]]
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { launchChromium, press, pressesOf } from '../tests/web/cdp.mjs';
 
 const [site, chromium] = process.argv.slice(2, 4).map((a) => path.resolve(a));
 const runs = Number(process.argv[4] ?? 7);
+const replay = process.argv[5] ? path.resolve(process.argv[5]) : null;
+
+const median = (list) => list.slice().sort((a, b) => a - b)[list.length >> 1];
+
+// The native chart in ms, in a folder of the shipped files whose derived
+// files the first start wrote.
+let nativeDir = null;
+function nativeChartMs() {
+  const once = (keys) => {
+    const start = process.hrtime.bigint();
+    const r = spawnSync('taskset', ['-c', '0', replay, ...keys], { cwd: nativeDir, stdio: 'ignore' });
+    if (r.status !== 0) throw new Error(`${replay} ${keys.join(' ')} failed (${r.status})`);
+    return Number(process.hrtime.bigint() - start) / 1e6;
+  };
+  // A single difference of two starts varies much: the median of five.
+  const charts = [];
+  for (let k = 0; k < 5; ++k) {
+    const menu = once(['Enter', '5']);
+    charts.push(once(['Enter', '5', '1']) - menu);
+  }
+  return median(charts);
+}
+if (replay) {
+  nativeDir = fs.mkdtempSync(path.join(os.tmpdir(), 'korvanda-native-'));
+  const files = path.join(path.dirname(fileURLToPath(import.meta.url)), '..', 'files');
+  for (const f of fs.readdirSync(files)) fs.copyFileSync(path.join(files, f), path.join(nativeDir, f));
+  nativeChartMs();
+}
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
 const server = http.createServer((req, res) => {
   const rel = new URL(req.url, 'http://x').pathname;
@@ -36,6 +70,8 @@ async function settle() {
 await s.send('Page.enable');
 const times = [];
 const unpainted = [];  // to where the page's painting of the chart begins
+const natives = [];
+const ratios = [];
 // A first page, not counted, writes the derived files.
 for (let i = -1; i < runs; ++i) {
   const loaded = s.once('Page.loadEventFired');
@@ -49,6 +85,10 @@ for (let i = -1; i < runs; ++i) {
   if (i >= 0) {
     times.push(await s.eval('korvandaPage.waitAtMs - korvandaPage.keyAtMs'));
     unpainted.push(await s.eval('korvandaPage.drawnFromMs - korvandaPage.keyAtMs'));
+    if (replay) {
+      natives.push(nativeChartMs());
+      ratios.push(times[times.length - 1] / natives[natives.length - 1]);
+    }
   }
   // The folder kept before the next page, so it finds the derived files
   // current, as every native start after the first does; and, after the
@@ -58,7 +98,11 @@ for (let i = -1; i < runs; ++i) {
 }
 await close();
 server.close();
+if (nativeDir) fs.rmSync(nativeDir, { recursive: true, force: true });
 for (const [what, list] of [['first chart on the page', times], ['  of which before its painting', unpainted]]) {
-  list.sort((a, b) => a - b);
-  console.log(`${what}: median ${list[list.length >> 1].toFixed(1)} ms of ${runs} (${list.map((t) => t.toFixed(0)).join(' ')})`);
+  console.log(`${what}: median ${median(list).toFixed(1)} ms of ${runs} (${list.map((t) => t.toFixed(0)).join(' ')})`);
+}
+if (replay) {
+  console.log(`the same chart natively on one core: median ${median(natives).toFixed(2)} ms`);
+  console.log(`page / native, pair by pair: median ${median(ratios).toFixed(2)} (${ratios.map((r) => r.toFixed(2)).join(' ')})`);
 }
