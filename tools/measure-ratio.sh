@@ -5,8 +5,8 @@
 # 16 times the shipped one, on all the machine's cores, on two and on one.
 # The two commands run in pairs, one after the other (A B A B ...), so a
 # busy moment of the machine falls on both; the table gives the median of
-# the pairs' wall-time ratios and CPU-time (user + system) ratios, and the
-# program's peak memory.
+# the pairs' wall-time ratios and CPU-time (user + system) ratios, the
+# program's peak memory, and each command's median wall time.
 # Usage: tools/measure-ratio.sh [BUILD_DIR] [RUNS] [SIZES]
 #   (default: build, 100, "1 4 16"). KEYS="..." replaces the keys.
 set -euo pipefail
@@ -93,10 +93,10 @@ for n in sizes:
             b = run(wc, cwd)
             walls.append(a[0] / b[0])
             cpus_used.append(a[1] / max(b[1], 1e-6))
-        for _ in range(3):
-            peaks.append(peak_kb(program, cwd))
             prog_ms.append(a[0] * 1e3)
             wc_ms.append(b[0] * 1e3)
+        for _ in range(3):
+            peaks.append(peak_kb(program, cwd))
         print(f"{n + 'x':>4} {label:>5} {statistics.median(walls):10.2f} {statistics.median(cpus_used):9.2f}"
               f" {max(peaks) / 1024:7.1f} {statistics.median(prog_ms):10.2f} {statistics.median(wc_ms):6.2f}")
     os.sched_setaffinity(0, cores)
