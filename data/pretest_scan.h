@@ -213,6 +213,21 @@ inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
   return true;
 }
 
+// The usual line of this kind (1-5) ended by CR LF at p, with size bytes
+// there, in the two patterns: the bytes it takes with its line end, its
+// numbers at bytes - 17; 0 for any other text. Called with a kind known at
+// compile time, its head and patterns are constants.
+[[gnu::always_inline]] inline std::size_t CrLfLine(const char* p, std::size_t size, std::size_t kind,
+                                                   FirstFive& numbers) {
+  const std::size_t head = kHeads[kind].size;
+  std::uint64_t digits[2] = {};
+  if (size < head + 17 || !Matches16(p, kHeadPatterns[kind]) || !Matches16(p + head, kNumbersPattern, digits) ||
+      p[head + 16] != '\n' || !PatternNumbers(digits, numbers)) {
+    return 0;
+  }
+  return head + 17;
+}
+
 }  // namespace plain_line
 
 // Such a line at the start of a text: the bytes it takes with its line end,
@@ -223,16 +238,12 @@ inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
   // The expected line ended by CR LF, as most are: its layout in two
   // vector compares.
   if (expected != 0) {
-    const std::size_t head = plain_line::kHeads[static_cast<std::size_t>(expected)].size;
-    const char* const p = text.data();
-    std::uint64_t digits[2] = {};
-    if (text.size() >= head + 17 && Matches16(p, plain_line::kHeadPatterns[static_cast<std::size_t>(expected)]) &&
-        Matches16(p + head, plain_line::kNumbersPattern, digits) && p[head + 16] == '\n' &&
-        plain_line::PatternNumbers(digits, line.numbers)) {
+    if (const std::size_t n =
+            plain_line::CrLfLine(text.data(), text.size(), static_cast<std::size_t>(expected), line.numbers)) {
       line.kind = static_cast<std::uint8_t>(expected);
-      line.numbers_at = static_cast<std::uint8_t>(head);
-      line.item = std::string_view(p, head + 15);
-      return head + 17;
+      line.numbers_at = static_cast<std::uint8_t>(n - 17);
+      line.item = std::string_view(text.data(), n - 2);
+      return n;
     }
   }
   const bool as_expected =

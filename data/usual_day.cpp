@@ -122,17 +122,12 @@ constexpr std::array<Pattern16, 2> kMachineAndSet = [] {
 // out for each kind, so its head and patterns are constants.
 template <std::size_t Kind>
 [[gnu::always_inline]] inline bool UsualLine(const char*& p, const char* end, UsualDay& day) {
-  constexpr std::size_t head = plain_line::kHeads[Kind].size;
-  std::uint64_t digits[2] = {};
-  if (static_cast<std::size_t>(end - p) < head + 17 || !Matches16(p, plain_line::kHeadPatterns[Kind]) ||
-      !Matches16(p + head, plain_line::kNumbersPattern, digits) || p[head + 16] != '\n' ||
-      !plain_line::PatternNumbers(digits, day.numbers[Kind - 1])) {
-    return false;
-  }
+  const std::size_t n = plain_line::CrLfLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1]);
+  if (n == 0) return false;
   day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
-  day.chars[Kind - 1] = p + head;
+  day.chars[Kind - 1] = p + n - 17;
   day.lines = static_cast<std::uint8_t>(Kind);
-  p += head + 17;
+  p += n;
   return true;
 }
 
