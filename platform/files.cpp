@@ -94,17 +94,15 @@ bool FileSystem::ReadOnly(std::string_view name) const {
 
 namespace {
 
-std::int64_t ChangeTimeNs(const struct stat& st) {
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-}
+std::int64_t Ns(const struct timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
 FileStamp StampOfStat(const struct stat& st) {
   FileStamp s;
   s.device = static_cast<std::uint64_t>(st.st_dev);
   s.inode = static_cast<std::uint64_t>(st.st_ino);
   s.size = static_cast<std::size_t>(st.st_size);
-  s.modified_ns = ChangeTimeNs(st);
-  s.changed_ns = static_cast<std::int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  s.modified_ns = Ns(st.st_mtim);
+  s.changed_ns = Ns(st.st_ctim);
   return s;
 }
 
@@ -120,8 +118,7 @@ std::optional<FileStamp> FileSystem::StampOf(std::string_view name) const {
 bool FileSystem::Settled(const FileStamp& stamp) const {
   struct timespec now {};
   if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return false;
-  const std::int64_t now_ns = static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
-  return std::max(stamp.modified_ns, stamp.changed_ns) <= now_ns - settle_ns_;
+  return std::max(stamp.modified_ns, stamp.changed_ns) <= Ns(now) - settle_ns_;
 }
 
 PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mode) {
@@ -140,7 +137,6 @@ PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mod
     f.errno_value = errno;
   } else {
     f.fd = fd;
-    f.size = static_cast<std::size_t>(st.st_size);
     f.stamp = StampOfStat(st);
     return f;
   }
@@ -157,7 +153,6 @@ InputFile::InputFile(const FileSystem& files, std::string_view name) : name_(nam
     ThrowFileError(f.errno_value == ENODEV ? EINVAL : f.errno_value, name_);
   }
   fd_ = f.fd;
-  size_ = f.size;
   stamp_ = f.stamp;
 }
 
@@ -200,8 +195,8 @@ void InputFile::AfterRead(std::size_t offset) const {
 
 bool InputFile::Changed() const {
   struct stat st {};
-  return ::fstat(fd_, &st) != 0 || static_cast<std::size_t>(st.st_size) != size_ ||
-         ChangeTimeNs(st) != stamp_.modified_ns;
+  return ::fstat(fd_, &st) != 0 || static_cast<std::size_t>(st.st_size) != stamp_.size ||
+         Ns(st.st_mtim) != stamp_.modified_ns;
 }
 
 TempFile::TempFile(const FileSystem& files, std::string_view name)

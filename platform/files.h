@@ -44,8 +44,7 @@ struct FileStamp {
 struct PlainFile {
   int fd = -1;
   int errno_value = 0;
-  std::size_t size = 0;
-  FileStamp stamp;  // as opened
+  FileStamp stamp;  // as opened, its size among it
 };
 
 // The one way the program opens a file: with O_NONBLOCK, so that a pipe or
@@ -112,7 +111,7 @@ class InputFile {
   // The same from a place in the file, without moving on.
   std::size_t ReadAt(std::size_t offset, char* buf, std::size_t max);
   // The size when it was opened.
-  std::size_t size() const { return size_; }
+  std::size_t size() const { return stamp_.size; }
   // Written to (or its size changed) since it was opened.
   bool Changed() const;
   // As it was when opened.
@@ -125,7 +124,6 @@ class InputFile {
   std::string name_;
   FileHooks* hooks_ = nullptr;
   int fd_ = -1;
-  std::size_t size_ = 0;
   std::size_t position_ = 0;  // where Read goes on
   FileStamp stamp_;
 };
