@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/cores.h"
+#include "platform/files.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
@@ -25,6 +26,10 @@ std::size_t ReadFully(const ReadAt& read, std::size_t offset, char* buf, std::si
 }
 
 }  // namespace
+
+ReadAt ReadAtOf(platform::InputFile& file) {
+  return [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
+}
 
 void PieceBytes::Room(std::size_t size, std::size_t kept) {
   if (size <= capacity_) return;

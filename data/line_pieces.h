@@ -7,11 +7,17 @@
 #include <memory>
 #include <string_view>
 
+namespace korvanda::platform {
+class InputFile;
+}
+
 namespace korvanda::data {
 
 // Reads up to max bytes at an offset into buf, 0 past the end; safe to call
 // from several threads.
 using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
+// Reads from the file, which must outlive it.
+ReadAt ReadAtOf(platform::InputFile& file);
 
 // A piece's bytes: room that only grows, neither cleared nor moved in the
 // usual case (a piece and twice the search for its last line end).

@@ -35,10 +35,6 @@ ReadAt ReadFromText(std::string_view text) {
   };
 }
 
-ReadAt ReadFromFile(platform::InputFile& file) {
-  return [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
-}
-
 // A reading of size bytes through read, its steps and its split; what it
 // gives is added by WantLines and WantCounts.
 PretestLoad Reading(std::size_t size, ReadAt read, const ProgressStep& step, const LoadSplit& split) {
@@ -104,7 +100,7 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
   platform::InputFile file(files, "PreDrova.TXT");
   platform::DerivedFile out(files, "BALL_SET.DTA");
-  PretestLoad load = Reading(file.size(), ReadFromFile(file), step, {});
+  PretestLoad load = Reading(file.size(), ReadAtOf(file), step, {});
   WantLines(load, [&out](std::string_view b) { out.Append(b); });
   (void)RunPretestLoad(load);
   out.Commit();
@@ -113,7 +109,7 @@ void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& ste
 void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
   platform::InputFile file(files, "PreDrova.TXT");
   const WinningItems items = WinningItemsOfFile(files);
-  PretestLoad load = Reading(file.size(), ReadFromFile(file), step, {});
+  PretestLoad load = Reading(file.size(), ReadAtOf(file), step, {});
   WantCounts(load, items, counts);
   if (const std::exception_ptr failed = RunPretestLoad(load)) std::rethrow_exception(failed);
 }
@@ -131,7 +127,7 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
     throw;
   }
   const WinningItems items = WinningItemsOfFile(files);
-  PretestLoad load = Reading(file->size(), ReadFromFile(*file), step, split);
+  PretestLoad load = Reading(file->size(), ReadAtOf(*file), step, split);
   WantCounts(load, items, counts);
   WantLines(load, [&out](std::string_view b) { out->Append(b); });
   load.meanwhile = meanwhile;

@@ -397,7 +397,7 @@ void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform
                      WinningDateIndex* index, std::size_t piece_bytes, int converters) {
   const std::size_t size = file.size();
   const std::size_t count = (size + piece_bytes - 1) / piece_bytes;
-  const ReadAt read = [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
+  const ReadAt read = ReadAtOf(file);
   ConvertedPieces pieces(count, converters, [&](std::size_t k) {
     auto c = std::make_unique<ConvertedPiece>();
     ReadLinePiece(read, size, piece_bytes, k, c->text);
