@@ -32,9 +32,11 @@ struct WinningData {
   std::string update_line;
 };
 
-// How the one reading of the pre-test file is shared out: pieces of about
-// piece_bytes (a piece past PieceCounts::kMostBytes is read by the caller), read by `workers` threads beside the caller
-// (kWorkersByMachine: as many as the file's size and the cores make worth it; 0: the caller reads every piece itself).
+// How a reading of a large file is shared out, the pre-test load's or the
+// start-up conversion's: pieces of about piece_bytes (a load's piece past
+// PieceCounts::kMostBytes is read by the caller), read by `workers` threads
+// beside the caller (kWorkersByMachine: as many as the file's size and the
+// cores make worth it; 0: the caller reads every piece itself).
 struct LoadSplit {
   static constexpr int kWorkersByMachine = -1;
   std::size_t piece_bytes = 128 * 1024;

@@ -128,7 +128,6 @@ TEST(CountTable, EveryWayOfCountingFillsACellTo32767AndNoFurther) {
     EXPECT_EQ(t->Count(1, 2, 3, 5, 5), 1);
     EXPECT_EQ(ClassOf([&] { pieces(*t, 1); }), 5);
     // Another group is far from full.
-    drawings(*t, 0);
     t->AddDrawing(1, 2, 4, kFull, 5);
     EXPECT_EQ(t->Count(1, 2, 4, 1, 7), 1);
   }
