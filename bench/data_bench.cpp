@@ -77,8 +77,9 @@ BENCHMARK(BM_OneTimeLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The one reading of PreDrova.TXT alone, on the shipped history and on 4
 // and 16 copies of it one after another (range 0), by the caller alone
-// (range 1: 0), by two workers beside it (2) and as the file's size and the
-// machine's cores say (-1). Adding workers must never make it slower.
+// (range 1: 0), by one to three workers beside it (1-3) and as the file's
+// size and the machine's cores say (-1). Adding workers must never make it
+// slower.
 void BM_LoadPretestFile(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
@@ -93,7 +94,7 @@ void BM_LoadPretestFile(benchmark::State& state) {
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));
 }
-BENCHMARK(BM_LoadPretestFile)->ArgsProduct({{1, 4, 16}, {0, 2, -1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPretestFile)->ArgsProduct({{1, 4, 16}, {0, 1, 2, 3, -1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reading core on one core, without files or screen: the lines alone,
 // the counts alone (its bytes per second are the inner loop's throughput).

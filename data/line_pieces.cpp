@@ -79,7 +79,9 @@ void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes
 
 int ThreadsFor(std::size_t size, std::size_t bytes_per_thread, int fixed) {
   constexpr std::size_t kSmallestShared = 4 << 20;
-  constexpr int kMostThreads = 8;
+  // Past three the caller, merging in order, is what the load waits for:
+  // more threads only spend CPU.
+  constexpr int kMostThreads = 3;
   if (fixed >= 0) return fixed;
   const int cores = platform::UsableCores();
   if (cores < 2 || size < kSmallestShared) return 0;

@@ -306,7 +306,8 @@ class Pieces {
   }
 
   // Piece `index`, read by a worker or, when none has taken it, here. Valid
-  // until Release.
+  // until Release. While a worker reads it, the caller reads the next piece
+  // no one has taken, as a worker would, rather than wait.
   Piece& Get(std::size_t index, bool& by_worker) {
     Slot& s = slots_[index % slots_.size()];
     std::unique_lock<std::mutex> lock(mutex_);
@@ -317,7 +318,17 @@ class Pieces {
       ReadLinePiece(load_.read, load_.size, piece_bytes_, index, *s.piece);
       return *s.piece;
     }
-    piece_ready_.wait(lock, [&] { return s.ready == index + 1; });
+    while (s.ready != index + 1) {
+      if (next_ < count_ && next_ < merged_ + slots_.size()) {
+        const std::size_t later = next_++;
+        lock.unlock();
+        ReadAhead(later, caller_scan_);
+        lock.lock();
+        slots_[later % slots_.size()].ready = later + 1;
+        continue;
+      }
+      piece_ready_.wait(lock, [&] { return s.ready == index + 1; });
+    }
     by_worker = true;
     return *s.piece;
   }
@@ -347,20 +358,25 @@ class Pieces {
         if (stop_ || next_ >= count_) return;
         index = next_++;
       }
-      Piece& p = *slots_[index % slots_.size()].piece;
-      try {
-        if (!scan) scan.emplace();
-        ReadLinePiece(load_.read, load_.size, piece_bytes_, index, p);
-        Guess(index, p, *scan);
-        p.failed = false;
-      } catch (...) {
-        p.failed = true;
-      }
+      ReadAhead(index, scan);
       {
         const std::lock_guard<std::mutex> lock(mutex_);
         slots_[index % slots_.size()].ready = index + 1;
       }
       piece_ready_.notify_one();  // only the caller waits for a piece
+    }
+  }
+
+  // A piece taken ahead of the merge; failed when it could not be read.
+  void ReadAhead(std::size_t index, std::optional<ItemScanner>& scan) {
+    Piece& p = *slots_[index % slots_.size()].piece;
+    try {
+      if (!scan) scan.emplace();
+      ReadLinePiece(load_.read, load_.size, piece_bytes_, index, p);
+      Guess(index, p, *scan);
+      p.failed = false;
+    } catch (...) {
+      p.failed = true;
     }
   }
 
@@ -481,7 +497,8 @@ class Pieces {
   std::size_t merged_ = 0;               // pieces merged so far
   bool stop_ = false;
   const WinningDateIndex* index_ = nullptr;
-  std::vector<std::thread> threads_;  // last: started once the rest is there
+  std::optional<ItemScanner> caller_scan_;  // the caller's, for the pieces it reads ahead
+  std::vector<std::thread> threads_;        // last: started once the rest is there
 };
 
 // Calls what runs meanwhile once, whatever happens first.

@@ -9,7 +9,9 @@
 // afresh inside the piece. The caller merges the pieces in order: it reads
 // each piece up to that item itself, and takes the worker's lines and counts
 // from there on when what it carries there is what the worker had; else it
-// reads the rest of the piece too. A piece no worker has taken, or that a
+// reads the rest of the piece too. While a worker still reads the piece
+// due next, the caller reads a later one no one has taken, as a worker
+// would, rather than wait. A piece no worker has taken, or that a
 // worker could not read, the caller reads itself, so the results are those
 // of one reading, item after item, whatever happens.
 //

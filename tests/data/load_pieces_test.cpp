@@ -77,7 +77,9 @@ void ExpectSameEverySplit(const std::string& text, const std::string& winums, co
     std::size_t piece_bytes;
     int workers;
   };
-  for (const Split s : {Split{64 * 1024, 0}, Split{4096, 2}, Split{64 * 1024 + 3, 4}, Split{1 << 20, 8}}) {
+  // One worker: the caller mostly reads the pieces after the worker's ahead.
+  for (const Split s :
+       {Split{64 * 1024, 0}, Split{4096, 1}, Split{4096, 2}, Split{64 * 1024 + 3, 4}, Split{1 << 20, 8}}) {
     SCOPED_TRACE(std::to_string(s.piece_bytes) + " bytes, " + std::to_string(s.workers) + " workers");
     const Result r = Load(text, winums, {.piece_bytes = s.piece_bytes, .workers = s.workers});
     EXPECT_EQ(r.failure, want.failure);
@@ -207,7 +209,7 @@ TEST(LoadPieces, WorkersComeFromTheSizeAndASmallFileUsesNone) {
   EXPECT_EQ(data::WorkersFor(1000, {}), 0);
   EXPECT_EQ(data::WorkersFor(testing::ReadFile(ShippedFiles() / "PreDrova.TXT").size(), {}), 0);
   EXPECT_EQ(data::WorkersFor(std::size_t{1} << 30, {.workers = 3}), 3);
-  EXPECT_LE(data::WorkersFor(std::size_t{1} << 30, {}), 8);
+  EXPECT_LE(data::WorkersFor(std::size_t{1} << 30, {}), 3);
 }
 
 }  // namespace
