@@ -101,7 +101,7 @@ class InOrder {
  public:
   InOrder(const PretestLoad& load, IndexOnce& index)
       : load_(load),
-        counter_(CountsOrSpare(load.counts), [&index](std::string_view date) { return index.Get().Find(date); }) {}
+        counter_(CountsOrSpare(load.counts), DateLookup([&index]() -> WinningDateIndex& { return index.Get(); })) {}
 
   // A failure of the counting stops the counting, not the reading: the
   // reading goes on after the item that failed. It is caught here, once a

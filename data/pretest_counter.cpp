@@ -70,7 +70,7 @@ bool PretestCounter::Item(std::string_view raw, const Marks& m, bool emit) {
 
 void PretestCounter::BallSetDay() {
   if (lookup_) {
-    if (const FirstFive* found = lookup_(c_.Date())) Count(*found, 0);
+    if (const FirstFive* found = lookup_->Find(c_.Date())) Count(*found, 0);
     return;
   }
   Day& day = days_.emplace_back();

@@ -6,17 +6,39 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/count_table.h"
 #include "data/pretest_scan.h"
 #include "data/usual_day.h"
+#include "data/winning_dates.h"
 
 namespace korvanda::data {
 
-// For a ball-set day's date, the numbers of its winning drawing (null: none).
-using DateLookup = std::function<const FirstFive*(std::string_view date)>;
+// For a ball-set day's date, the numbers of its winning drawing (null:
+// none), from WINUMS.DTA's date index. The index is asked for when the
+// first day needs it, and again after a failure to make it, which each
+// look-up then raises; once it is there a look-up is a call inline.
+class DateLookup {
+ public:
+  explicit DateLookup(std::function<WinningDateIndex&()> index) : index_of_(std::move(index)) {}
+
+  const FirstFive* Find(std::string_view date) { return Index().Find(date); }
+  // The same for a date of digits "DD/DD/DD" at p, as a usual day has it.
+  const FirstFive* FindDigits(const char* p) { return Index().FindDigits(p); }
+
+ private:
+  WinningDateIndex& Index() {
+    if (index_ == nullptr) index_ = &index_of_();
+    return *index_;
+  }
+
+  std::function<WinningDateIndex&()> index_of_;
+  WinningDateIndex* index_ = nullptr;
+};
 
 class PretestCounter {
  public:
@@ -70,7 +92,11 @@ class PretestCounter {
     c_.set = day.set - 'A' + 1;
     date_fresh_ = machine_fresh_ = set_fresh_ = true;
     if (!emit) return;
-    BallSetDay();
+    if (lookup_) {
+      if (const FirstFive* found = lookup_->FindDigits(c_.date.data())) Count(*found, 0);
+    } else {
+      BallSetDay();
+    }
     for (std::size_t i = 0; i < day.lines; ++i) Count(day.numbers[i], day.kinds[i]);
   }
 
@@ -96,7 +122,7 @@ class PretestCounter {
 
   DrawingCountTable* table_ = nullptr;
   PieceCounts* piece_ = nullptr;
-  DateLookup lookup_;
+  std::optional<DateLookup> lookup_;  // none: the days are kept in days_
   std::vector<Day> days_;
   Carried c_;
   bool machine_fresh_ = false;

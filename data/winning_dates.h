@@ -54,6 +54,8 @@ class WinningDateIndex {
 
   // Null when no item contains the date.
   inline const FirstFive* Find(std::string_view date);
+  // The same for a date of digits "DD/DD/DD" at p (IsDigitDate).
+  inline const FirstFive* FindDigits(const char* p);
 
   // Without the maps, so readers side by side can share the index: nullopt
   // when only a map can tell.
@@ -126,6 +128,13 @@ void WinningDateIndex::AddCoded(int code, const FirstFive& numbers) {
 const FirstFive* WinningDateIndex::Find(std::string_view date) {
   const int code = DateCode(date);
   if (code < 0) return FindInMaps(date);
+  const std::uint32_t item = first_item_[static_cast<std::size_t>(code)];
+  return item == 0 ? nullptr : &numbers_[item - 1];
+}
+
+const FirstFive* WinningDateIndex::FindDigits(const char* p) {
+  const int code = DigitDateCode(p);
+  if (code < 0) return FindInMaps(std::string_view(p, 8));
   const std::uint32_t item = first_item_[static_cast<std::size_t>(code)];
   return item == 0 ? nullptr : &numbers_[item - 1];
 }
