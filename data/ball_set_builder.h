@@ -19,6 +19,11 @@ char* PutNumberChars(std::string_view text, char* p);
 
 class BallSetBuilder {
  public:
+  // Names the rules the lines are made by: a change to what any text gives
+  // must change it, so that a BALL_SET.DTA recorded as current by an older
+  // program is made again.
+  static constexpr std::string_view kLinesVersion = "BALL_SET.DTA lines 1";
+
   // A key longer than this keeps its first letters and its last character,
   // so a file of ball-set items without machine items cannot blow up.
   static constexpr std::size_t kKeyMax = 80;

@@ -79,9 +79,9 @@ void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes
 
 int ThreadsFor(std::size_t size, std::size_t bytes_per_thread, int fixed) {
   constexpr std::size_t kSmallestShared = 4 << 20;
-  // Past three the caller, merging in order, is what the load waits for:
+  // Past two the caller, merging in order, is what a reading waits for:
   // more threads only spend CPU.
-  constexpr int kMostThreads = 3;
+  constexpr int kMostThreads = 2;
   if (fixed >= 0) return fixed;
   const int cores = platform::UsableCores();
   if (cores < 2 || size < kSmallestShared) return 0;

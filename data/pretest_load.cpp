@@ -9,6 +9,8 @@
 #include <optional>
 #include <utility>
 
+#include "data/ball_set_builder.h"
+#include "data/derived_record.h"
 #include "data/drawings.h"
 #include "data/load_pieces.h"
 #include "data/pretest_scan.h"
@@ -118,10 +120,12 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
                                const LoadSplit& split, const std::function<void()>& meanwhile, WinningIndexKept* kept) {
   // What goes wrong before the reading begins still comes after meanwhile.
   std::optional<platform::InputFile> file;
-  std::optional<platform::DerivedFile> out;
+  std::optional<platform::DerivedFile> out;  // none: BALL_SET.DTA holds this file's lines already
   try {
     file.emplace(files, "PreDrova.TXT");
-    out.emplace(files, "BALL_SET.DTA");
+    if (!DerivedIsCurrent(files, "BALL_SET.DTA", BallSetBuilder::kLinesVersion, file->stamp())) {
+      out.emplace(files, "BALL_SET.DTA");
+    }
   } catch (...) {
     if (meanwhile) meanwhile();
     throw;
@@ -129,14 +133,21 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
   const WinningItems items = WinningItemsOfFile(files);
   PretestLoad load = Reading(file->size(), ReadAtOf(*file), step, split);
   WantCounts(load, items, counts);
-  WantLines(load, [&out](std::string_view b) { out->Append(b); });
+  if (out) {
+    WantLines(load, [&out](std::string_view b) { out->Append(b); });
+  } else {
+    load.step_items = true;  // the bar as when the lines are made
+  }
   load.meanwhile = meanwhile;
   // The start-up's index, while WINUMS.DTA is the file it was made from.
   if (kept != nullptr && kept->index && files.StampOf("WINUMS.DTA") == kept->stamp) load.index = kept->index.get();
   // The file is written before a failure of the counting is raised, as when
   // the two readings ran one after the other.
   const std::exception_ptr failed = RunPretestLoad(load);
-  out->Commit();
+  if (out && out->Commit() && !file->Changed()) {
+    RecordDerived(files, "BALL_SET.DTA", BallSetBuilder::kLinesVersion, file->stamp(), "PreDrova.TXT",
+                  *out->old_stamp());
+  }
   if (failed) std::rethrow_exception(failed);
 }
 

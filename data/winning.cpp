@@ -310,8 +310,10 @@ struct ConvertedPiece {
   std::exception_ptr failure;  // its conversion's, raised when its turn comes
 };
 
-// A converting thread for each of these.
-constexpr std::size_t kBytesPerConverter = 256 * 1024;
+// A converting thread for each of these: below, the join in order and the
+// comparison with WINUMS.DTA take as long as the conversion beside them
+// saves, for more CPU.
+constexpr std::size_t kBytesPerConverter = 8 << 20;
 
 // Drova.TXT converted in pieces by a few threads beside the caller, each
 // taking the next piece while fewer than `converters` wait, and joined in

@@ -209,7 +209,7 @@ TEST(LoadPieces, WorkersComeFromTheSizeAndASmallFileUsesNone) {
   EXPECT_EQ(data::WorkersFor(1000, {}), 0);
   EXPECT_EQ(data::WorkersFor(testing::ReadFile(ShippedFiles() / "PreDrova.TXT").size(), {}), 0);
   EXPECT_EQ(data::WorkersFor(std::size_t{1} << 30, {.workers = 3}), 3);
-  EXPECT_LE(data::WorkersFor(std::size_t{1} << 30, {}), 3);
+  EXPECT_LE(data::WorkersFor(std::size_t{1} << 30, {}), 2);
 }
 
 }  // namespace

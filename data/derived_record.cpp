@@ -1,0 +1,61 @@
+#include "data/derived_record.h"
+
+#include <cstdint>
+#include <exception>
+#include <optional>
+
+#include "platform/failure.h"
+
+namespace korvanda::data {
+
+namespace {
+
+// One line: the version, then each stamp's device, inode, size and times.
+std::string Line(std::string_view version, const platform::FileStamp& source, const platform::FileStamp& derived) {
+  std::string line(version);
+  for (const platform::FileStamp* s : {&source, &derived}) {
+    for (const std::int64_t v : {static_cast<std::int64_t>(s->device), static_cast<std::int64_t>(s->inode),
+                                 static_cast<std::int64_t>(s->size), s->modified_ns, s->changed_ns}) {
+      line += ' ';
+      line += std::to_string(v);
+    }
+  }
+  line += "\r\n";
+  return line;
+}
+
+}  // namespace
+
+std::string RecordNameOf(std::string_view derived) {
+  std::string name(1, '.');
+  name.append(derived).append(".from");
+  return name;
+}
+
+bool DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived, std::string_view version,
+                      const platform::FileStamp& source) {
+  const std::optional<platform::FileStamp> now = files.StampOf(derived);
+  if (!now) return false;
+  std::string record;
+  try {
+    if (!files.Exists(RecordNameOf(derived))) return false;
+    record = files.ReadAll(RecordNameOf(derived));
+  } catch (const platform::Failure&) {
+    return false;
+  }
+  return record == Line(version, source, *now);
+}
+
+void RecordDerived(const platform::FileSystem& files, std::string_view derived, std::string_view version,
+                   const platform::FileStamp& source, std::string_view source_name,
+                   const platform::FileStamp& derived_stamp) {
+  if (!files.Settled(source) || !files.Settled(derived_stamp)) return;
+  if (files.StampOf(source_name) != source || files.StampOf(derived) != derived_stamp) return;
+  try {
+    files.WriteAtomic(RecordNameOf(derived), Line(version, source, derived_stamp));
+  } catch (const std::exception&) {
+    // Not kept: the next start derives the file again and compares it.
+  }
+}
+
+}  // namespace korvanda::data

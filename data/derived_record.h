@@ -1,0 +1,32 @@
+// Which source a derived file was last found to hold the bytes of, kept in
+// a small file beside them (".NAME.from"): while neither file has changed
+// since, a start need not derive the file again only to compare it with
+// what is there. A record holds settled stamps alone (FileSystem::Settled),
+// so any later change to either file shows as another stamp; the version
+// names the rules the derived bytes were made by.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+
+namespace korvanda::data {
+
+// The name of the record kept for a derived file.
+std::string RecordNameOf(std::string_view derived);
+
+// The record says derived holds what source gives, source being as opened
+// (its stamp) and derived as it is now.
+bool DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived, std::string_view version,
+                      const platform::FileStamp& source);
+
+// Records that derived, as it was opened (its stamp), was found to hold what
+// source gives, source being as opened: only while both stamps are settled
+// and still the files'. A failure to write it is left unsaid: the record
+// only saves work.
+void RecordDerived(const platform::FileSystem& files, std::string_view derived, std::string_view version,
+                   const platform::FileStamp& source, std::string_view source_name,
+                   const platform::FileStamp& derived_stamp);
+
+}  // namespace korvanda::data

@@ -1,0 +1,98 @@
+// BALL_SET.DTA is made again only when it or PreDrova.TXT has changed since
+// it was last found to hold PreDrova.TXT's lines.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "data/drawings.h"
+#include "platform/files.h"
+#include "tests/data/reference.h"
+#include "tests/support/harness.h"
+
+namespace korvanda {
+namespace {
+
+// Whether the load read BALL_SET.DTA, to compare it with the lines.
+class BallSetReads : public platform::FileHooks {
+ public:
+  int BeforeWrite(Step, std::string_view) override { return 0; }
+  void AfterRead(std::string_view name, std::size_t) override {
+    if (name == "BALL_SET.DTA") read = true;
+  }
+  std::atomic<bool> read{false};
+};
+
+const std::string kDrova = "01/07/98  5-12-19-25-33\r\n01/06/98  1-2-3-4-5\r\n";
+const std::string kPretest =
+    "WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\nFIRST PRE-TEST: 01-02-03-04-05\r\n";
+const std::string kRecord = ".BALL_SET.DTA.from";
+
+TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
+  testing::Harness h;
+  h.dir.Write("Drova.TXT", kDrova);
+  h.dir.Write("PreDrova.TXT", kPretest);
+  data::ConvertWinningFile(h.pc.files);
+  BallSetReads reads;
+  h.pc.files.set_hooks(&reads);
+  const auto load = [&] {
+    reads.read = false;
+    auto counts = std::make_unique<data::DrawingCountTable>();
+    data::BuildBallSetFileAndCounts(h.pc.files, *counts);
+    return counts;
+  };
+  const auto want = load();
+  load();
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / kRecord)) << "files changed a moment ago are not recorded";
+
+  h.pc.files.set_settle_ns(0);  // every change as if it lay far back
+  load();
+  ASSERT_TRUE(std::filesystem::exists(h.dir.path() / kRecord));
+  const auto skipped = load();
+  EXPECT_FALSE(reads.read) << "BALL_SET.DTA recorded as current is not compared again";
+  EXPECT_TRUE(*skipped == *want) << "the counts are made all the same";
+
+  std::string pretest = kPretest;
+  const auto later_time = [&](const char* name) {
+    const std::filesystem::path path = h.dir.path() / name;
+    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(1));
+  };
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"PreDrova.TXT rewritten",
+       [&] {
+         pretest +=
+             "TUESDAY, JANUARY 6, 1998\r\nDRAWING MACHINE 1\r\nBALL SET: A\r\nFIRST PRE-TEST: 06-07-08-09-10\r\n";
+         h.dir.Write("PreDrova.TXT", pretest);
+       }},
+      {"PreDrova.TXT's time changed", [&] { later_time("PreDrova.TXT"); }},
+      {"BALL_SET.DTA edited", [&] { h.dir.Write("BALL_SET.DTA", "C2  99 99\r\n"); }},
+      {"BALL_SET.DTA's time changed", [&] { later_time("BALL_SET.DTA"); }},
+      {"BALL_SET.DTA removed", [&] { std::filesystem::remove(h.dir.path() / "BALL_SET.DTA"); }},
+      {"the record garbled", [&] { h.dir.Write(kRecord, "BALL_SET.DTA lines 1 1 2 3\r\n"); }},
+      {"a record of other rules",
+       [&] {
+         const std::string record = h.dir.Read(kRecord);
+         h.dir.Write(kRecord, "BALL_SET.DTA lines 0" + record.substr(record.find(' ', 18)));
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    load();
+    EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), reference::BallSet(pretest).bytes);
+    load();  // found the same, and recorded
+    load();
+    EXPECT_FALSE(reads.read);
+  }
+}
+
+}  // namespace
+}  // namespace korvanda
