@@ -98,8 +98,13 @@ std::int64_t Ns(const struct timespec& t) { return static_cast<std::int64_t>(t.t
 
 FileStamp StampOfStat(const struct stat& st) {
   FileStamp s;
+#if !defined(__EMSCRIPTEN__)
+  // In the browser each file is made anew whenever the page restores the
+  // folder from its storage, its time kept: there only the size and the time
+  // say which file it is, and only the program and the page write them.
   s.device = static_cast<std::uint64_t>(st.st_dev);
   s.inode = static_cast<std::uint64_t>(st.st_ino);
+#endif
   s.size = static_cast<std::size_t>(st.st_size);
   s.modified_ns = Ns(st.st_mtim);
   s.changed_ns = Ns(st.st_ctim);
