@@ -28,8 +28,14 @@ class BallSetReads : public platform::FileHooks {
 };
 
 const std::string kDrova = "01/07/98  5-12-19-25-33\r\n01/06/98  1-2-3-4-5\r\n";
-const std::string kPretest =
+const std::string kDay =
     "WEDNESDAY, JANUARY 7, 1998\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\nFIRST PRE-TEST: 01-02-03-04-05\r\n";
+// Days enough for the bar to take steps.
+const std::string kPretest = [] {
+  std::string s;
+  for (int i = 0; i < 200; ++i) s += kDay;
+  return s;
+}();
 const std::string kRecord = ".BALL_SET.DTA.from";
 
 TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
@@ -39,13 +45,17 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
   data::ConvertWinningFile(h.pc.files);
   BallSetReads reads;
   h.pc.files.set_hooks(&reads);
+  long steps = 0;
   const auto load = [&] {
     reads.read = false;
+    steps = 0;
     auto counts = std::make_unique<data::DrawingCountTable>();
-    data::BuildBallSetFileAndCounts(h.pc.files, *counts);
+    data::BuildBallSetFileAndCounts(h.pc.files, *counts, [&] { ++steps; });
     return counts;
   };
   const auto want = load();
+  const long want_steps = steps;
+  ASSERT_GT(want_steps, 0);
   load();
   EXPECT_FALSE(std::filesystem::exists(h.dir.path() / kRecord)) << "files changed a moment ago are not recorded";
 
@@ -55,6 +65,7 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
   const auto skipped = load();
   EXPECT_FALSE(reads.read) << "BALL_SET.DTA recorded as current is not compared again";
   EXPECT_TRUE(*skipped == *want) << "the counts are made all the same";
+  EXPECT_EQ(steps, want_steps) << "and the bar takes the same steps";
 
   std::string pretest = kPretest;
   const auto later_time = [&](const char* name) {
