@@ -36,10 +36,14 @@ bool DerivedIsCurrent(const platform::FileSystem& files, std::string_view derive
                       const platform::FileStamp& source) {
   const std::optional<platform::FileStamp> now = files.StampOf(derived);
   if (!now) return false;
+  // A record is one short line: anything longer is not one, and not read.
+  constexpr std::size_t kMostBytes = 512;
+  const std::string name = RecordNameOf(derived);
+  const std::optional<platform::FileStamp> there = files.StampOf(name);
+  if (!there || there->size > kMostBytes) return false;
   std::string record;
   try {
-    if (!files.Exists(RecordNameOf(derived))) return false;
-    record = files.ReadAll(RecordNameOf(derived));
+    record = files.ReadAll(name);
   } catch (const platform::Failure&) {
     return false;
   }

@@ -88,6 +88,7 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
       {"BALL_SET.DTA's time changed", [&] { later_time("BALL_SET.DTA"); }},
       {"BALL_SET.DTA removed", [&] { std::filesystem::remove(h.dir.path() / "BALL_SET.DTA"); }},
       {"the record garbled", [&] { h.dir.Write(kRecord, "BALL_SET.DTA lines 1 1 2 3\r\n"); }},
+      {"the record grown past a line", [&] { h.dir.Write(kRecord, h.dir.Read(kRecord) + std::string(600, ' ')); }},
       {"a record of other rules",
        [&] {
          const std::string record = h.dir.Read(kRecord);
