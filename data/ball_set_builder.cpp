@@ -86,7 +86,7 @@ void BallSetBuilder::AppendPlain(std::string_view numbers) {
 }
 
 void BallSetBuilder::TakeDay(const UsualDay& day, bool emit) {
-  if (key_.size() != 2 || key_[0] != day.set || key_[1] != day.machine) key_.assign({day.set, day.machine});
+  key_.assign({day.set, day.machine});
   key_fresh_ = true;
   if (!emit || day.lines == 0) return;
   // Each line is the key, two blanks, the fifteen number characters with

@@ -24,13 +24,14 @@ std::string Line(std::string_view version, const platform::FileStamp& source, co
   return line;
 }
 
-}  // namespace
-
+// The record's name: ".NAME.from".
 std::string RecordNameOf(std::string_view derived) {
   std::string name(1, '.');
   name.append(derived).append(".from");
   return name;
 }
+
+}  // namespace
 
 bool DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived, std::string_view version,
                       const platform::FileStamp& source) {

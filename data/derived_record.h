@@ -13,9 +13,6 @@
 
 namespace korvanda::data {
 
-// The name of the record kept for a derived file.
-std::string RecordNameOf(std::string_view derived);
-
 // The record says derived holds what source gives, source being as opened
 // (its stamp) and derived as it is now.
 bool DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived, std::string_view version,

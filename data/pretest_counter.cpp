@@ -68,9 +68,10 @@ bool PretestCounter::Item(std::string_view raw, const Marks& m, bool emit) {
   return true;
 }
 
-void PretestCounter::BallSetDay() {
+void PretestCounter::BallSetDay(bool digit_date) {
   if (lookup_) {
-    if (const FirstFive* found = lookup_->Find(c_.Date())) Count(*found, 0);
+    const FirstFive* found = digit_date ? lookup_->FindDigits(c_.date.data()) : lookup_->Find(c_.Date());
+    if (found != nullptr) Count(*found, 0);
     return;
   }
   Day& day = days_.emplace_back();

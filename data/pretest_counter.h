@@ -92,11 +92,7 @@ class PretestCounter {
     c_.set = day.set - 'A' + 1;
     date_fresh_ = machine_fresh_ = set_fresh_ = true;
     if (!emit) return;
-    if (lookup_) {
-      if (const FirstFive* found = lookup_->FindDigits(c_.date.data())) Count(*found, 0);
-    } else {
-      BallSetDay();
-    }
+    BallSetDay(true);
     for (std::size_t i = 0; i < day.lines; ++i) Count(day.numbers[i], day.kinds[i]);
   }
 
@@ -118,7 +114,9 @@ class PretestCounter {
       table_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
     }
   }
-  void BallSetDay();
+  // The day's winning drawing counted, or the day kept for later; a usual
+  // day's date is of digits.
+  void BallSetDay(bool digit_date = false);
 
   DrawingCountTable* table_ = nullptr;
   PieceCounts* piece_ = nullptr;

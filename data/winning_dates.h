@@ -70,6 +70,8 @@ class WinningDateIndex {
   template <class Reader>
   void ReadItems(Reader& in);
   std::optional<int> ItemWithoutMaps(std::string_view date) const;
+  // The date's item by its code (DateCode), or from the maps for a code below 0.
+  inline const FirstFive* AtCode(int code, std::string_view date);
   // Find for a date not of digits.
   const FirstFive* FindInMaps(std::string_view date);
   void Add(std::string_view item);
@@ -125,18 +127,16 @@ void WinningDateIndex::AddCoded(int code, const FirstFive& numbers) {
   numbers_.push_back(numbers);
 }
 
-const FirstFive* WinningDateIndex::Find(std::string_view date) {
-  const int code = DateCode(date);
+const FirstFive* WinningDateIndex::AtCode(int code, std::string_view date) {
   if (code < 0) return FindInMaps(date);
   const std::uint32_t item = first_item_[static_cast<std::size_t>(code)];
   return item == 0 ? nullptr : &numbers_[item - 1];
 }
 
+const FirstFive* WinningDateIndex::Find(std::string_view date) { return AtCode(DateCode(date), date); }
+
 const FirstFive* WinningDateIndex::FindDigits(const char* p) {
-  const int code = DigitDateCode(p);
-  if (code < 0) return FindInMaps(std::string_view(p, 8));
-  const std::uint32_t item = first_item_[static_cast<std::size_t>(code)];
-  return item == 0 ? nullptr : &numbers_[item - 1];
+  return AtCode(DigitDateCode(p), std::string_view(p, 8));
 }
 
 }  // namespace korvanda::data
