@@ -274,7 +274,12 @@ class InOrder {
 class Pieces {
  public:
   Pieces(const PretestLoad& load, std::size_t piece_bytes, std::size_t count, int workers)
-      : load_(load), piece_bytes_(piece_bytes), count_(count), slots_(static_cast<std::size_t>(workers) + 2) {
+      : load_(load),
+        piece_bytes_(piece_bytes),
+        count_(count),
+        // Alone, the caller reads one piece at a time: one slot, whose pages
+        // it takes once (the first touch of a page is slow to come by).
+        slots_(workers > 0 ? static_cast<std::size_t>(workers) + 2 : 1) {
     for (Slot& s : slots_) s.piece = std::make_unique<Piece>();
     for (int k = 0; k < workers; ++k) {
       try {

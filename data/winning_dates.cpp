@@ -51,11 +51,11 @@ std::size_t WrittenLine(std::string_view text, FirstFive& f) {
 }  // namespace
 
 WinningDateIndex::WinningDateIndex(const WinningItems& items) : WinningDateIndex(items, Fed{}) {
-  items_([this](platform::BlockItemReader& in) { ReadItems(in); });
+  items_of_([this](platform::BlockItemReader& in) { ReadItems(in); });
 }
 
 WinningDateIndex::WinningDateIndex(const WinningItems& items, Fed)
-    : items_(items), first_item_(static_cast<std::size_t>(kDateCodes), 0) {}
+    : items_of_(items), first_item_(static_cast<std::size_t>(kDateCodes), 0) {}
 
 void WinningDateIndex::AddLines(std::string_view lines) {
   if (ended_) return;
@@ -89,8 +89,19 @@ void WinningDateIndex::ReadItems(Reader& in) {
   }
 }
 
+namespace {
+
+// The numbers a look-up counts from any item: trailing blanks removed, the
+// first nine characters dropped.
+FirstFive ItemNumbers(std::string_view s) {
+  const std::string_view t = TrimRight(s);
+  return BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{});
+}
+
+}  // namespace
+
 void WinningDateIndex::Add(std::string_view s) {
-  const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
+  std::uint32_t kept = 0;  // its numbers' place, once a date of it is new
   // A date is found by its first slash: an item holds one or two, and
   // memchr passes the bytes between them.
   if (s.size() >= 8) {
@@ -100,27 +111,26 @@ void WinningDateIndex::Add(std::string_view s) {
       if (q == nullptr) break;
       if (q[3] != '/') continue;
       const int code = DateCode(std::string_view(q - 2, 8));
-      if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0)
-        first_item_[static_cast<std::size_t>(code)] = i;
+      if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
+        if (kept == 0) kept = Keep(ItemNumbers(s));
+        first_item_[static_cast<std::size_t>(code)] = kept;
+      }
     }
   }
-  // The numbers a look-up counts: trailing blanks removed, the first nine
-  // characters dropped.
-  const std::string_view t = TrimRight(s);
-  numbers_.push_back(BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{}));
+  ++items_;
 }
 
 void WinningDateIndex::AddUsual(std::string_view s) {
-  const auto i = static_cast<std::uint32_t>(numbers_.size() + 1);
   // Its one date is its first eight characters; then digits and blanks.
   if (const int code = DateCode(s.substr(0, 8)); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
-    first_item_[static_cast<std::size_t>(code)] = i;
+    // Only digits and blanks follow: every character but a digit separates.
+    first_item_[static_cast<std::size_t>(code)] =
+        Keep(FirstFiveOf(s.substr(std::min<std::size_t>(9, s.size())), NonDigitsSeparate{}));
   }
-  // Only digits and blanks follow: every character but a digit separates.
-  numbers_.push_back(FirstFiveOf(s.substr(std::min<std::size_t>(9, s.size())), NonDigitsSeparate{}));
+  ++items_;
 }
 
-std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date) const {
+std::optional<int> WinningDateIndex::NumbersWithoutMaps(std::string_view date) const {
   const int code = DateCode(date);
   if (code >= 0) return static_cast<int>(first_item_[static_cast<std::size_t>(code)]) - 1;
   if (date.size() < 6 || date.size() > 8) return -1;
@@ -128,33 +138,35 @@ std::optional<int> WinningDateIndex::ItemWithoutMaps(std::string_view date) cons
 }
 
 std::optional<const FirstFive*> WinningDateIndex::FindWithoutMaps(std::string_view date) const {
-  const std::optional<int> item = ItemWithoutMaps(date);
-  if (!item) return std::nullopt;
-  return *item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*item)];
+  const std::optional<int> kept = NumbersWithoutMaps(date);
+  if (!kept) return std::nullopt;
+  return *kept < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*kept)];
 }
 
 const FirstFive* WinningDateIndex::FindInMaps(std::string_view date) {
-  std::optional<int> item = ItemWithoutMaps(date);
-  if (!item) {
-    auto& map = other_[date.size() - 6];
-    if (!map) {
-      map.emplace();
-      int k = 0;
-      items_([&](platform::BlockItemReader& in) {
-        while (!in.AtEnd()) {
-          const std::string_view s = in.Next();
-          for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {
-            if (s[j + 2] == '/' && s[j + 5] == '/') map->emplace(s.substr(j, date.size()), k);
-          }
-          ++k;
-        }
-      });
-    }
-    const auto it = map->find(std::string(date));
-    // An item the second reading found beyond the first one's has no numbers.
-    item = (it == map->end() || it->second >= static_cast<int>(numbers_.size())) ? -1 : it->second;
+  if (const std::optional<int> kept = NumbersWithoutMaps(date)) {
+    return *kept < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*kept)];
   }
-  return *item < 0 ? nullptr : &numbers_[static_cast<std::size_t>(*item)];
+  auto& map = other_[date.size() - 6];
+  if (!map) {
+    map.emplace();
+    std::uint32_t k = 0;
+    items_of_([&](platform::BlockItemReader& in) {
+      while (!in.AtEnd()) {
+        const std::string_view s = in.Next();
+        for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {
+          if (s[j + 2] != '/' || s[j + 5] != '/') continue;
+          const auto [it, added] = map->try_emplace(std::string(s.substr(j, date.size())));
+          // An item the second reading found beyond the first one's has no
+          // numbers.
+          if (added && k < items_) it->second = ItemNumbers(s);
+        }
+        ++k;
+      }
+    });
+  }
+  const auto it = map->find(std::string(date));
+  return it == map->end() || !it->second ? nullptr : &*it->second;
 }
 
 }  // namespace korvanda::data

@@ -3,6 +3,7 @@
 // again for every day.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,11 @@ WinningItems WinningItemsOf(std::string_view text);
 // files must outlive them.
 WinningItems WinningItemsOfFile(const platform::FileSystem& files);
 
+// MM/DD/YY of digits with a month 01-12 and a day 00-31: a number below
+// kDateCodes for it, larger for a later date from 1950 to 2049; else -1
+// (such a date is left to the maps).
+inline constexpr int kDateCodes = 100 * 12 * 32;
+
 // A date is always "MM/DD/" and up to two more characters, so only places
 // with slashes three characters apart can hold it. Dates of digits are found
 // in a table by date, made in one reading; any other date in a map of that
@@ -49,8 +55,11 @@ class WinningDateIndex {
   inline void AddWritten(const char* date, const FirstFive& numbers);
   // The same with the date's code (DigitDateCode) worked out already.
   inline void AddCoded(int code, const FirstFive& numbers);
-  // Room for about this many more items, made once.
-  void Reserve(std::size_t items) { numbers_.reserve(numbers_.size() + items); }
+  // Room for about this many more items, made once: only an item that is the
+  // first of a date keeps its numbers, so never more than there are dates.
+  void Reserve(std::size_t items) {
+    numbers_.reserve(std::min(numbers_.size() + items, static_cast<std::size_t>(kDateCodes)));
+  }
 
   // Null when no item contains the date.
   inline const FirstFive* Find(std::string_view date);
@@ -63,13 +72,21 @@ class WinningDateIndex {
 
   // The same table and numbers (the maps aside).
   bool operator==(const WinningDateIndex& other) const {
-    return first_item_ == other.first_item_ && numbers_ == other.numbers_;
+    return items_ == other.items_ && first_item_ == other.first_item_ && numbers_ == other.numbers_;
   }
 
  private:
   template <class Reader>
   void ReadItems(Reader& in);
-  std::optional<int> ItemWithoutMaps(std::string_view date) const;
+  // The numbers the date's first item keeps (-1: none), or nullopt when
+  // only a map can tell.
+  std::optional<int> NumbersWithoutMaps(std::string_view date) const;
+  // Keeps the numbers of an item that is the first of a date: their place
+  // in numbers_, plus 1.
+  std::uint32_t Keep(const FirstFive& numbers) {
+    numbers_.push_back(numbers);
+    return static_cast<std::uint32_t>(numbers_.size());
+  }
   // The date's item by its code (DateCode), or from the maps for a code below 0.
   inline const FirstFive* AtCode(int code, std::string_view date);
   // Find for a date not of digits.
@@ -77,11 +94,14 @@ class WinningDateIndex {
   void Add(std::string_view item);
   void AddUsual(std::string_view item);
 
-  WinningItems items_;
+  WinningItems items_of_;
   bool ended_ = false;                     // fed a Ctrl-Z: the file's reader stops there
-  std::vector<std::uint32_t> first_item_;  // by date code: the first item holding it, plus 1; 0 none
-  std::vector<FirstFive> numbers_;         // by item
-  std::array<std::optional<std::unordered_map<std::string, int>>, 3> other_;  // by date length 6-8
+  std::uint32_t items_ = 0;                // items read
+  std::vector<std::uint32_t> first_item_;  // by date code: its first item's numbers in numbers_, plus 1; 0 none
+  std::vector<FirstFive> numbers_;         // of the items that are the first of a date, in order
+  // By date length 6-8: each date's first item's numbers; none for an item
+  // the first reading did not reach.
+  std::array<std::optional<std::unordered_map<std::string, std::optional<FirstFive>>>, 3> other_;
 };
 
 // WINUMS.DTA's date index as the start-up conversion fed it, kept for the
@@ -91,10 +111,6 @@ struct WinningIndexKept {
   platform::FileStamp stamp;
 };
 
-// MM/DD/YY of digits with a month 01-12 and a day 00-31: a number below
-// kDateCodes for it, larger for a later date from 1950 to 2049; else -1
-// (such a date is left to the maps).
-inline constexpr int kDateCodes = 100 * 12 * 32;
 // The same for eight bytes known to be "DD/DD/DD" of digits, read as one
 // word: ten times each pair's first digit plus its second.
 inline int DigitDateCode(const char* p) {
@@ -122,15 +138,15 @@ void WinningDateIndex::AddWritten(const char* date, const FirstFive& numbers) {
 void WinningDateIndex::AddCoded(int code, const FirstFive& numbers) {
   if (ended_) return;
   if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
-    first_item_[static_cast<std::size_t>(code)] = static_cast<std::uint32_t>(numbers_.size() + 1);
+    first_item_[static_cast<std::size_t>(code)] = Keep(numbers);
   }
-  numbers_.push_back(numbers);
+  ++items_;
 }
 
 const FirstFive* WinningDateIndex::AtCode(int code, std::string_view date) {
   if (code < 0) return FindInMaps(date);
-  const std::uint32_t item = first_item_[static_cast<std::size_t>(code)];
-  return item == 0 ? nullptr : &numbers_[item - 1];
+  const std::uint32_t kept = first_item_[static_cast<std::size_t>(code)];
+  return kept == 0 ? nullptr : &numbers_[kept - 1];
 }
 
 const FirstFive* WinningDateIndex::Find(std::string_view date) { return AtCode(DateCode(date), date); }

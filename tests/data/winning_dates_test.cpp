@@ -86,6 +86,14 @@ TEST(WinningDateIndex, OnlyMapsNeedASecondReadingAndSideBySideReadersNeverMakeTh
   EXPECT_EQ(i.readings, 2);
 }
 
+TEST(WinningDateIndex, AMapNeverGivesTheNumbersOfAnItemTheFirstReadingDidNotReach) {
+  Index i("01/0X/98 6 \r\n01/07/98 5 12 \r\n");
+  i.winums += "01/0Z/98 7 \r\n01/0X/98 8 \r\n";  // the file grew after the index was made
+  EXPECT_EQ(Found(i.index.Find("01/0Z/98")), "none");
+  EXPECT_EQ(Found(i.index.Find("01/0X/98")), "6");
+  EXPECT_EQ(Found(i.index.Find("01/07/")), "5 12");
+}
+
 TEST(DateCode, LaterDatesHaveLargerCodesFrom1950To2049) {
   const std::vector<std::string_view> in_order = {"01/01/50", "12/31/99", "01/01/00",
                                                   "02/01/00", "02/02/00", "12/31/49"};
