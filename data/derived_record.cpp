@@ -33,22 +33,23 @@ std::string RecordNameOf(std::string_view derived) {
 
 }  // namespace
 
-bool DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived, std::string_view version,
-                      const platform::FileStamp& source) {
+std::optional<platform::FileStamp> DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived,
+                                                    std::string_view version, const platform::FileStamp& source) {
   const std::optional<platform::FileStamp> now = files.StampOf(derived);
-  if (!now) return false;
+  if (!now) return std::nullopt;
   // A record is one short line: anything longer is not one, and not read.
   constexpr std::size_t kMostBytes = 512;
   const std::string name = RecordNameOf(derived);
   const std::optional<platform::FileStamp> there = files.StampOf(name);
-  if (!there || there->size > kMostBytes) return false;
+  if (!there || there->size > kMostBytes) return std::nullopt;
   std::string record;
   try {
     record = files.ReadAll(name);
   } catch (const platform::Failure&) {
-    return false;
+    return std::nullopt;
   }
-  return record == Line(version, source, *now);
+  if (record != Line(version, source, *now)) return std::nullopt;
+  return now;
 }
 
 void RecordDerived(const platform::FileSystem& files, std::string_view derived, std::string_view version,

@@ -6,6 +6,7 @@
 // names the rules the derived bytes were made by.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,10 +14,10 @@
 
 namespace korvanda::data {
 
-// The record says derived holds what source gives, source being as opened
-// (its stamp) and derived as it is now.
-bool DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived, std::string_view version,
-                      const platform::FileStamp& source);
+// The stamp of derived as it is now, when the record says it holds what
+// source gives, source being as opened (its stamp); none otherwise.
+std::optional<platform::FileStamp> DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived,
+                                                    std::string_view version, const platform::FileStamp& source);
 
 // Records that derived, as it was opened (its stamp), was found to hold what
 // source gives, source being as opened: only while both stamps are settled

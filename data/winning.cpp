@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "data/derived_record.h"
 #include "data/drawings.h"
 #include "data/line_pieces.h"
 #include "data/text_pieces.h"
@@ -183,6 +184,10 @@ std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& writt
   written = static_cast<std::size_t>(p - out);
   return end;
 }
+
+// The rules WINUMS.DTA's lines are made by, in the record of the Drova.TXT
+// it holds the lines of: any change to the lines changes it.
+constexpr std::string_view kWinumsVersion = "WINUMS.DTA lines 1";
 
 // Where a drawing item began, as "Drova.TXT line N", from its byte offset.
 using ItemPlace = std::function<std::string(std::size_t offset)>;
@@ -395,7 +400,7 @@ class ConvertedPieces {
   std::vector<std::thread> threads_;  // last: started once the rest is there
 };
 
-void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile& winums,
+void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile* winums,
                      WinningDateIndex* index, std::size_t piece_bytes, int converters) {
   const std::size_t size = file.size();
   const std::size_t count = (size + piece_bytes - 1) / piece_bytes;
@@ -412,7 +417,7 @@ void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform
   });
   for (std::size_t k = 0; k < count; ++k) {
     const std::unique_ptr<ConvertedPiece> c = pieces.Take(k);
-    winums.Append(c->out);
+    if (winums != nullptr) winums->Append(c->out);
     if (index != nullptr) c->feed.FeedTo(*index);
     if (c->stopped || c->text.ends_text) break;
   }
@@ -439,13 +444,21 @@ std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* in
 void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept, const LoadSplit& split) {
   if (kept != nullptr) *kept = {};
   platform::InputFile file(files, "Drova.TXT");
-  platform::DerivedFile winums(files, "WINUMS.DTA");
+  // While a record shows that WINUMS.DTA holds this Drova.TXT's lines, they
+  // are made only to feed the index: neither compared nor written.
+  std::optional<platform::DerivedFile> winums;
+  std::optional<platform::FileStamp> stamp = DerivedIsCurrent(files, "WINUMS.DTA", kWinumsVersion, file.stamp());
+  if (stamp) {
+    if (kept == nullptr) return;
+  } else {
+    winums.emplace(files, "WINUMS.DTA");
+    stamp = winums->old_stamp();
+  }
   // The line number of a bad drawing costs a second reading, only then.
   const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
   // The index is fed only when it can be kept: for a file there whose
   // stamp, as opened, tells any change after it.
   std::unique_ptr<WinningDateIndex> index;
-  const std::optional<platform::FileStamp> stamp = winums.old_stamp();
   if (kept != nullptr && stamp && files.Settled(*stamp)) {
     index = std::make_unique<WinningDateIndex>(WinningItemsOfFile(files), WinningDateIndex::Fed{});
     index->Reserve(file.size() / 24);  // a usual line takes 24 bytes or more
@@ -453,19 +466,26 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
   const std::size_t piece_bytes = std::max<std::size_t>(split.piece_bytes, 1);
   if (const int converters = ThreadsFor(file.size(), kBytesPerConverter, split.workers);
       converters > 0 && file.size() > piece_bytes) {
-    ConvertInPieces(file, place, winums, index.get(), piece_bytes, converters);
+    ConvertInPieces(file, place, winums ? &*winums : nullptr, index.get(), piece_bytes, converters);
   } else {
     platform::BlockItemReader in(file);
     std::string out;
     out.reserve(68 * 1024);  // a block and the line that passes it
     ConvertItems(
-        in, [&in] { return in.offset(); }, place, out, [&winums](std::string_view bytes) { winums.Append(bytes); },
+        in, [&in] { return in.offset(); }, place, out,
+        [&winums](std::string_view bytes) {
+          if (winums) winums->Append(bytes);
+        },
         index.get());
-    winums.Append(out);
+    if (winums) winums->Append(out);
   }
   // Kept only for a file left as it was: one written now is read again by
   // the load.
-  if (winums.Commit() && index) *kept = {std::move(index), *stamp};
+  const bool left = !winums || winums->Commit();
+  if (winums && left && !file.Changed()) {
+    RecordDerived(files, "WINUMS.DTA", kWinumsVersion, file.stamp(), "Drova.TXT", *stamp);
+  }
+  if (left && index) *kept = {std::move(index), *stamp};
 }
 
 void LoadWinningList(const platform::FileSystem& files, WinningData& winning) {

@@ -1,5 +1,6 @@
 // BALL_SET.DTA is made again only when it or PreDrova.TXT has changed since
-// it was last found to hold PreDrova.TXT's lines.
+// it was last found to hold PreDrova.TXT's lines; WINUMS.DTA likewise with
+// Drova.TXT.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,15 +18,23 @@
 namespace korvanda {
 namespace {
 
-// Whether the load read BALL_SET.DTA, to compare it with the lines.
-class BallSetReads : public platform::FileHooks {
+// Whether a file was read, as a derived file is to compare it with its lines.
+class ReadsOf : public platform::FileHooks {
  public:
+  explicit ReadsOf(std::string_view name) : name_(name) {}
   int BeforeWrite(Step, std::string_view) override { return 0; }
   void AfterRead(std::string_view name, std::size_t) override {
-    if (name == "BALL_SET.DTA") read = true;
+    if (name == name_) read = true;
   }
   std::atomic<bool> read{false};
+
+ private:
+  std::string name_;
 };
+
+void OneSecondEarlier(const std::filesystem::path& path) {
+  std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(1));
+}
 
 const std::string kDrova = "01/07/98  5-12-19-25-33\r\n01/06/98  1-2-3-4-5\r\n";
 const std::string kDay =
@@ -43,7 +52,7 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
   h.dir.Write("Drova.TXT", kDrova);
   h.dir.Write("PreDrova.TXT", kPretest);
   data::ConvertWinningFile(h.pc.files);
-  BallSetReads reads;
+  ReadsOf reads("BALL_SET.DTA");
   h.pc.files.set_hooks(&reads);
   long steps = 0;
   const auto load = [&] {
@@ -68,10 +77,6 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
   EXPECT_EQ(steps, want_steps) << "and the bar takes the same steps";
 
   std::string pretest = kPretest;
-  const auto later_time = [&](const char* name) {
-    const std::filesystem::path path = h.dir.path() / name;
-    std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(1));
-  };
   struct Change {
     const char* what;
     std::function<void()> make;
@@ -83,16 +88,16 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
              "TUESDAY, JANUARY 6, 1998\r\nDRAWING MACHINE 1\r\nBALL SET: A\r\nFIRST PRE-TEST: 06-07-08-09-10\r\n";
          h.dir.Write("PreDrova.TXT", pretest);
        }},
-      {"PreDrova.TXT's time changed", [&] { later_time("PreDrova.TXT"); }},
+      {"PreDrova.TXT's time changed", [&] { OneSecondEarlier(h.dir.path() / "PreDrova.TXT"); }},
       {"BALL_SET.DTA edited", [&] { h.dir.Write("BALL_SET.DTA", "C2  99 99\r\n"); }},
-      {"BALL_SET.DTA's time changed", [&] { later_time("BALL_SET.DTA"); }},
+      {"BALL_SET.DTA's time changed", [&] { OneSecondEarlier(h.dir.path() / "BALL_SET.DTA"); }},
       {"BALL_SET.DTA removed", [&] { std::filesystem::remove(h.dir.path() / "BALL_SET.DTA"); }},
       {"the record garbled", [&] { h.dir.Write(kRecord, "BALL_SET.DTA lines 1 1 2 3\r\n"); }},
       {"the record grown past a line", [&] { h.dir.Write(kRecord, h.dir.Read(kRecord) + std::string(600, ' ')); }},
       {"a record of other rules",
        [&] {
          const std::string record = h.dir.Read(kRecord);
-         h.dir.Write(kRecord, "BALL_SET.DTA lines 0" + record.substr(record.find(' ', 18)));
+         h.dir.Write(kRecord, "BALL_SET.DTA lines 0" + record.substr(std::string_view("BALL_SET.DTA lines 1").size()));
        }},
   };
   for (const Change& c : changes) {
@@ -102,6 +107,64 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
     EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), reference::BallSet(pretest).bytes);
     load();  // found the same, and recorded
     load();
+    EXPECT_FALSE(reads.read);
+  }
+}
+
+TEST(WinumsRecord, OnlyAChangeToEitherFileComparesWinumsAgain) {
+  testing::Harness h;
+  std::string drova = kDrova;
+  h.dir.Write("Drova.TXT", drova);
+  data::ConvertWinningFile(h.pc.files);
+  ReadsOf reads("WINUMS.DTA");
+  h.pc.files.set_hooks(&reads);
+  const std::string record = ".WINUMS.DTA.from";
+  const auto convert = [&] {
+    reads.read = false;
+    data::WinningIndexKept kept;
+    data::ConvertWinningFile(h.pc.files, &kept);
+    return kept;
+  };
+  convert();
+  EXPECT_FALSE(std::filesystem::exists(h.dir.path() / record)) << "files changed a moment ago are not recorded";
+
+  h.pc.files.set_settle_ns(0);
+  convert();
+  ASSERT_TRUE(std::filesystem::exists(h.dir.path() / record));
+  const data::WinningIndexKept kept = convert();
+  EXPECT_FALSE(reads.read) << "WINUMS.DTA recorded as current is not compared again";
+  ASSERT_TRUE(kept.index) << "the load is given the index all the same";
+  EXPECT_TRUE(*kept.index == data::WinningDateIndex(data::WinningItemsOfFile(h.pc.files)));
+  EXPECT_EQ(kept.stamp, h.pc.files.StampOf("WINUMS.DTA"));
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Change changes[] = {
+      {"Drova.TXT rewritten",
+       [&] {
+         drova += "01/05/98  6-7-8-9-10\r\n";
+         h.dir.Write("Drova.TXT", drova);
+       }},
+      {"Drova.TXT's time changed", [&] { OneSecondEarlier(h.dir.path() / "Drova.TXT"); }},
+      {"WINUMS.DTA edited", [&] { h.dir.Write("WINUMS.DTA", "01/07/98 39 \r\n"); }},
+      {"WINUMS.DTA's time changed", [&] { OneSecondEarlier(h.dir.path() / "WINUMS.DTA"); }},
+      {"WINUMS.DTA removed", [&] { std::filesystem::remove(h.dir.path() / "WINUMS.DTA"); }},
+      {"the record garbled", [&] { h.dir.Write(record, "WINUMS.DTA lines 1 1 2 3\r\n"); }},
+      {"a record of other rules",
+       [&] {
+         const std::string line = h.dir.Read(record);
+         h.dir.Write(record, "WINUMS.DTA lines 0" + line.substr(std::string_view("WINUMS.DTA lines 1").size()));
+       }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    convert();
+    EXPECT_EQ(h.dir.Read("WINUMS.DTA"), data::ConvertWinningText(drova));
+    convert();  // found the same, and recorded
+    convert();
     EXPECT_FALSE(reads.read);
   }
 }
