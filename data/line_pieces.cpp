@@ -43,8 +43,13 @@ void PieceBytes::Room(std::size_t size, std::size_t kept) {
 void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, LinePiece& p) {
   const std::size_t from = index * piece_bytes;
   const std::size_t to = std::min(from + piece_bytes, size);
-  p.bytes.Room(to - from, 0);
-  const std::size_t got = ReadFully(read, from, p.bytes.data(), to - from);
+  // The piece and the first bytes after it, where its last line most
+  // likely ends, in one read.
+  const std::size_t ahead = std::min(to + kLineEndSearch, size) - from;
+  p.bytes.Room(ahead, 0);
+  std::size_t have = ReadFully(read, from, p.bytes.data(), ahead);  // bytes there from the piece's start on
+  bool short_read = have < ahead;                                   // the text ended within them
+  const std::size_t got = std::min(have, to - from);
   p.ends_text = got < to - from;
   p.begin = 0;
   if (index > 0) {
@@ -59,17 +64,23 @@ void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes
   }
   p.end = got;
   while (!p.ends_text && from + p.end < size) {
-    const std::size_t more = std::min(kLineEndSearch, size - from - p.end);
-    p.bytes.Room(p.end + more, p.end);
-    const std::size_t n = ReadFully(read, from + p.end, p.bytes.data() + p.end, more);
-    p.ends_text = n < more;
-    const void* lf = n == 0 ? nullptr : std::memchr(p.bytes.data() + p.end, '\n', n);
+    if (have == p.end) {
+      if (short_read) {
+        p.ends_text = true;
+        break;
+      }
+      const std::size_t more = std::min(kLineEndSearch, size - from - p.end);
+      p.bytes.Room(p.end + more, p.end);
+      const std::size_t n = ReadFully(read, from + p.end, p.bytes.data() + p.end, more);
+      have = p.end + n;
+      short_read = n < more;
+    }
+    const void* lf = std::memchr(p.bytes.data() + p.end, '\n', have - p.end);
     if (lf != nullptr) {
       p.end = static_cast<std::size_t>(static_cast<const char*>(lf) - p.bytes.data()) + 1;
-      p.ends_text = false;
       break;
     }
-    p.end += n;
+    p.end = have;
   }
   if (const char* z = platform::FindCtrlZ(p.bytes.data() + p.begin, p.end - p.begin)) {
     p.end = static_cast<std::size_t>(z - p.bytes.data());
