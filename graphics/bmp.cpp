@@ -66,12 +66,16 @@ void ShowBmp(Graphics& g, std::string_view name, int x, int y, int& result) {
   const int row_bytes = (width + 3) / 4 * 4;
   files.Seek(slot, static_cast<long long>(U32(header, 10)) + 1);
   if (const int e = files.LastError(slot); e != 0) return finish(e);
+  // All rows in one read rather than one read a row: the picture is drawn
+  // at every start.
+  const std::string rows = files.ReadString(slot, height * row_bytes);
+  if (const int e = files.LastError(slot); e != 0) return finish(e);
   for (int i = 0; i < height; ++i) {
-    const std::string row = files.ReadString(slot, row_bytes);
-    if (const int e = files.LastError(slot); e != 0) return finish(e);
-    // Each pixel's colour set as the foreground and the pixel put.
-    const int n = std::min(width, static_cast<int>(row.size()));
-    g.PutPixelRun(x, y + height - 1 - i, reinterpret_cast<const std::uint8_t*>(row.data()), n);
+    // Each pixel's colour set as the foreground and the pixel put. The last
+    // row's padding may be missing.
+    const int at = i * row_bytes;
+    const int n = std::clamp(static_cast<int>(rows.size()) - at, 0, width);
+    if (n > 0) g.PutPixelRun(x, y + height - 1 - i, reinterpret_cast<const std::uint8_t*>(rows.data()) + at, n);
   }
   finish(0);
 }
