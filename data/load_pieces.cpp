@@ -277,9 +277,11 @@ class Pieces {
       : load_(load),
         piece_bytes_(piece_bytes),
         count_(count),
-        // Alone, the caller reads one piece at a time: one slot, whose pages
-        // it takes once (the first touch of a page is slow to come by).
-        slots_(workers > 0 ? static_cast<std::size_t>(workers) + 2 : 1) {
+        // Two for each worker and two for the caller, so a worker rarely
+        // waits for the caller to merge while the caller reads a piece
+        // ahead. Alone, the caller reads one piece at a time: one slot,
+        // whose pages it takes once (the first touch of a page is slow).
+        slots_(workers > 0 ? 2 * static_cast<std::size_t>(workers) + 2 : 1) {
     for (Slot& s : slots_) s.piece = std::make_unique<Piece>();
     for (int k = 0; k < workers; ++k) {
       try {
