@@ -18,7 +18,7 @@ void DrawingCountTable::Overflow() {
   throw platform::Failure(platform::ErrorClass::Other, "PreDrova.TXT: a count of the count table passed 32,767");
 }
 
-void DrawingCountTable::AddPiece(const PieceCounts& piece) {
+void DrawingCountTable::AddPiece(PieceCounts& piece) {
   if (piece.empty()) return;
   unsigned over = 0;
   for (std::size_t g = 0; g < kGroups; ++g) {
@@ -26,10 +26,13 @@ void DrawingCountTable::AddPiece(const PieceCounts& piece) {
     if (drawings == 0) continue;
     // Two tables apart: no cell is both.
     std::int16_t* __restrict a = cells_.front().data() + g * kGroupCells;
-    const std::uint16_t* __restrict b = piece.cells() + g * kGroupCells;
+    std::uint16_t* __restrict b = piece.cells_.data() + g * kGroupCells;
     if (most_[g] + static_cast<std::int64_t>(drawings) <= INT16_MAX) {
       // No sum can pass 32767: the cells added as they are, many at once.
-      for (std::size_t i = 0; i < kGroupCells; ++i) a[i] = static_cast<std::int16_t>(a[i] + b[i]);
+      for (std::size_t i = 0; i < kGroupCells; ++i) {
+        a[i] = static_cast<std::int16_t>(a[i] + b[i]);
+        b[i] = 0;
+      }
     } else {
       // In 16 bits: a cell of the table is never below 0, so the sum passes
       // 32767 exactly when the piece's count is above the room left.
@@ -38,11 +41,13 @@ void DrawingCountTable::AddPiece(const PieceCounts& piece) {
         const auto room = static_cast<std::uint16_t>(INT16_MAX - cell);
         over |= static_cast<unsigned>(b[i] > room);
         a[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(cell + b[i]));
+        b[i] = 0;
       }
     }
     most_[g] =
         static_cast<std::int32_t>(std::min<std::int64_t>(most_[g] + static_cast<std::int64_t>(drawings), INT16_MAX));
   }
+  piece.Emptied();
   if (over) Overflow();
 }
 

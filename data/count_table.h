@@ -69,8 +69,10 @@ class DrawingCountTable {
   static std::size_t CellOf(int machine, int set, int kind, int position, int number) {
     return Index(machine, set, kind, position) * kRow + static_cast<std::size_t>(number);
   }
-  // Adds a piece's counts; a sum past 32767 is an overflow.
-  void AddPiece(const PieceCounts& piece);
+  // Adds a piece's counts and leaves the piece empty, in one pass over its
+  // cells rather than a second to clear them; a sum past 32767 is an
+  // overflow.
+  void AddPiece(PieceCounts& piece);
   std::int16_t Count(int machine, int set, int kind, int position, int number) const {
     return RowOf(machine, set, kind, position)[static_cast<std::size_t>(number)];
   }
@@ -128,6 +130,12 @@ class PieceCounts {
   std::uint32_t drawings(std::size_t group) const { return drawings_[group]; }
 
  private:
+  friend class DrawingCountTable;  // which empties a piece as it adds it
+  void Emptied() {
+    drawings_.fill(0);
+    empty_ = true;
+  }
+
   std::array<std::uint16_t, DrawingCountTable::kCells> cells_{};
   std::array<std::uint32_t, DrawingCountTable::kGroups> drawings_{};
   bool empty_ = true;  // every cell 0
