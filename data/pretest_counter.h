@@ -93,7 +93,19 @@ class PretestCounter {
     date_fresh_ = machine_fresh_ = set_fresh_ = true;
     if (!emit) return;
     BallSetDay(true);
-    for (std::size_t i = 0; i < day.lines; ++i) Count(day.numbers[i], day.kinds[i]);
+    // The machine and set held aside, so the table's group for them is
+    // worked out once for the day's lines, not once a line.
+    const int machine = c_.machine;
+    const int set = c_.set;
+    if (piece_ != nullptr) {
+      for (std::size_t i = 0; i < day.lines; ++i) {
+        piece_->AddDrawing(machine, set, day.kinds[i], day.numbers[i].numbers.data(), day.numbers[i].count);
+      }
+    } else {
+      for (std::size_t i = 0; i < day.lines; ++i) {
+        table_->AddDrawing(machine, set, day.kinds[i], day.numbers[i].numbers.data(), day.numbers[i].count);
+      }
+    }
   }
 
   // A date item last in the file: its year item is read past the end.

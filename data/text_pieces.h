@@ -10,6 +10,10 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace korvanda::data {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -77,10 +81,15 @@ constexpr Pattern16 MakePattern16(std::string_view picture) {
   std::memcpy(&span, p.span.data(), 16);
   const Bytes16 offset = v - want;
   const auto inside = offset <= span;  // every byte of a lane: all ones when it matches
+  if (offsets != nullptr) std::memcpy(offsets, &offset, 16);
+#if defined(__SSE2__)
+  // One mask of the sixteen lanes' high bits, not two words and their and.
+  return _mm_movemask_epi8(reinterpret_cast<__m128i>(inside)) == 0xffff;
+#else
   std::uint64_t w[2] = {};
   std::memcpy(w, &inside, 16);
-  if (offsets != nullptr) std::memcpy(offsets, &offset, 16);
   return (w[0] & w[1]) == ~std::uint64_t{0};
+#endif
 }
 
 // A line of a drawing in the usual layout at the start of a text: a date
