@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/drawings.h"
 #include "platform/files.h"
@@ -34,6 +35,26 @@ class ReadsOf : public platform::FileHooks {
 
 void OneSecondEarlier(const std::filesystem::path& path) {
   std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) - std::chrono::seconds(1));
+}
+
+struct Change {
+  const char* what;
+  std::function<void()> make;
+};
+
+// After each change, derive brings the file back to the bytes check wants,
+// records it again, and the next derive does not read it to compare.
+void EachChangeDerivesAgain(const std::vector<Change>& changes, const std::function<void()>& derive,
+                            const std::function<void()>& check, const ReadsOf& reads) {
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    c.make();
+    derive();
+    check();
+    derive();  // found the same, and recorded
+    derive();
+    EXPECT_FALSE(reads.read);
+  }
 }
 
 const std::string kDrova = "01/07/98  5-12-19-25-33\r\n01/06/98  1-2-3-4-5\r\n";
@@ -77,11 +98,7 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
   EXPECT_EQ(steps, want_steps) << "and the bar takes the same steps";
 
   std::string pretest = kPretest;
-  struct Change {
-    const char* what;
-    std::function<void()> make;
-  };
-  const Change changes[] = {
+  const std::vector<Change> changes = {
       {"PreDrova.TXT rewritten",
        [&] {
          pretest +=
@@ -100,15 +117,9 @@ TEST(BallSetRecord, OnlyAChangeToEitherFileMakesBallSetAgain) {
          h.dir.Write(kRecord, "BALL_SET.DTA lines 0" + record.substr(std::string_view("BALL_SET.DTA lines 1").size()));
        }},
   };
-  for (const Change& c : changes) {
-    SCOPED_TRACE(c.what);
-    c.make();
-    load();
-    EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), reference::BallSet(pretest).bytes);
-    load();  // found the same, and recorded
-    load();
-    EXPECT_FALSE(reads.read);
-  }
+  EachChangeDerivesAgain(
+      changes, [&] { load(); }, [&] { EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), reference::BallSet(pretest).bytes); },
+      reads);
 }
 
 TEST(WinumsRecord, OnlyAChangeToEitherFileComparesWinumsAgain) {
@@ -137,11 +148,7 @@ TEST(WinumsRecord, OnlyAChangeToEitherFileComparesWinumsAgain) {
   EXPECT_TRUE(*kept.index == data::WinningDateIndex(data::WinningItemsOfFile(h.pc.files)));
   EXPECT_EQ(kept.stamp, h.pc.files.StampOf("WINUMS.DTA"));
 
-  struct Change {
-    const char* what;
-    std::function<void()> make;
-  };
-  const Change changes[] = {
+  const std::vector<Change> changes = {
       {"Drova.TXT rewritten",
        [&] {
          drova += "01/05/98  6-7-8-9-10\r\n";
@@ -158,15 +165,9 @@ TEST(WinumsRecord, OnlyAChangeToEitherFileComparesWinumsAgain) {
          h.dir.Write(record, "WINUMS.DTA lines 0" + line.substr(std::string_view("WINUMS.DTA lines 1").size()));
        }},
   };
-  for (const Change& c : changes) {
-    SCOPED_TRACE(c.what);
-    c.make();
-    convert();
-    EXPECT_EQ(h.dir.Read("WINUMS.DTA"), data::ConvertWinningText(drova));
-    convert();  // found the same, and recorded
-    convert();
-    EXPECT_FALSE(reads.read);
-  }
+  EachChangeDerivesAgain(
+      changes, [&] { convert(); }, [&] { EXPECT_EQ(h.dir.Read("WINUMS.DTA"), data::ConvertWinningText(drova)); },
+      reads);
 }
 
 }  // namespace
