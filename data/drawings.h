@@ -43,9 +43,10 @@ struct LoadSplit {
   int workers = kWorkersByMachine;
 };
 
-// Rewrites WINUMS.DTA from Drova.TXT; kept, when given, takes its date
-// index for the one-time load. A large file is converted in pieces side by
-// side, shared out as split says.
+// Rewrites WINUMS.DTA from Drova.TXT, unless a record shows that it holds
+// this Drova.TXT's lines already; kept, when given, takes its date index
+// for the one-time load. A large file is converted in pieces side by side,
+// shared out as split says.
 void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept = nullptr,
                         const LoadSplit& split = {});
 // The WINUMS.DTA bytes for a Drova.TXT text (the conversion without files);
