@@ -52,16 +52,20 @@ std::optional<platform::FileStamp> DerivedIsCurrent(const platform::FileSystem& 
   return now;
 }
 
-void RecordDerived(const platform::FileSystem& files, std::string_view derived, std::string_view version,
-                   const platform::FileStamp& source, std::string_view source_name,
-                   const platform::FileStamp& derived_stamp) {
-  if (!files.Settled(source) || !files.Settled(derived_stamp)) return;
-  if (files.StampOf(source_name) != source || files.StampOf(derived) != derived_stamp) return;
+bool CommitAndRecord(const platform::FileSystem& files, platform::DerivedFile& out, std::string_view derived,
+                     std::string_view version, const platform::InputFile& source, std::string_view source_name) {
+  const std::optional<platform::FileStamp> old = out.old_stamp();
+  if (!out.Commit()) return false;
+  if (source.Changed() || !old) return true;
+  const platform::FileStamp& from = source.stamp();
+  if (!files.Settled(from) || !files.Settled(*old)) return true;
+  if (files.StampOf(source_name) != from || files.StampOf(derived) != *old) return true;
   try {
-    files.WriteAtomic(RecordNameOf(derived), Line(version, source, derived_stamp));
+    files.WriteAtomic(RecordNameOf(derived), Line(version, from, *old));
   } catch (const std::exception&) {
     // Not kept: the next start derives the file again and compares it.
   }
+  return true;
 }
 
 }  // namespace korvanda::data

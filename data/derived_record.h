@@ -19,12 +19,12 @@ namespace korvanda::data {
 std::optional<platform::FileStamp> DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived,
                                                     std::string_view version, const platform::FileStamp& source);
 
-// Records that derived, as it was opened (its stamp), was found to hold what
-// source gives, source being as opened: only while both stamps are settled
-// and still the files'. A failure to write it is left unsaid: the record
-// only saves work.
-void RecordDerived(const platform::FileSystem& files, std::string_view derived, std::string_view version,
-                   const platform::FileStamp& source, std::string_view source_name,
-                   const platform::FileStamp& derived_stamp);
+// Commits out, the file derived from source; when the file there held its
+// bytes already and source did not change while it was read, records that
+// it holds what source gives (only while both stamps are settled and still
+// the files'). A failure to write the record is left unsaid: it only saves
+// work. Returns Commit's answer.
+bool CommitAndRecord(const platform::FileSystem& files, platform::DerivedFile& out, std::string_view derived,
+                     std::string_view version, const platform::InputFile& source, std::string_view source_name);
 
 }  // namespace korvanda::data

@@ -97,14 +97,15 @@ class PretestCounter {
     // worked out once for the day's lines, not once a line.
     const int machine = c_.machine;
     const int set = c_.set;
+    const auto count_lines = [&](auto& counts) {
+      for (std::size_t i = 0; i < day.lines; ++i) {
+        counts.AddDrawing(machine, set, day.kinds[i], day.numbers[i].numbers.data(), day.numbers[i].count);
+      }
+    };
     if (piece_ != nullptr) {
-      for (std::size_t i = 0; i < day.lines; ++i) {
-        piece_->AddDrawing(machine, set, day.kinds[i], day.numbers[i].numbers.data(), day.numbers[i].count);
-      }
+      count_lines(*piece_);
     } else {
-      for (std::size_t i = 0; i < day.lines; ++i) {
-        table_->AddDrawing(machine, set, day.kinds[i], day.numbers[i].numbers.data(), day.numbers[i].count);
-      }
+      count_lines(*table_);
     }
   }
 

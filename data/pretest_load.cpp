@@ -144,10 +144,7 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
   // The file is written before a failure of the counting is raised, as when
   // the two readings ran one after the other.
   const std::exception_ptr failed = RunPretestLoad(load);
-  if (out && out->Commit() && !file->Changed()) {
-    RecordDerived(files, "BALL_SET.DTA", BallSetBuilder::kLinesVersion, file->stamp(), "PreDrova.TXT",
-                  *out->old_stamp());
-  }
+  if (out) CommitAndRecord(files, *out, "BALL_SET.DTA", BallSetBuilder::kLinesVersion, *file, "PreDrova.TXT");
   if (failed) std::rethrow_exception(failed);
 }
 

@@ -481,10 +481,7 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
   }
   // Kept only for a file left as it was: one written now is read again by
   // the load.
-  const bool left = !winums || winums->Commit();
-  if (winums && left && !file.Changed()) {
-    RecordDerived(files, "WINUMS.DTA", kWinumsVersion, file.stamp(), "Drova.TXT", *stamp);
-  }
+  const bool left = !winums || CommitAndRecord(files, *winums, "WINUMS.DTA", kWinumsVersion, file, "Drova.TXT");
   if (left && index) *kept = {std::move(index), *stamp};
 }
 
