@@ -20,8 +20,8 @@ namespace korvanda::datatools {
 namespace {
 
 constexpr const char* kImportUsage =
-    "usage: korvanda-import [--dir DIR] [--date-order mdy|dmy|ymd] [--replace] [--sorted] [--skip-bad] "
-    "[--dry-run] [--pretest] FILE...";
+    "usage: korvanda-import [--dir DIR] [--date-order mdy|dmy|ymd] [--drawing WORD] [--replace] [--sorted] "
+    "[--skip-bad] [--dry-run] [--pretest] FILE...";
 constexpr const char* kCheckUsage = "usage: korvanda-check [--dir DIR]";
 constexpr const char* kExportUsage = "usage: korvanda-export [--dir DIR] [--format csv|json] drawings | tally CODE";
 
@@ -29,16 +29,22 @@ constexpr const char* kImportHelp = R"(Adds drawings from results tables to Drov
 
 FILE is a table of drawings ("-" reads standard input): comma-, semicolon-,
 tab- or blank-separated, with or without a header row, fields in double
-quotes, or lines in Drova.TXT's own form. The date and the five numbers are
-found by the header's names (date, draw date, n1..n5, ball 1..5, a single
-"winning numbers" field) or else by position; other columns are ignored.
-Dates: 2023-06-15, 06/15/2023, 6/15/23, June 15, 2023, Thu, Jun 15, 2023,
-THURSDAY, JUNE 15, 2023. Each row needs a real date, not in the future, and
-five different whole numbers from 1 to 39; a refused row is shown as
-FILE:LINE: reason. When any row is refused nothing is written.
+quotes, or lines in Drova.TXT's own form. A title, headings and rules above
+the first drawing and notes below the last are skipped. The date and the
+five numbers are found by the header's names (date, draw date, n1..n5,
+ball 1..5, a single "winning numbers" field) or else by position; a draw
+number column is kept to name missing draws; bonus, extra and multiplier
+columns are left out. Dates: 2023-06-15, 06/15/2023, 6/15/23, 15.06.2023,
+June 15, 2023, Thu, Jun 15, 2023, THURSDAY, JUNE 15, 2023. All-number dates
+take one order per file, from its rows: a row that fits only one order
+decides it, dotted dates are day first, else month first. Each row needs a
+real date, not in the future, and five different whole numbers from 1 to
+39; a refused row is shown as FILE:LINE: reason. When any row is refused
+nothing is written.
 
   --dir DIR          the data folder (default: the program's data folder)
-  --date-order ORDER read all-number dates as mdy (the default), dmy or ymd
+  --date-order ORDER read all-number dates as mdy, dmy or ymd, whatever the rows say
+  --drawing WORD     of several drawings a day, the one whose heading holds WORD
   --replace          a day already in the file with other numbers takes the new ones
   --sorted           write the numbers ascending, not in the order given
   --skip-bad         write the good rows even when some are refused
@@ -177,6 +183,10 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
         return false;
       }
     }
+    if (name == "--drawing") {
+      if (value.empty()) return false;
+      o.drawing = value;
+    }
     if (name == "--replace") o.replace = true;
     if (name == "--sorted") o.sorted = true;
     if (name == "--skip-bad") o.skip_bad = true;
@@ -185,7 +195,7 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
     return true;
   };
   if (!Parse(args, program, kImportUsage, kImportHelp,
-             {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"}, {"--date-order"}, set, p, io)) {
+             {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"}, {"--date-order", "--drawing"}, set, p, io)) {
     return p.status;
   }
   if (p.done) return kExitClean;

@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "datatools/dates.h"
 
@@ -24,7 +26,20 @@ struct ToolIo {
   // Runs between reading the data file and writing it (tests use it to
   // change the file meanwhile).
   std::function<void()> before_write;
+  // Where the choices are not command-line options (the web page), each
+  // option's words in the messages and what to say instead, tried in order.
+  std::vector<std::pair<std::string, std::string>> choice_words;
 };
+
+// A message with the options named as io's choices.
+inline std::string Worded(std::string text, const ToolIo& io) {
+  for (const auto& [from, to] : io.choice_words) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  return text;
+}
 
 // Exit statuses shared by the tools.
 inline constexpr int kExitClean = 0;

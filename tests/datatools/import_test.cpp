@@ -50,12 +50,14 @@ std::string Two(int v) { return std::string{static_cast<char>('0' + v / 10 % 10)
 struct Shape {
   const char* name;
   std::vector<std::string> options;
+  std::string order;  // the summary's words on the date order
   std::string (*write)(const std::vector<HistoryRow>& rows);
 };
 
 const Shape kShapes[] = {
     {"semicolons, day first, header",
-     {"--date-order", "dmy"},
+     {},
+     "dates read day first: 04.02.1992 is 4 February 1992; ",
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "Datum;N1;N2;N3;N4;N5\r\n";
        for (const auto& r : rows) {
@@ -66,6 +68,7 @@ const Shape kShapes[] = {
      }},
     {"tabs, word dates, header",
      {},
+     "",
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "Draw Date\tBall 1\tBall 2\tBall 3\tBall 4\tBall 5\n";
        for (const auto& r : rows) out += datatools::PretestDateLine(r.date) + "\t" + Joined(r.numbers, "\t") + "\n";
@@ -73,6 +76,7 @@ const Shape kShapes[] = {
      }},
     {"blanks, short dates, no header",
      {},
+     "dates read month first: 02/04/92 is 4 February 1992; ",
      [](const std::vector<HistoryRow>& rows) {
        std::string out;
        for (const auto& r : rows) out += datatools::ShortDate(r.date) + "  " + Joined(r.numbers, "-") + "\n";
@@ -80,6 +84,7 @@ const Shape kShapes[] = {
      }},
     {"extra columns, quoted, header",
      {},
+     "dates read month first: 2/4/1992 is 4 February 1992; ",
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "\"Draw\",\"Draw Date\",\"Winning Numbers\",\"Bonus\",\"Jackpot\"\n";
        int draw = 1;
@@ -91,6 +96,7 @@ const Shape kShapes[] = {
      }},
     {"shuffled rows, no header",
      {},
+     "",
      [](const std::vector<HistoryRow>& rows) {
        std::vector<HistoryRow> shuffled = rows;
        std::mt19937 rng(15);
@@ -144,7 +150,9 @@ TEST_F(ImportHistory, ReshapedCopiesGiveTheSameDrawingsAndFindTheShippedFileCurr
     into_shipped.insert(into_shipped.end(), args.begin(), args.end());
     r = rig.RunBare(datatools::ImportCommand, into_shipped);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Drova.TXT: 0 added, 10723 already there, 0 replaced, 0 refused; nothing to change\n") << r.err;
+    EXPECT_EQ(r.out, "Drova.TXT: 0 added, 10723 already there, 0 replaced, 0 refused; " + shape.order +
+                         "nothing to change\n")
+        << r.err;
     EXPECT_EQ(ReadFile(rig.path() / "shipped" / "Drova.TXT"), ReadFile(ShippedFile("Drova.TXT")));
     EXPECT_FALSE(fs::exists(rig.path() / "shipped" / "Drova.BAK"));
   }
