@@ -764,7 +764,6 @@ TableReading ReadTable(std::string_view text, const TableOptions& options) {
       rule.contradiction = "the dates are in both orders: line " + std::to_string(survey.only_day_first) + " (" +
                            survey.day_first_text + ") is day first, line " + std::to_string(survey.only_month_first) +
                            " (" + survey.month_first_text + ") month first; --date-order says which";
-      rule.order = DateOrder::MonthDayYear;
     } else if (survey.only_day_first || (survey.dotted && !survey.only_month_first)) {
       rule.order = DateOrder::DayMonthYear;
     } else {

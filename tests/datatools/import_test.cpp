@@ -262,6 +262,38 @@ TEST_F(ImportSmall, RefusedRowsStopTheWholeImportUnlessSkipped) {
   EXPECT_NE(Drova().find("06/14/23  6-22-29-31-34"), std::string::npos);
 }
 
+TEST_F(ImportSmall, EveryRefusalIsListedAndPastTwentyCountedByReason) {
+  std::string text;
+  for (int day = 1; day <= 24; ++day) text += "2023-05-" + Two(day) + ",6,22,29,31,40\n";
+  for (int day = 1; day <= 3; ++day) text += "2024-02-" + Two(day) + ",6,22,29,31,34\n";
+  const ToolRun r = ImportText(text);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 27 + 2) << r.err;
+  EXPECT_NE(r.err.find(":27: 2024-02-03 is in the future\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("korvanda-import: 24 rows: a number not between 1 and 39\n"
+                       "korvanda-import: 3 rows: a date in the future\n"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(ImportSmall, APublishersDownloadIsTakenWithItsNotesHolesAndDateOrder) {
+  const ToolRun r = ImportText(
+      "Download Winning Numbers from www.example.org on 14.6.2023 7:42:59\n"
+      "\n"
+      "Draw #;Draw Date;Winning Numbers;Bonus\n"
+      "9800;14.06.2023;06 22 29 31 34;12\n"
+      "9797;11.06.2023;05 07 12 24 27;3\n"
+      "Total: 2\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, rig.Path("new.csv") + ": lines 1-3: a title and column headings, skipped\n" +
+                       rig.Path("new.csv") + ": line 6: notes after the last drawing, skipped\n" +
+                       rig.Path("new.csv") + ":4: draws 9798-9799, 06/12/23 to 06/13/23, are not in " +
+                       rig.Path("new.csv") + "\n");
+  EXPECT_EQ(r.out.substr(r.out.find("refused; ")),
+            "refused; dates read day first: 11.06.2023 is 11 June 2023; written, the old file kept as Drova.BAK\n");
+  EXPECT_NE(Drova().find("06/14/23  6-22-29-31-34"), std::string::npos);
+}
+
 struct BadInput {
   const char* name;
   std::string text;
