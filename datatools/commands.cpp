@@ -195,7 +195,8 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
     return true;
   };
   if (!Parse(args, program, kImportUsage, kImportHelp,
-             {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"}, {"--date-order", "--drawing"}, set, p, io)) {
+             {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"}, {"--date-order", "--drawing"}, set, p,
+             io)) {
     return p.status;
   }
   if (p.done) return kExitClean;

@@ -42,7 +42,8 @@ std::string GroupOf(const Conflict& c) {
   if (r.rfind("only ", 0) == 0 || has("a drawing has 5") || r == "no numbers") return "not five numbers";
   if (has("is in the future")) return "a date in the future";
   if (has("is outside 1969-2068")) return "a year Drova.TXT cannot hold";
-  if (has("is in Drova.TXT at line") || has("is in PreDrova.TXT")) return "a day already there with other numbers, see --replace";
+  if (has("is in Drova.TXT at line") || has("is in PreDrova.TXT"))
+    return "a day already there with other numbers, see --replace";
   if (has("is also at")) return "a day twice with other numbers";
   if (has("date")) return "no date that can be read";
   return r;
@@ -90,8 +91,10 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
     } else {
       TableReading r = ReadTable(text, {options.order, io.today, options.drawing});
       for (const Note& n : r.notes) in.notes.push_back(label + ": " + n.text);
-      for (const DrawHole& h : r.holes) in.notes.push_back(label + ":" + std::to_string(h.line) + ": " + HoleText(h, label));
-      if (!r.date_order.empty()) in.date_orders.push_back(r.date_order + (options.inputs.size() > 1 ? " in " + label : ""));
+      for (const DrawHole& h : r.holes)
+        in.notes.push_back(label + ":" + std::to_string(h.line) + ": " + HoleText(h, label));
+      if (!r.date_order.empty())
+        in.date_orders.push_back(r.date_order + (options.inputs.size() > 1 ? " in " + label : ""));
       for (SourceDrawing& d : r.drawings) in.drawings.push_back({label, std::move(d)});
       for (Refusal& f : r.refused) in.refused.push_back({label, f.line, std::move(f.reason), std::move(f.group)});
       found = r.drawings.size() + r.refused.size();

@@ -18,8 +18,8 @@ namespace korvanda::datatools {
 
 struct ImportOptions {
   std::vector<std::string> inputs;  // paths; "-" is standard input
-  std::optional<DateOrder> order;  // none: decided from each file's rows
-  std::string drawing;             // of several drawings a day, the one whose heading holds this word
+  std::optional<DateOrder> order;   // none: decided from each file's rows
+  std::string drawing;              // of several drawings a day, the one whose heading holds this word
   bool replace = false;
   bool sorted = false;
   bool skip_bad = false;

@@ -150,11 +150,11 @@ struct DrawingColumn {
 struct Columns {
   int date = -1;
   int draw = -1;
-  int all_numbers = -1;            // one field with all five
-  std::vector<int> numbered;       // n1.. in order of their number
-  std::vector<std::string> names;  // of the numbered ones, for messages
+  int all_numbers = -1;                 // one field with all five
+  std::vector<int> numbered;            // n1.. in order of their number
+  std::vector<std::string> names;       // of the numbered ones, for messages
   std::vector<DrawingColumn> drawings;  // several a day
-  std::string refused;             // why every row is refused (several drawings, none chosen)
+  std::string refused;                  // why every row is refused (several drawings, none chosen)
 };
 
 // n1, ball 1, number1, num 1, b1, white ball 1, winning number 1: its number; 0 otherwise.
@@ -196,8 +196,8 @@ bool BonusColumn(const std::string& n) {
 }
 
 bool DrawColumn(const std::string& n) {
-  static const char* const kNames[] = {"draw",      "drawno",        "drawnumber", "drawnr",   "drawnbr",
-                                       "drawid",    "drawingnumber", "drawingno",  "drawingnr"};
+  static const char* const kNames[] = {"draw",   "drawno",        "drawnumber", "drawnr",   "drawnbr",
+                                       "drawid", "drawingnumber", "drawingno",  "drawingnr"};
   return std::any_of(std::begin(kNames), std::end(kNames), [&n](const char* k) { return n == k; });
 }
 
@@ -217,8 +217,10 @@ std::string FirstWord(std::string_view heading) {
 void ChooseDrawing(Columns& c, const std::string& word) {
   std::string choices;
   for (std::size_t i = 0; i < c.drawings.size(); ++i) {
-    choices += (i == 0 ? "" : i + 1 == c.drawings.size() ? " or " : ", ") + std::string("--drawing ") +
-               c.drawings[i].word;
+    choices += (i == 0                       ? ""
+                : i + 1 == c.drawings.size() ? " or "
+                                             : ", ") +
+               std::string("--drawing ") + c.drawings[i].word;
   }
   const std::string several = std::to_string(c.drawings.size()) + " drawings a day (";
   std::string headings;
@@ -358,8 +360,8 @@ class Reader {
     // Words that begin with no date: a title before the first drawing, a
     // note or a total after the last.
     // Under a header, a row has the header's fields.
-    const bool wordy = HasLetter(line) && (columns_ ? Fields(line, separator_).size() != header_fields_
-                                                    : !BeginsWithDate(line));
+    const bool wordy =
+        HasLetter(line) && (columns_ ? Fields(line, separator_).size() != header_fields_ : !BeginsWithDate(line));
     if (wordy && !seen_good_) {
       SetAside(line_number, Aside::Text);
       return;
@@ -373,8 +375,8 @@ class Reader {
     std::vector<std::string_view> texts;
     std::vector<std::string> fields;
     int draw = 0;
-    if (columns_ && ((separator_ != ' ' && separator_ != kWide) ||
-                     (fields = Fields(line, separator_)).size() == header_fields_)) {
+    if (columns_ &&
+        ((separator_ != ' ' && separator_ != kWide) || (fields = Fields(line, separator_)).size() == header_fields_)) {
       if (fields.empty()) fields = Fields(line, separator_);
       ByName(fields, date, reason, texts, draw);
     } else {
@@ -393,7 +395,8 @@ class Reader {
       return;
     }
     if (date && form_.numeric) Learn(line_number, *date);
-    if (date && !rule_.contradiction.empty() && form_.numeric && (form_.depends || form_.month_first != form_.day_first)) {
+    if (date && !rule_.contradiction.empty() && form_.numeric &&
+        (form_.depends || form_.month_first != form_.day_first)) {
       out.refused.push_back({line_number, rule_.contradiction, "dates in both orders, see --date-order"});
       return;
     }
@@ -448,11 +451,12 @@ class Reader {
                                  : title          ? "a title"
                                  : heading        ? "column headings"
                                                   : "blank lines and rules";
-        out.notes.push_back({leading_.front().first, Lines(leading_.front().first, leading_.back().first) + ": " +
-                                                         what + ", skipped"});
+        out.notes.push_back(
+            {leading_.front().first, Lines(leading_.front().first, leading_.back().first) + ": " + what + ", skipped"});
       }
     }
-    if (first_note) out.notes.push_back({first_note, Lines(first_note, last_note) + ": notes after the last drawing, skipped"});
+    if (first_note)
+      out.notes.push_back({first_note, Lines(first_note, last_note) + ": notes after the last drawing, skipped"});
     if (!order_example_.empty()) out.date_order = order_example_;
     if (columns_ && !columns_->refused.empty()) {
       out.refused.insert(out.refused.begin(), {header_line_, columns_->refused, "two drawings a day, see --drawing"});
@@ -463,7 +467,8 @@ class Reader {
 
  private:
   static std::string Lines(int first, int last) {
-    return first == last ? "line " + std::to_string(first) : "lines " + std::to_string(first) + "-" + std::to_string(last);
+    return first == last ? "line " + std::to_string(first)
+                         : "lines " + std::to_string(first) + "-" + std::to_string(last);
   }
 
   void SetAside(int line, Aside aside) {
@@ -572,7 +577,8 @@ class Reader {
 
   static int DrawNumber(std::string_view text) {
     text = Trim(text);
-    if (text.empty() || text.size() > 9 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    if (text.empty() || text.size() > 9 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
       return 0;
     }
     return std::stoi(std::string(text));

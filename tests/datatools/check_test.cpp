@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -219,14 +221,32 @@ TEST(CheckTexts, EmptyFilesStopTheProgram) {
             "PreDrova.TXT:1: the file is empty: the first chart or graph stops with an error");
 }
 
-TEST(Check, TheShippedFilesAreClean) {
+TEST(Check, TheShippedFilesShowOnlyTheDrawingDaysTheHistoryLacks) {
   ToolRig rig;
   for (const char* name : {"Drova.TXT", "PreDrova.TXT"})
     std::filesystem::copy_file(ShippedFile(name), rig.path() / name);
   const ToolRun r = rig.Check();
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "korvanda-check: 10723 drawings, 10723 drawing days; both files are clean\n");
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
+  // The game drew every day from 1997 on: the days missing since then,
+  // counted on the calendar, are the days the check names.
+  const std::vector<std::string> lines = DrawingLines(ReadFile(ShippedFile("Drova.TXT")));
+  std::set<int> drawn;
+  for (const std::string& l : lines) drawn.insert(datatools::DayNumber(*datatools::ReadShortDate(l)));
+  std::vector<std::string> missing;
+  for (int d = datatools::DayNumber({1997, 1, 1}); d < *drawn.rbegin(); ++d) {
+    if (!drawn.count(d)) missing.push_back(datatools::ShortDate(datatools::FromDayNumber(d)));
+  }
+  EXPECT_EQ(missing.size(), 10u);
+  std::size_t named = 0;
+  for (const std::string& day : missing)
+    named += r.out.find(day + ",") != std::string::npos || r.out.find(day + " to") != std::string::npos ||
+             r.out.find("to " + day) != std::string::npos;
+  EXPECT_EQ(named, missing.size()) << r.out;
+  EXPECT_NE(r.out.find("korvanda-check: 10723 drawings, 10723 drawing days, 10 drawing days missing from Drova.TXT; "
+                       "8 in Drova.TXT and 0 in PreDrova.TXT to look at\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Check, ReportsInFileOrderAndExitsOne) {

@@ -150,8 +150,8 @@ TEST_F(ImportHistory, ReshapedCopiesGiveTheSameDrawingsAndFindTheShippedFileCurr
     into_shipped.insert(into_shipped.end(), args.begin(), args.end());
     r = rig.RunBare(datatools::ImportCommand, into_shipped);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Drova.TXT: 0 added, 10723 already there, 0 replaced, 0 refused; " + shape.order +
-                         "nothing to change\n")
+    EXPECT_EQ(r.out,
+              "Drova.TXT: 0 added, 10723 already there, 0 replaced, 0 refused; " + shape.order + "nothing to change\n")
         << r.err;
     EXPECT_EQ(ReadFile(rig.path() / "shipped" / "Drova.TXT"), ReadFile(ShippedFile("Drova.TXT")));
     EXPECT_FALSE(fs::exists(rig.path() / "shipped" / "Drova.BAK"));
@@ -285,10 +285,9 @@ TEST_F(ImportSmall, APublishersDownloadIsTakenWithItsNotesHolesAndDateOrder) {
       "9797;11.06.2023;05 07 12 24 27;3\n"
       "Total: 2\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, rig.Path("new.csv") + ": lines 1-3: a title and column headings, skipped\n" +
-                       rig.Path("new.csv") + ": line 6: notes after the last drawing, skipped\n" +
-                       rig.Path("new.csv") + ":4: draws 9798-9799, 06/12/23 to 06/13/23, are not in " +
-                       rig.Path("new.csv") + "\n");
+  EXPECT_EQ(r.err, rig.Path("new.csv") + ": lines 1-3: a title and column headings, skipped\n" + rig.Path("new.csv") +
+                       ": line 6: notes after the last drawing, skipped\n" + rig.Path("new.csv") +
+                       ":4: draws 9798-9799, 06/12/23 to 06/13/23, are not in " + rig.Path("new.csv") + "\n");
   EXPECT_EQ(r.out.substr(r.out.find("refused; ")),
             "refused; dates read day first: 11.06.2023 is 11 June 2023; written, the old file kept as Drova.BAK\n");
   EXPECT_NE(Drova().find("06/14/23  6-22-29-31-34"), std::string::npos);
