@@ -5,6 +5,7 @@
 #include <system_error>
 #include <optional>
 
+#include "datatools/against.h"
 #include "datatools/checker.h"
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
@@ -22,7 +23,8 @@ namespace {
 constexpr const char* kImportUsage =
     "usage: korvanda-import [--dir DIR] [--date-order mdy|dmy|ymd] [--drawing WORD] [--replace] [--sorted] "
     "[--skip-bad] [--dry-run] [--pretest] FILE...";
-constexpr const char* kCheckUsage = "usage: korvanda-check [--dir DIR]";
+constexpr const char* kCheckUsage =
+    "usage: korvanda-check [--dir DIR] [--against FILE [--date-order mdy|dmy|ymd] [--drawing WORD]]";
 constexpr const char* kExportUsage = "usage: korvanda-export [--dir DIR] [--format csv|json] drawings | tally CODE";
 
 constexpr const char* kImportHelp = R"(Adds drawings from results tables to Drova.TXT in the data folder.
@@ -57,12 +59,21 @@ current, 1 rows were refused, 2 a usage or file error.
 )";
 
 constexpr const char* kCheckHelp = R"(Reports every line of Drova.TXT and PreDrova.TXT that the program will skip
-or read otherwise than it looks, as FILE:LINE: message, then a summary line.
+or read otherwise than it looks, and each run of drawing days Drova.TXT
+lacks (learned from the weekdays the game drew on around it; holidays left
+out), as FILE:LINE: message, then a summary line.
 
-  --dir DIR   the data folder (default: the program's data folder)
+  --dir DIR          the data folder (default: the program's data folder)
+  --against FILE     compare Drova.TXT with a results table read as
+                     korvanda-import reads it: the table's days missing from
+                     Drova.TXT, Drova.TXT's days missing from the table
+                     within its dates, and days with other numbers
+  --date-order ORDER, --drawing WORD
+                     read FILE as korvanda-import does with them
   --help, --version
 
-Exit status: 0 clean, 1 something found, 2 a file could not be read.
+Exit status: 0 clean (they agree), 1 something found, 2 a file could not be
+read.
 )";
 
 constexpr const char* kExportHelp = R"(Writes the drawings of Drova.TXT, or the 39 counts of a subset code, to
@@ -145,22 +156,38 @@ bool Parse(const std::vector<std::string>& args, const std::string& program, con
   return true;
 }
 
-std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io,
-                                           bool prepare = false) {
+std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io, Prepare prepare) {
   try {
-    const std::filesystem::path folder = DataFolder(p.dir, prepare);
+    const ToolFolder folder = DataFolder(p.dir, prepare);
     // Away from the current directory, say where the files are.
     std::error_code ec;
-    if (!p.dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
-      io.err << program << ": the data folder is " << folder.string() << "\n";
+    if (!p.dir && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
+      io.err << program << ": the data folder is " << folder.dir.string() << "\n";
     }
-    return platform::FileSystem(folder);
+    if (folder.filled) {
+      io.err << program << ": " << folder.dir.string() << " held no Drova.TXT: the shipped files it lacked"
+             << (p.dir && prepare == Prepare::BesideDrova ? ", but the history," : "") << " were copied in first\n";
+    }
+    return platform::FileSystem(folder.dir);
   } catch (const platform::Failure& f) {
     io.err << program << ": " << f.what() << "\n";
   } catch (const std::exception& e) {
     io.err << program << ": " << e.what() << "\n";
   }
   return std::nullopt;
+}
+
+bool TakeOrder(const std::string& value, std::optional<DateOrder>& order) {
+  if (value == "mdy") {
+    order = DateOrder::MonthDayYear;
+  } else if (value == "dmy") {
+    order = DateOrder::DayMonthYear;
+  } else if (value == "ymd") {
+    order = DateOrder::YearMonthDay;
+  } else {
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -172,17 +199,7 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
   ImportOptions o;
   Parsed p;
   const auto set = [&o](const std::string& name, const std::string& value) {
-    if (name == "--date-order") {
-      if (value == "mdy") {
-        o.order = DateOrder::MonthDayYear;
-      } else if (value == "dmy") {
-        o.order = DateOrder::DayMonthYear;
-      } else if (value == "ymd") {
-        o.order = DateOrder::YearMonthDay;
-      } else {
-        return false;
-      }
-    }
+    if (name == "--date-order" && !TakeOrder(value, o.order)) return false;
     if (name == "--drawing") {
       if (value.empty()) return false;
       o.drawing = value;
@@ -207,7 +224,7 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
   o.inputs = p.operands;
   // A first import, before the program ever ran, starts from the shipped
   // files, as the program's first start would.
-  const auto files = Folder(p, program, io, !o.dry_run);
+  const auto files = Folder(p, program, io, o.dry_run ? Prepare::None : Prepare::BesideDrova);
   if (!files) return kExitUsage;
   return RunImport(*files, o, io);
 }
@@ -215,9 +232,22 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
 int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
   const std::string program = "korvanda-check";
   Parsed p;
-  if (!Parse(
-          args, program, kCheckUsage, kCheckHelp, {}, {}, [](const std::string&, const std::string&) { return true; },
-          p, io)) {
+  AgainstOptions against;
+  bool compare = false;
+  const auto set = [&](const std::string& name, const std::string& value) {
+    if (name == "--against") {
+      if (value.empty()) return false;
+      against.table = value;
+      compare = true;
+    }
+    if (name == "--date-order" && !TakeOrder(value, against.order)) return false;
+    if (name == "--drawing") {
+      if (value.empty()) return false;
+      against.drawing = value;
+    }
+    return true;
+  };
+  if (!Parse(args, program, kCheckUsage, kCheckHelp, {}, {"--against", "--date-order", "--drawing"}, set, p, io)) {
     return p.status;
   }
   if (p.done) return kExitClean;
@@ -225,9 +255,13 @@ int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
     io.err << program << ": unexpected " << p.operands.front() << "\n" << kCheckUsage << "\n";
     return kExitUsage;
   }
-  const auto files = Folder(p, program, io);
+  if (!compare && (against.order || !against.drawing.empty())) {
+    io.err << program << ": --date-order and --drawing read the table of --against FILE\n" << kCheckUsage << "\n";
+    return kExitUsage;
+  }
+  const auto files = Folder(p, program, io, Prepare::All);
   if (!files) return kExitUsage;
-  return RunCheck(*files, io);
+  return compare ? RunAgainst(*files, against, io) : RunCheck(*files, io);
 }
 
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
@@ -265,7 +299,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   } else {
     return usage_error("unknown " + p.operands[0] + ": drawings or tally CODE");
   }
-  const auto files = Folder(p, program, io);
+  const auto files = Folder(p, program, io, Prepare::All);
   if (!files) return kExitUsage;
   return RunExport(*files, o, io);
 }

@@ -7,20 +7,40 @@
 
 namespace korvanda::datatools {
 
-std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare) {
+namespace {
+
+bool HoldsDrova(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::exists(dir / "Drova.TXT", ec);
+}
+
+}  // namespace
+
+ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare) {
   if (dir) {
     std::error_code ec;
+    // A folder named is never made: a mistyped name stays an error.
     if (!std::filesystem::is_directory(*dir, ec)) {
       throw platform::Failure(platform::ErrorClass::BadFileName,
                               *dir + (std::filesystem::exists(*dir, ec) ? ": not a folder" : ": no such folder"));
     }
-    return *dir;
+    if (prepare == Prepare::None || HoldsDrova(*dir)) return {*dir, false};
+    const std::string error =
+        platform::PrepareDataFolder(*dir, platform::ShippedFilesFolder(), prepare == Prepare::All);
+    if (!error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, error);
+    return {*dir, true};
   }
-  const platform::DataFolderChoice choice =
-      prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder())
-              : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
+  const platform::DataFolderPlaces places = platform::DataFolderPlacesOfProcess();
+  if (prepare != Prepare::None) {
+    const platform::DataFolderChoice chosen = platform::ChooseDataFolder(places);
+    const bool filled = chosen.error.empty() && !HoldsDrova(chosen.dir);
+    const platform::DataFolderChoice choice = platform::OpenDataFolder(places, platform::ShippedFilesFolder());
+    if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
+    return {choice.dir, filled};
+  }
+  const platform::DataFolderChoice choice = platform::ChooseDataFolder(places);
   if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
-  return choice.dir;
+  return {choice.dir, false};
 }
 
 }  // namespace korvanda::datatools

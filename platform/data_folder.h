@@ -32,8 +32,11 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places);
 
 // Makes dir when it is missing and, while it holds no Drova.TXT, copies in
 // each shipped file it lacks (Drova.TXT last, so a copy cut short is
-// finished next time). Returns "" or a one-line message naming the folder.
-std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped);
+// finished next time). Without the shipped history (with_history false) all
+// but Drova.TXT are copied, for a caller that writes Drova.TXT itself.
+// Returns "" or a one-line message naming the folder.
+std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
+                              bool with_history = true);
 
 // The shipped files: share/korvanda of the installation the running program
 // belongs to, else the source tree's files/ for a program run from its
