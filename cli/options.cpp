@@ -77,6 +77,14 @@ Option Text(std::string name, std::string value_name, std::string help, std::str
                 ""};
 }
 
+std::string Alternatives(const std::vector<std::string>& words) {
+  std::string out;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    out += (i == 0 ? "" : i + 1 == words.size() ? " or " : ", ") + words[i];
+  }
+  return out;
+}
+
 std::string VersionText(const std::string& program) { return program + " " KORVANDA_VERSION; }
 
 std::string UsageLine(const Command& command) {

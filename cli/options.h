@@ -19,6 +19,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvanda::cli {
@@ -39,6 +40,28 @@ struct Option {
 // A flag that sets `on`; an option whose value lands in `value`.
 Option Flag(std::string name, std::string help, bool& on);
 Option Text(std::string name, std::string value_name, std::string help, std::string& value);
+
+// "mdy, dmy or ymd": how a refused value of a choice is answered.
+std::string Alternatives(const std::vector<std::string>& words);
+
+// An option whose value is one of a few words, each standing for a setting.
+template <class T>
+Option Choice(std::string name, std::string value_name, std::string help, std::vector<std::pair<std::string, T>> words,
+              T& setting) {
+  std::vector<std::string> spelled;
+  for (const auto& w : words) spelled.push_back(w.first);
+  return Option{std::move(name), std::move(value_name), std::move(help),
+                [words = std::move(words), &setting](const std::string& value) {
+                  for (const auto& [word, meant] : words) {
+                    if (word == value) {
+                      setting = meant;
+                      return true;
+                    }
+                  }
+                  return false;
+                },
+                Alternatives(spelled)};
+}
 
 struct Command {
   std::string program;   // "korvanda-replay"

@@ -84,20 +84,10 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
       "FILE...",
       kImportAbout,
       {DirOption(dir),
-       {"--date-order", "ORDER", "read all-number dates as mdy (the default), dmy or ymd",
-        [&o](const std::string& value) {
-          if (value == "mdy") {
-            o.order = DateOrder::MonthDayYear;
-          } else if (value == "dmy") {
-            o.order = DateOrder::DayMonthYear;
-          } else if (value == "ymd") {
-            o.order = DateOrder::YearMonthDay;
-          } else {
-            return false;
-          }
-          return true;
-        },
-        "mdy, dmy or ymd"},
+       cli::Choice(
+           "--date-order", "ORDER", "read all-number dates as mdy (the default), dmy or ymd",
+           {{"mdy", DateOrder::MonthDayYear}, {"dmy", DateOrder::DayMonthYear}, {"ymd", DateOrder::YearMonthDay}},
+           o.order),
        cli::Flag("--replace", "a day already there with other numbers takes the new ones", o.replace),
        cli::Flag("--sorted", "write the numbers ascending, not in the order given", o.sorted),
        cli::Flag("--skip-bad", "write the good rows even when some are refused", o.skip_bad),
@@ -130,24 +120,14 @@ int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   ExportOptions o;
   std::optional<std::string> dir;
-  const cli::Command command{"korvanda-export",
-                             "drawings | tally CODE",
-                             kExportAbout,
-                             {DirOption(dir),
-                              {"--format", "csv|json", "csv (the default) or json",
-                               [&o](const std::string& value) {
-                                 if (value == "csv") {
-                                   o.format = ExportFormat::Csv;
-                                 } else if (value == "json") {
-                                   o.format = ExportFormat::Json;
-                                 } else {
-                                   return false;
-                                 }
-                                 return true;
-                               },
-                               "csv or json"}},
-                             kExportAfter,
-                             nullptr};
+  const cli::Command command{
+      "korvanda-export",
+      "drawings | tally CODE",
+      kExportAbout,
+      {DirOption(dir), cli::Choice("--format", "csv|json", "csv (the default) or json",
+                                   {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, o.format)},
+      kExportAfter,
+      nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
   if (p.exit) return *p.exit;
   const auto usage_error = [&](const std::string& message) { return cli::UsageError(command, message, io.err); };

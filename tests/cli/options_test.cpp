@@ -5,6 +5,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace korvanda::testing {
@@ -105,6 +106,29 @@ TEST(Options, ArgvSkipsTheProgramName) {
   EXPECT_EQ(p.exit, std::nullopt);
   EXPECT_EQ(rig.taken, std::vector<std::string>{"dir=x"});
   EXPECT_EQ(p.operands, std::vector<std::string>{"a"});
+}
+
+TEST(Options, ChoiceTakesOneOfItsWords) {
+  enum class Order { Mdy, Dmy, Ymd };
+  for (const auto& [value, status, order] :
+       {std::tuple{"dmy", std::optional<int>(), Order::Dmy}, std::tuple{"ymd", std::optional<int>(), Order::Ymd},
+        std::tuple{"DMY", std::optional<int>(2), Order::Mdy}, std::tuple{"", std::optional<int>(2), Order::Mdy}}) {
+    SCOPED_TRACE(value);
+    Order o = Order::Mdy;
+    const cli::Command c{
+        "prog",
+        "",
+        "",
+        {cli::Choice("--order", "ORDER", "", {{"mdy", Order::Mdy}, {"dmy", Order::Dmy}, {"ymd", Order::Ymd}}, o)},
+        "",
+        nullptr};
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Parse(c, {std::string("--order=") + value}, out, err).exit, status);
+    EXPECT_EQ(o, order);
+    if (status) {
+      EXPECT_EQ(FirstLine(err.str()), std::string("prog: bad value for --order: ") + value + " (mdy, dmy or ymd)");
+    }
+  }
 }
 
 // Long usage lines break between options, under the first; long option
