@@ -202,7 +202,8 @@ TEST(ReadUsualDay, TakesTheUsualLayoutOnly) {
       // blanks for dashes, fewer numbers, a blank last, LF line ends.
       {head + "FIRST PRE-TEST: 4-1-3-27-9\r\nSECOND PRE-TEST: 04 01 03 27 29 \r\nTHIRD PRE-TEST: 5\r\nXXXXXXXXXXXXXXXX",
        head.size() + 81, "06/15/23 2 C | 1: 4 1 3 27 9 | 2: 4 1 3 27 29 | 3: 5"},
-      {"MONDAY, MAY 5, 1998\nDRAWING MACHINE 1\nBALL SET: I\nFIRST PRE-TEST: 04-01-03-27-29\nFIFTH PRE-TEST: 1 2\n\nXXXXXXXXXXXXXXXX",
+      {"MONDAY, MAY 5, 1998\nDRAWING MACHINE 1\nBALL SET: I\n"
+       "FIRST PRE-TEST: 04-01-03-27-29\nFIFTH PRE-TEST: 1 2\n\nXXXXXXXXXXXXXXXX",
        102, "05/05/98 1 I | 1: 4 1 3 27 29 | 5: 1 2 | empty 1"},
       // A CR last could be half of a CR LF: the day is not taken whole.
       {head.substr(0, head.size() - 1), 0, ""},
