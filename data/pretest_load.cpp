@@ -14,6 +14,7 @@
 #include "data/drawings.h"
 #include "data/load_pieces.h"
 #include "data/pretest_scan.h"
+#include "platform/folder_lock.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
@@ -100,6 +101,7 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
 }
 
 void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
+  const platform::FolderLock lock(files.dir(), files.lock_wait());
   platform::InputFile file(files, "PreDrova.TXT");
   platform::DerivedFile out(files, "BALL_SET.DTA");
   PretestLoad load = Reading(file.size(), ReadAtOf(file), step, {});
@@ -121,7 +123,10 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
   // What goes wrong before the reading begins still comes after meanwhile.
   std::optional<platform::InputFile> file;
   std::optional<platform::DerivedFile> out;  // none: BALL_SET.DTA holds this file's lines already
+  // PreDrova.TXT read and BALL_SET.DTA written with no import in between.
+  std::optional<platform::FolderLock> lock;
   try {
+    lock.emplace(files.dir(), files.lock_wait());
     file.emplace(files, "PreDrova.TXT");
     if (!DerivedIsCurrent(files, "BALL_SET.DTA", BallSetBuilder::kLinesVersion, file->stamp())) {
       out.emplace(files, "BALL_SET.DTA");
