@@ -49,13 +49,9 @@ bool IsOwnTemporary(std::string_view file) {
   return false;
 }
 
-std::string ProgramName() {
-#if defined(__GLIBC__)
-  return program_invocation_short_name;
-#else
-  return "korvanda";
+#if !defined(__EMSCRIPTEN__)
+std::string ProgramName() { return program_invocation_short_name; }
 #endif
-}
 
 }  // namespace
 
