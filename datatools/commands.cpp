@@ -1,10 +1,10 @@
 #include "datatools/commands.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <optional>
 
+#include "cli/options.h"
 #include "datatools/against.h"
 #include "datatools/checker.h"
 #include "datatools/data_folder.h"
@@ -12,22 +12,11 @@
 #include "datatools/importer.h"
 #include "platform/failure.h"
 
-#ifndef KORVANDA_VERSION
-#define KORVANDA_VERSION "unknown"
-#endif
-
 namespace korvanda::datatools {
 
 namespace {
 
-constexpr const char* kImportUsage =
-    "usage: korvanda-import [--dir DIR] [--date-order mdy|dmy|ymd] [--drawing WORD] [--replace] [--sorted] "
-    "[--skip-bad] [--dry-run] [--pretest] FILE...";
-constexpr const char* kCheckUsage =
-    "usage: korvanda-check [--dir DIR] [--against FILE [--date-order mdy|dmy|ymd] [--drawing WORD]]";
-constexpr const char* kExportUsage = "usage: korvanda-export [--dir DIR] [--format csv|json] drawings | tally CODE";
-
-constexpr const char* kImportHelp = R"(Adds drawings from results tables to Drova.TXT in the data folder.
+constexpr const char* kImportAbout = R"(Adds drawings from results tables to Drova.TXT in the data folder.
 
 FILE is a table of drawings ("-" reads standard input): comma-, semicolon-,
 tab- or blank-separated, with or without a header row, fields in double
@@ -42,133 +31,79 @@ take one order per file, from its rows: a row that fits only one order
 decides it, dotted dates are day first, else month first. Each row needs a
 real date, not in the future, and five different whole numbers from 1 to
 39; a refused row is shown as FILE:LINE: reason. When any row is refused
-nothing is written.
+nothing is written.)";
 
-  --dir DIR          the data folder (default: the program's data folder)
-  --date-order ORDER read all-number dates as mdy, dmy or ymd, whatever the rows say
-  --drawing WORD     of several drawings a day, the one whose heading holds WORD
-  --replace          a day already in the file with other numbers takes the new ones
-  --sorted           write the numbers ascending, not in the order given
-  --skip-bad         write the good rows even when some are refused
-  --dry-run          write nothing; show the change as a unified diff
-  --pretest          import drawing days in PreDrova.TXT's form into PreDrova.TXT
-  --help, --version
+constexpr const char* kImportAfter = R"(The old file is kept as Drova.BAK (PreDrova.BAK). Exit status: 0 the file is
+current, 1 rows were refused, 2 a usage or file error.)";
 
-The old file is kept as Drova.BAK (PreDrova.BAK). Exit status: 0 the file is
-current, 1 rows were refused, 2 a usage or file error.
-)";
-
-constexpr const char* kCheckHelp = R"(Reports every line of Drova.TXT and PreDrova.TXT that the program will skip
+constexpr const char* kCheckAbout =
+    R"(Reports every line of Drova.TXT and PreDrova.TXT that the program will skip
 or read otherwise than it looks, and each run of drawing days Drova.TXT
 lacks (learned from the weekdays the game drew on around it; holidays left
-out), as FILE:LINE: message, then a summary line.
+out), as FILE:LINE: message, then a summary line. With --against FILE it
+compares Drova.TXT with a results table read as korvanda-import reads it
+instead: the table's days missing from Drova.TXT, Drova.TXT's days missing
+from the table within its dates, and days with other numbers.)";
 
-  --dir DIR          the data folder (default: the program's data folder)
-  --against FILE     compare Drova.TXT with a results table read as
-                     korvanda-import reads it: the table's days missing from
-                     Drova.TXT, Drova.TXT's days missing from the table
-                     within its dates, and days with other numbers
-  --date-order ORDER, --drawing WORD
-                     read FILE as korvanda-import does with them
-  --help, --version
+constexpr const char* kCheckAfter =
+    "Exit status: 0 clean (they agree), 1 something found, 2 a file could not be read.";
 
-Exit status: 0 clean (they agree), 1 something found, 2 a file could not be
-read.
-)";
-
-constexpr const char* kExportHelp = R"(Writes the drawings of Drova.TXT, or the 39 counts of a subset code, to
+constexpr const char* kExportAbout = R"(Writes the drawings of Drova.TXT, or the 39 counts of a subset code, to
 standard output.
 
   drawings      each drawing as the program reads it: the date (YYYY-MM-DD)
                 and the five numbers in the file's order, newest first
   tally CODE    how often each number 1-39 came up in the subset of the
-                charts' menu code CODE (1 to 124)
-  --dir DIR     the data folder (default: the program's data folder)
-  --format F    csv (the default) or json
-  --help, --version
+                charts' menu code CODE (1 to 124))";
 
-Exit status: 0 done, 1 lines were left out, 2 a usage or file error.
-)";
+constexpr const char* kExportAfter = "Exit status: 0 done, 1 lines were left out, 2 a usage or file error.";
 
-struct Parsed {
-  std::optional<std::string> dir;
-  std::vector<std::string> operands;
-  bool done = false;  // --help or --version answered
-  int status = 0;
-};
-
-// Takes the options every tool has, and those of `flags` (no value) and
-// `valued` (a value), calling set for each; returns false on a usage error.
-template <class Set>
-bool Parse(const std::vector<std::string>& args, const std::string& program, const char* usage, const char* help,
-           const std::vector<std::string>& flags, const std::vector<std::string>& valued, Set set, Parsed& p,
-           ToolIo& io) {
-  const auto usage_error = [&](const std::string& message) {
-    io.err << program << ": " << message << "\n" << usage << "\n";
-    p.status = kExitUsage;
-    return false;
-  };
-  bool options = true;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    if (!options || a == "-" || a.empty() || a[0] != '-') {
-      p.operands.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options = false;
-      continue;
-    }
-    if (a == "--help" || a == "-h") {
-      io.out << usage << "\n\n" << help;
-      p.done = true;
-      return true;
-    }
-    if (a == "--version") {
-      io.out << VersionText(program) << "\n";
-      p.done = true;
-      return true;
-    }
-    std::optional<std::string> value;
-    if (const std::size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
-      value = a.substr(eq + 1);
-      a = a.substr(0, eq);
-    }
-    const bool takes = a == "--dir" || std::find(valued.begin(), valued.end(), a) != valued.end();
-    if (takes) {
-      if (!value) {
-        if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-        value = args[++i];
-      }
-      if (a == "--dir") {
-        p.dir = *value;
-      } else if (!set(a, *value)) {
-        return usage_error("bad value for " + a + ": " + *value);
-      }
-      continue;
-    }
-    if (!value && std::find(flags.begin(), flags.end(), a) != flags.end()) {
-      set(a, "");
-      continue;
-    }
-    return usage_error("unknown option " + args[i]);
-  }
-  return true;
+// The option every tool has: the data folder.
+cli::Option DirOption(std::optional<std::string>& dir) {
+  return cli::Option{"--dir", "DIR", "the data folder (default: the program's data folder)",
+                     [&dir](const std::string& value) {
+                       dir = value;
+                       return true;
+                     },
+                     ""};
 }
 
-std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io, Prepare prepare) {
+// The options that say how a results table is read, for the import and
+// for --against.
+cli::Option OrderOption(std::optional<DateOrder>& order) {
+  return cli::Choice<std::optional<DateOrder>>(
+      "--date-order", "ORDER", "read all-number dates as mdy, dmy or ymd, whatever the rows say",
+      {{"mdy", DateOrder::MonthDayYear}, {"dmy", DateOrder::DayMonthYear}, {"ymd", DateOrder::YearMonthDay}}, order);
+}
+
+cli::Option DrawingOption(std::string& word) {
+  return cli::Option{"--drawing", "WORD", "of several drawings a day, the one whose heading holds WORD",
+                     [&word](const std::string& value) {
+                       word = value;
+                       return !value.empty();
+                     },
+                     "a word of a drawing's heading"};
+}
+
+std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir, const std::string& program,
+                                           ToolIo& io, Prepare prepare) {
+  platform::LockWait wait = io.lock_wait;
+  if (!wait.notice)
+    wait.notice = [&io, program](const std::string& line) { io.err << program << ": " << line << "\n"; };
   try {
-    const ToolFolder folder = DataFolder(p.dir, prepare);
+    const ToolFolder folder = DataFolder(dir, prepare, wait);
     // Away from the current directory, say where the files are.
     std::error_code ec;
-    if (!p.dir && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
+    if (!dir && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
       io.err << program << ": the data folder is " << folder.dir.string() << "\n";
     }
     if (folder.filled) {
       io.err << program << ": " << folder.dir.string() << " held no Drova.TXT: the shipped files it lacked"
-             << (p.dir && prepare == Prepare::BesideDrova ? ", but the history," : "") << " were copied in first\n";
+             << (dir && prepare == Prepare::BesideDrova ? ", but the history," : "") << " were copied in first\n";
     }
-    return platform::FileSystem(folder.dir);
+    platform::FileSystem files(folder.dir);
+    files.set_lock_wait(wait);
+    return files;
   } catch (const platform::Failure& f) {
     io.err << program << ": " << f.what() << "\n";
   } catch (const std::exception& e) {
@@ -177,115 +112,73 @@ std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& p
   return std::nullopt;
 }
 
-bool TakeOrder(const std::string& value, std::optional<DateOrder>& order) {
-  if (value == "mdy") {
-    order = DateOrder::MonthDayYear;
-  } else if (value == "dmy") {
-    order = DateOrder::DayMonthYear;
-  } else if (value == "ymd") {
-    order = DateOrder::YearMonthDay;
-  } else {
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
-std::string VersionText(const std::string& program) { return program + " " KORVANDA_VERSION; }
-
 int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
-  const std::string program = "korvanda-import";
   ImportOptions o;
-  Parsed p;
-  const auto set = [&o](const std::string& name, const std::string& value) {
-    if (name == "--date-order" && !TakeOrder(value, o.order)) return false;
-    if (name == "--drawing") {
-      if (value.empty()) return false;
-      o.drawing = value;
-    }
-    if (name == "--replace") o.replace = true;
-    if (name == "--sorted") o.sorted = true;
-    if (name == "--skip-bad") o.skip_bad = true;
-    if (name == "--dry-run") o.dry_run = true;
-    if (name == "--pretest") o.pretest = true;
-    return true;
-  };
-  if (!Parse(args, program, kImportUsage, kImportHelp,
-             {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"}, {"--date-order", "--drawing"}, set, p,
-             io)) {
-    return p.status;
-  }
-  if (p.done) return kExitClean;
-  if (p.operands.empty()) {
-    io.err << program << ": no FILE given\n" << kImportUsage << "\n";
-    return kExitUsage;
-  }
+  std::optional<std::string> dir;
+  const cli::Command command{
+      "korvanda-import",
+      "FILE...",
+      kImportAbout,
+      {DirOption(dir),
+       OrderOption(o.order), DrawingOption(o.drawing),
+       cli::Flag("--replace", "a day already there with other numbers takes the new ones", o.replace),
+       cli::Flag("--sorted", "write the numbers ascending, not in the order given", o.sorted),
+       cli::Flag("--skip-bad", "write the good rows even when some are refused", o.skip_bad),
+       cli::Flag("--dry-run", "write nothing; show the change as a unified diff", o.dry_run),
+       cli::Flag("--pretest", "import drawing days (PreDrova.TXT's form) into PreDrova.TXT", o.pretest)},
+      kImportAfter,
+      nullptr};
+  const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
+  if (p.exit) return *p.exit;
+  if (p.operands.empty()) return cli::UsageError(command, "no FILE given", io.err);
   o.inputs = p.operands;
   // A first import, before the program ever ran, starts from the shipped
-  // files, as the program's first start would.
-  const auto files = Folder(p, program, io, o.dry_run ? Prepare::None : Prepare::BesideDrova);
+  // files, as the program's first start would; a new folder --dir names,
+  // from the other shipped files and the tables alone.
+  const auto files = Folder(dir, command.program, io, o.dry_run ? Prepare::None : Prepare::BesideDrova);
   if (!files) return kExitUsage;
   return RunImport(*files, o, io);
 }
 
 int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
-  const std::string program = "korvanda-check";
-  Parsed p;
+  std::optional<std::string> dir;
   AgainstOptions against;
-  bool compare = false;
-  const auto set = [&](const std::string& name, const std::string& value) {
-    if (name == "--against") {
-      if (value.empty()) return false;
-      against.table = value;
-      compare = true;
-    }
-    if (name == "--date-order" && !TakeOrder(value, against.order)) return false;
-    if (name == "--drawing") {
-      if (value.empty()) return false;
-      against.drawing = value;
-    }
-    return true;
-  };
-  if (!Parse(args, program, kCheckUsage, kCheckHelp, {}, {"--against", "--date-order", "--drawing"}, set, p, io)) {
-    return p.status;
+  const cli::Command command{"korvanda-check",
+                             "",
+                             kCheckAbout,
+                             {DirOption(dir),
+                              cli::Text("--against", "FILE", "compare Drova.TXT with the results table FILE",
+                                        against.table),
+                              OrderOption(against.order), DrawingOption(against.drawing)},
+                             kCheckAfter,
+                             nullptr};
+  const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
+  if (p.exit) return *p.exit;
+  if (!p.operands.empty()) return cli::UsageError(command, "unexpected " + p.operands.front(), io.err);
+  if (against.table.empty() && (against.order || !against.drawing.empty())) {
+    return cli::UsageError(command, "--date-order and --drawing read the table of --against FILE", io.err);
   }
-  if (p.done) return kExitClean;
-  if (!p.operands.empty()) {
-    io.err << program << ": unexpected " << p.operands.front() << "\n" << kCheckUsage << "\n";
-    return kExitUsage;
-  }
-  if (!compare && (against.order || !against.drawing.empty())) {
-    io.err << program << ": --date-order and --drawing read the table of --against FILE\n" << kCheckUsage << "\n";
-    return kExitUsage;
-  }
-  const auto files = Folder(p, program, io, Prepare::All);
+  const auto files = Folder(dir, command.program, io, Prepare::All);
   if (!files) return kExitUsage;
-  return compare ? RunAgainst(*files, against, io) : RunCheck(*files, io);
+  return against.table.empty() ? RunCheck(*files, io) : RunAgainst(*files, against, io);
 }
 
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
-  const std::string program = "korvanda-export";
   ExportOptions o;
-  Parsed p;
-  const auto set = [&o](const std::string& name, const std::string& value) {
-    if (name == "--format") {
-      if (value == "csv") {
-        o.format = ExportFormat::Csv;
-      } else if (value == "json") {
-        o.format = ExportFormat::Json;
-      } else {
-        return false;
-      }
-    }
-    return true;
-  };
-  if (!Parse(args, program, kExportUsage, kExportHelp, {}, {"--format"}, set, p, io)) return p.status;
-  if (p.done) return kExitClean;
-  const auto usage_error = [&](const std::string& message) {
-    io.err << program << ": " << message << "\n" << kExportUsage << "\n";
-    return kExitUsage;
-  };
+  std::optional<std::string> dir;
+  const cli::Command command{
+      "korvanda-export",
+      "drawings | tally CODE",
+      kExportAbout,
+      {DirOption(dir), cli::Choice("--format", "csv|json", "csv (the default) or json",
+                                   {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, o.format)},
+      kExportAfter,
+      nullptr};
+  const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
+  if (p.exit) return *p.exit;
+  const auto usage_error = [&](const std::string& message) { return cli::UsageError(command, message, io.err); };
   if (p.operands.empty()) return usage_error("say what to export: drawings or tally CODE");
   if (p.operands[0] == "drawings") {
     if (p.operands.size() != 1) return usage_error("unexpected " + p.operands[1]);
@@ -299,7 +192,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   } else {
     return usage_error("unknown " + p.operands[0] + ": drawings or tally CODE");
   }
-  const auto files = Folder(p, program, io, Prepare::All);
+  const auto files = Folder(dir, command.program, io, Prepare::All);
   if (!files) return kExitUsage;
   return RunExport(*files, o, io);
 }

@@ -16,7 +16,7 @@ bool HoldsDrova(const std::filesystem::path& dir) {
 
 }  // namespace
 
-ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare) {
+ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const platform::LockWait& wait) {
   if (dir) {
     std::error_code ec;
     // A folder named is never made: a mistyped name stays an error.
@@ -26,7 +26,7 @@ ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare) {
     }
     if (prepare == Prepare::None || HoldsDrova(*dir)) return {*dir, false};
     const std::string error =
-        platform::PrepareDataFolder(*dir, platform::ShippedFilesFolder(), prepare == Prepare::All);
+        platform::PrepareDataFolder(*dir, platform::ShippedFilesFolder(), wait, prepare == Prepare::All);
     if (!error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, error);
     return {*dir, true};
   }
@@ -34,7 +34,7 @@ ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare) {
   if (prepare != Prepare::None) {
     const platform::DataFolderChoice chosen = platform::ChooseDataFolder(places);
     const bool filled = chosen.error.empty() && !HoldsDrova(chosen.dir);
-    const platform::DataFolderChoice choice = platform::OpenDataFolder(places, platform::ShippedFilesFolder());
+    const platform::DataFolderChoice choice = platform::OpenDataFolder(places, platform::ShippedFilesFolder(), wait);
     if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
     return {choice.dir, filled};
   }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/folder_lock.h"
+
 namespace korvanda::datatools {
 
 struct ToolFolder {
@@ -26,6 +28,6 @@ enum class Prepare {
 // folder --dir names for an import gets no shipped history, the user's own
 // data folder does, as the program's first start would. Throws
 // platform::Failure when there is no such folder or it cannot be set up.
-ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare);
+ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const platform::LockWait& wait = {});
 
 }  // namespace korvanda::datatools

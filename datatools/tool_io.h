@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "datatools/dates.h"
+#include "platform/folder_lock.h"
 
 namespace korvanda::datatools {
 
@@ -29,6 +30,9 @@ struct ToolIo {
   // Where the choices are not command-line options (the web page), each
   // option's words in the messages and what to say instead, tried in order.
   std::vector<std::pair<std::string, std::string>> choice_words;
+  // How a writer waits for the data folder's lock; the line saying it
+  // waits goes to err.
+  platform::LockWait lock_wait;
 };
 
 // A message with the options named as io's choices.

@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "platform/folder_lock.h"
 #include "tests/datatools/tool_rig.h"
 
 namespace korvanda::testing {
@@ -67,6 +68,7 @@ TEST(Commands, ImportNeedsAFileAndAKnownDateOrder) {
 std::set<std::string> Names(const std::filesystem::path& dir) {
   std::set<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
+  out.erase(platform::kLockFileName);
   return out;
 }
 
