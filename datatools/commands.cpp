@@ -46,7 +46,7 @@ instead: the table's days missing from Drova.TXT, Drova.TXT's days missing
 from the table within its dates, and days with other numbers.)";
 
 constexpr const char* kCheckAfter =
-    "Exit status: 0 clean (they agree), 1 something found, 2 a file could not be read.";
+    "Exit status: 0 clean (or they agree), 1 something found, 2 a file could not\nbe read.";
 
 constexpr const char* kExportAbout = R"(Writes the drawings of Drova.TXT, or the 39 counts of a subset code, to
 standard output.

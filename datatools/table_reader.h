@@ -36,7 +36,7 @@ struct Refusal {
 struct TableOptions {
   std::optional<DateOrder> order;  // none: decided from the rows
   std::optional<Date> today;       // later dates are refused
-  std::string drawing;             // a word of the heading of one of several drawings a day
+  std::string drawing = {};        // a word of the heading of one of several drawings a day
 };
 
 // Lines set aside that are no drawings: "lines 1-4: a title and column
