@@ -14,7 +14,7 @@
 #include "data/drawings.h"
 #include "data/load_pieces.h"
 #include "data/pretest_scan.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 

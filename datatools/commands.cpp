@@ -9,7 +9,7 @@
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 #ifndef KORVANDA_VERSION
 #define KORVANDA_VERSION "unknown"
@@ -142,7 +142,7 @@ bool Parse(const std::vector<std::string>& args, const std::string& program, con
 std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io,
                                            bool prepare = false) {
   try {
-    const std::filesystem::path folder = DataFolder(p.dir, prepare);
+    const std::filesystem::path folder = DataFolder(p.dir, prepare, io);
     // Away from the current directory, say where the files are.
     std::error_code ec;
     if (!p.dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {

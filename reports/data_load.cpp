@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reports/data_load.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::reports {
 
@@ -82,7 +82,7 @@ void RunDataLoad(platform::Pc& pc, data::DrawingData& data) {
   ProgressBar bar(pc.display);
   // The notice is drawn while the reading begins.
   data::BuildBallSetFileAndCounts(
-      pc.files, data.counts, [&bar] { bar.Step(); }, {},
+      pc.files, data.counts, [&bar] { bar.Step(); }, {.cores = pc.cores},
       [&] {
         ShowLoadNotice(pc);
         bar.DrawFrame();

@@ -10,7 +10,7 @@
 
 #include "data/drawings.h"
 #include "data/tally.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "ui/screen.h"
 
 namespace korvanda::reports {

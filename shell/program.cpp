@@ -6,7 +6,7 @@
 #include "data/drawings.h"
 #include "data/tally.h"
 #include "graphics/quick_pick.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "reports/data_load.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"
@@ -92,7 +92,7 @@ void Program::StartUp() {
   }
   graphics::Graphics gfx(pc_, graphics_state_);
   graphics::QuickPickScreen(gfx, screen_buffers_);
-  data::ConvertWinningFile(pc_.files, &drawing_.winums_index);
+  data::ConvertWinningFile(pc_.files, &drawing_.winums_index, {.cores = pc_.cores});
 }
 
 void Program::MainLoop() {

@@ -9,7 +9,7 @@
 
 #include "data/drawings.h"
 #include "graphics/graphics.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "reports/reports.h"
 #include "ui/menus.h"
 #include "ui/screen.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "data/drawings.h"
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"

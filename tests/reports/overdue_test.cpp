@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "ui/screen.h"
 #include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"

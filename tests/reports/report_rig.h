@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "reports/reports.h"
 #include "tests/support/harness.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/replay.h"
+#include "machine/replay.h"
 #include "tests/shell/program_support.h"
 #include "tests/support/golden.h"
 
