@@ -24,9 +24,9 @@ inline int RunTool(int argc, char** argv, int (*command)(const std::vector<std::
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   };
   io.today = datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  io.data_folder = [](bool prepare) {
+  io.data_folder = [](bool prepare, const platform::LockWait& wait) {
     const platform::DataFolderChoice c =
-        prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder())
+        prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder(), wait)
                 : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
     return datatools::FolderFound{c.dir, c.error};
   };

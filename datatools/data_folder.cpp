@@ -6,7 +6,8 @@
 
 namespace korvanda::datatools {
 
-std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare, const ToolIo& io) {
+std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare, const ToolIo& io,
+                                 const platform::LockWait& wait) {
   if (dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*dir, ec)) {
@@ -15,7 +16,8 @@ std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool pre
     }
     return *dir;
   }
-  const FolderFound found = io.data_folder ? io.data_folder(prepare) : FolderFound{{}, "no data folder: give --dir"};
+  const FolderFound found =
+      io.data_folder ? io.data_folder(prepare, wait) : FolderFound{{}, "no data folder: give --dir"};
   if (!found.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, found.error);
   return found.dir;
 }

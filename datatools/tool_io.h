@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "datatools/dates.h"
+#include "machine/folder_lock.h"
 
 namespace korvanda::datatools {
 
@@ -29,13 +30,16 @@ struct ToolIo {
   std::optional<Date> today;
   // The program's own data folder, for a run that names none; prepare makes
   // it and fills it with the shipped files first, as the program's start
-  // does. Empty: there is none.
-  std::function<FolderFound(bool prepare)> data_folder;
+  // does, waiting for its lock as wait says. Empty: there is none.
+  std::function<FolderFound(bool prepare, const platform::LockWait& wait)> data_folder;
   // Replaces a data file whole; empty: the file layer's atomic write.
   std::function<void(std::string_view name, std::string_view bytes)> write;
   // Runs between reading the data file and writing it (tests use it to
   // change the file meanwhile).
   std::function<void()> before_write;
+  // How a writer waits for the data folder's lock; the line saying it
+  // waits goes to err.
+  platform::LockWait lock_wait;
 };
 
 // Exit statuses shared by the tools.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/drawings.h"
+#include "data/drawing_store_testing.h"
 #include "machine/failure.h"
 #include "machine/textfile.h"
 #include "tests/data/reference.h"
