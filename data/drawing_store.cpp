@@ -35,13 +35,14 @@ void DrawingStore::Load(const LoadProgress& progress) {
   // The start-up's index serves this load alone: the load happens once a run.
   WinningIndexKept kept = std::move(index_);
   BuildBallSetFileAndCounts(*files_, *counts_, progress.step, options_->split, progress.begin, &kept);
+  every_winning_ = CountEveryWinning(WinningItemsOfFile(*files_));
 }
 
 const NumberTally& DrawingStore::CountSubset(int code, const LoadProgress& progress) {
   Load(progress);
   tally_.fill(0);
   if (code < 1 || code > kSubsetCodes) return tally_;
-  tally_ = Tally(*counts_, SubsetTable()[static_cast<std::size_t>(code)]);
+  tally_ = Tally(*counts_, every_winning_, SubsetTable()[static_cast<std::size_t>(code)]);
   return tally_;
 }
 

@@ -6,7 +6,8 @@
 //
 // ConvertAtStart: Drova.TXT -> WINUMS.DTA (and the date index)
 // ReloadWinning:  WINUMS.DTA -> the winning list, once on entry to a report
-// Load:           PreDrova.TXT -> BALL_SET.DTA and the count table, once a run
+// Load:           PreDrova.TXT -> BALL_SET.DTA and the count table, and
+//                 WINUMS.DTA -> every winning drawing's counts; once a run
 // CountSubset:    the count table (and every winning drawing) -> the tally
 #pragma once
 
@@ -56,7 +57,8 @@ class DrawingStore {
   const DrawingCountTable& counts() const { return *counts_; }
 
   // The tally of a subset code, loading first when the load has not begun;
-  // a code outside 1-124 gives an empty tally.
+  // a code outside 1-124 gives an empty tally. A row over every machine and
+  // the sets of every chart counts every winning drawing of the history.
   const NumberTally& CountSubset(int code, const LoadProgress& progress = {});
   const NumberTally& tally() const { return tally_; }
 
@@ -66,6 +68,7 @@ class DrawingStore {
   WinningData winning_;
   WinningIndexKept index_;
   std::unique_ptr<DrawingCountTable> counts_;
+  WinningCounts every_winning_;
   NumberTally tally_{};
   bool loaded_ = false;
 };
