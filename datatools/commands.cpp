@@ -10,7 +10,7 @@
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::datatools {
 
@@ -91,7 +91,7 @@ std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir
   if (!wait.notice)
     wait.notice = [&io, program](const std::string& line) { io.err << program << ": " << line << "\n"; };
   try {
-    const ToolFolder folder = DataFolder(dir, prepare, wait);
+    const ToolFolder folder = DataFolder(dir, prepare, io, wait);
     // Away from the current directory, say where the files are.
     std::error_code ec;
     if (!dir && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
@@ -121,8 +121,7 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
       "korvanda-import",
       "FILE...",
       kImportAbout,
-      {DirOption(dir),
-       OrderOption(o.order), DrawingOption(o.drawing),
+      {DirOption(dir), OrderOption(o.order), DrawingOption(o.drawing),
        cli::Flag("--replace", "a day already there with other numbers takes the new ones", o.replace),
        cli::Flag("--sorted", "write the numbers ascending, not in the order given", o.sorted),
        cli::Flag("--skip-bad", "write the good rows even when some are refused", o.skip_bad),
@@ -145,15 +144,14 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
 int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
   std::optional<std::string> dir;
   AgainstOptions against;
-  const cli::Command command{"korvanda-check",
-                             "",
-                             kCheckAbout,
-                             {DirOption(dir),
-                              cli::Text("--against", "FILE", "compare Drova.TXT with the results table FILE",
-                                        against.table),
-                              OrderOption(against.order), DrawingOption(against.drawing)},
-                             kCheckAfter,
-                             nullptr};
+  const cli::Command command{
+      "korvanda-check",
+      "",
+      kCheckAbout,
+      {DirOption(dir), cli::Text("--against", "FILE", "compare Drova.TXT with the results table FILE", against.table),
+       OrderOption(against.order), DrawingOption(against.drawing)},
+      kCheckAfter,
+      nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
   if (p.exit) return *p.exit;
   if (!p.operands.empty()) return cli::UsageError(command, "unexpected " + p.operands.front(), io.err);

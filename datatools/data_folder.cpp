@@ -2,8 +2,7 @@
 
 #include <system_error>
 
-#include "platform/data_folder.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::datatools {
 
@@ -14,33 +13,32 @@ bool HoldsDrova(const std::filesystem::path& dir) {
   return std::filesystem::exists(dir / "Drova.TXT", ec);
 }
 
+[[noreturn]] void NoFolder(const std::string& why) { throw platform::Failure(platform::ErrorClass::BadFileName, why); }
+
 }  // namespace
 
-ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const platform::LockWait& wait) {
+ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const ToolIo& io,
+                      const platform::LockWait& wait) {
   if (dir) {
     std::error_code ec;
     // A folder named is never made: a mistyped name stays an error.
     if (!std::filesystem::is_directory(*dir, ec)) {
-      throw platform::Failure(platform::ErrorClass::BadFileName,
-                              *dir + (std::filesystem::exists(*dir, ec) ? ": not a folder" : ": no such folder"));
+      NoFolder(*dir + (std::filesystem::exists(*dir, ec) ? ": not a folder" : ": no such folder"));
     }
-    if (prepare == Prepare::None || HoldsDrova(*dir)) return {*dir, false};
-    const std::string error =
-        platform::PrepareDataFolder(*dir, platform::ShippedFilesFolder(), wait, prepare == Prepare::All);
-    if (!error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, error);
+    if (prepare == Prepare::None || !io.set_up || HoldsDrova(*dir)) return {*dir, false};
+    const std::string error = io.set_up(*dir, prepare == Prepare::All, wait);
+    if (!error.empty()) NoFolder(error);
     return {*dir, true};
   }
-  const platform::DataFolderPlaces places = platform::DataFolderPlacesOfProcess();
+  if (!io.data_folder) NoFolder("no data folder: give --dir");
+  bool filled = false;
   if (prepare != Prepare::None) {
-    const platform::DataFolderChoice chosen = platform::ChooseDataFolder(places);
-    const bool filled = chosen.error.empty() && !HoldsDrova(chosen.dir);
-    const platform::DataFolderChoice choice = platform::OpenDataFolder(places, platform::ShippedFilesFolder(), wait);
-    if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
-    return {choice.dir, filled};
+    const FolderFound before = io.data_folder(false, wait);
+    filled = before.error.empty() && !HoldsDrova(before.dir);
   }
-  const platform::DataFolderChoice choice = platform::ChooseDataFolder(places);
-  if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
-  return {choice.dir, false};
+  const FolderFound found = io.data_folder(prepare != Prepare::None, wait);
+  if (!found.error.empty()) NoFolder(found.error);
+  return {found.dir, filled && HoldsDrova(found.dir)};
 }
 
 }  // namespace korvanda::datatools

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/folder_lock.h"
+#include "datatools/tool_io.h"
+#include "machine/folder_lock.h"
 
 namespace korvanda::datatools {
 
@@ -22,12 +23,14 @@ enum class Prepare {
 
 // The folder the program would use: the one --dir names, else the program's
 // own data folder (the current directory when it holds Drova.TXT, else the
-// user's). Unless prepare is None, a folder without Drova.TXT is set up as
-// the program's start does, --dir's too (which must exist): the shipped
-// files it lacks copied in, so the program starts there afterwards; a new
-// folder --dir names for an import gets no shipped history, the user's own
-// data folder does, as the program's first start would. Throws
-// platform::Failure when there is no such folder or it cannot be set up.
-ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const platform::LockWait& wait = {});
+// user's, as io finds it). Unless prepare is None, a folder without
+// Drova.TXT is set up as the program's start does, --dir's too (which must
+// exist): the shipped files it lacks copied in, so the program starts there
+// afterwards; a new folder --dir names for an import gets no shipped
+// history, the user's own data folder does, as the program's first start
+// would. Throws platform::Failure when there is no such folder or it cannot
+// be set up.
+ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const ToolIo& io,
+                      const platform::LockWait& wait = {});
 
 }  // namespace korvanda::datatools

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "platform/folder_lock.h"
+#include "machine/folder_lock.h"
 #include "tests/datatools/tool_rig.h"
 
 namespace korvanda::testing {
