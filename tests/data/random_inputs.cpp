@@ -8,6 +8,7 @@
 
 #include "data/drawings.h"
 #include "data/drawing_store_testing.h"
+#include "data/file_rules.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
@@ -322,6 +323,34 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
                 ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
                            [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]) {
               return "counts differ for " + Escaped(text) + " with " + Escaped(winums);
+            }
+          }
+  // The tools' reading through the file rules: its pre-tests, counted
+  // plainly, are the reference's too.
+  std::string capitals(text);
+  data::ToCapitals(capitals);
+  auto plain = std::make_unique<data::DrawingCountTable>();
+  int machine = 1, set = 7;
+  bool dated = false;
+  data::rules::PretestEvents events(capitals);
+  for (data::rules::PretestEvent e; events.Next(e);) {
+    using Kind = data::rules::PretestEvent::Kind;
+    if (e.kind == Kind::Date) dated = true;
+    if (e.kind == Kind::Machine && e.machine != 0) machine = e.machine;
+    if (e.kind == Kind::BallSet && e.set != 0) set = e.set;
+    if (e.kind == Kind::Pretest && dated && e.pretest != 0)
+      data::CountNumbers(data::NormaliseNumbers(data::rules::PretestNumbersText(e.item)), machine, set, e.pretest,
+                         *plain);
+  }
+  for (int m = 1; m <= 3; ++m)
+    for (int s = 1; s <= 9; ++s)
+      for (int k = 1; k <= 5; ++k)
+        for (int p = 1; p <= 5; ++p)
+          for (int n = 1; n <= 39; ++n) {
+            if (plain->Count(m, s, k, p, n) !=
+                ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
+                           [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]) {
+              return "the file rules' pre-tests differ for " + Escaped(text);
             }
           }
   return {};
