@@ -25,8 +25,6 @@ int PretestKindOf(std::string_view item) {
   return 0;
 }
 
-bool IsMachineItem(std::string_view item) { return item.starts_with(kMachineWord); }
-
 int MachineIn(std::string_view item) {
   int chosen = 0;
   for (char d = kFirstMachine; d <= kLastMachine; ++d) {

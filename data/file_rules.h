@@ -18,7 +18,6 @@
 #include <string>
 #include <string_view>
 
-#include "data/pretest_scan.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data::rules {
@@ -33,12 +32,24 @@ inline constexpr std::array<std::string_view, 13> kMonthNames = {
 inline constexpr std::string_view kMachineWord = "DRAWING MACHINE";
 inline constexpr std::string_view kSetWord = "SET:";
 inline constexpr std::string_view kPretestWord = "PRE-TEST";
-// A ball-set line as the tools write it: this and the letter.
+// A ball-set line as the tools write it: the head and the letter.
+inline constexpr std::string_view kBallSetName = "BALL SET";
 inline constexpr std::string_view kBallSetHead = "BALL SET: ";
 // The pre-test names by kind 1-5; an item's kind is told by the first
 // kPrefixSize characters of its name.
 inline constexpr std::array<std::string_view, 6> kPretestNames = {"", "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"};
 inline constexpr std::size_t kPrefixSize = 3;
+// Each pre-test line's head: its name, a blank, the pre-test word, a colon.
+inline constexpr std::array<std::string_view, 6> kPretestHeads = {
+    "", "FIRST PRE-TEST:", "SECOND PRE-TEST:", "THIRD PRE-TEST:", "FOURTH PRE-TEST:", "FIFTH PRE-TEST:"};
+static_assert([] {
+  for (std::size_t k = 1; k < kPretestHeads.size(); ++k) {
+    const std::string_view h = kPretestHeads[k], name = kPretestNames[k];
+    if (h.substr(0, name.size()) != name || h.substr(name.size() + 1, kPretestWord.size()) != kPretestWord)
+      return false;
+  }
+  return kBallSetHead.substr(0, kBallSetName.size()) == kBallSetName && kSetWord == kBallSetHead.substr(5, 4);
+}());
 // The machines and ball sets there are.
 inline constexpr char kFirstMachine = '1', kLastMachine = '3';
 inline constexpr char kFirstSet = 'A', kLastSet = 'I';
@@ -50,7 +61,7 @@ bool Holds(std::string_view item, std::string_view word);
 // 1-5 for an item that begins with a pre-test prefix, 0 for any other.
 int PretestKindOf(std::string_view item);
 // A machine item: the item begins with the machine word.
-bool IsMachineItem(std::string_view item);
+inline bool IsMachineItem(std::string_view item) { return item.starts_with(kMachineWord); }
 // The machine a machine item names: the last of 1, 2 and 3 whose first
 // place in it is at 10 or later; 0 none (the machine before it is kept).
 int MachineIn(std::string_view item);
