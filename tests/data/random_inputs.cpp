@@ -314,17 +314,21 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
     }
   }
   if (code != 0) return {};
-  for (int m = 1; m <= 3; ++m)
-    for (int s = 1; s <= 9; ++s)
-      for (int k = 0; k <= 5; ++k)
-        for (int p = 1; p <= 5; ++p)
-          for (int n = 1; n <= 39; ++n) {
-            if (counts->Count(m, s, k, p, n) !=
-                ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
-                           [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]) {
-              return "counts differ for " + Escaped(text) + " with " + Escaped(winums);
+  // Whether a table holds the reference's counts of kinds from `kind` on.
+  const auto agrees = [&ref](const data::DrawingCountTable& t, int kind) {
+    for (int m = 1; m <= 3; ++m)
+      for (int s = 1; s <= 9; ++s)
+        for (int k = kind; k <= 5; ++k)
+          for (int p = 1; p <= 5; ++p)
+            for (int n = 1; n <= 39; ++n) {
+              if (t.Count(m, s, k, p, n) !=
+                  ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
+                             [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)])
+                return false;
             }
-          }
+    return true;
+  };
+  if (!agrees(*counts, 0)) return "counts differ for " + Escaped(text) + " with " + Escaped(winums);
   // The tools' reading through the file rules: its pre-tests, counted
   // plainly, are the reference's too.
   std::string capitals(text);
@@ -342,17 +346,7 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
       data::CountNumbers(data::NormaliseNumbers(data::rules::PretestNumbersText(e.item)), machine, set, e.pretest,
                          *plain);
   }
-  for (int m = 1; m <= 3; ++m)
-    for (int s = 1; s <= 9; ++s)
-      for (int k = 1; k <= 5; ++k)
-        for (int p = 1; p <= 5; ++p)
-          for (int n = 1; n <= 39; ++n) {
-            if (plain->Count(m, s, k, p, n) !=
-                ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
-                           [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]) {
-              return "the file rules' pre-tests differ for " + Escaped(text);
-            }
-          }
+  if (!agrees(*plain, 1)) return "the file rules' pre-tests differ for " + Escaped(text);
   return {};
 }
 
