@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data::rules {
 

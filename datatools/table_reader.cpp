@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "data/file_rules.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::datatools {
 
