@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/file_rules.h"
 #include "machine/textfile.h"
 
 namespace korvanda::datatools {
@@ -690,7 +691,7 @@ TableReading ReadWith(std::string_view text, const TableOptions& options, const 
   int number = 0;
   while (lines.Next(line)) {
     ++number;
-    if (line.find("payoff history") != std::string_view::npos) break;
+    if (data::rules::Holds(line, data::rules::kPayoffMarker)) break;
     reader.Row(number, line, out);
   }
   reader.Finish(out);
