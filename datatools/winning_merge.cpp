@@ -19,17 +19,20 @@ constexpr std::string_view kNewHeading[] = {"VELOR DROVA - WINNING NUMBERS", "",
 struct OldDrawing {
   std::size_t line = 0;
   Date date;
-  std::vector<int> numbers;
+  std::vector<int> numbers;  // none when a piece is no number: then the day is never the same
+  std::string_view written;  // the numbers as the line has them
 };
 
 std::vector<int> NumbersOf(std::string_view text) {
   std::vector<int> out;
-  data::ForEachNumberPiece(text, data::SeparatedBy{"- ,"}, [&out](std::string_view piece) {
-    int v = 0;
-    for (char c : piece) v = data::IsDigit(c) ? v * 10 + (c - '0') : -1000;
-    out.push_back(v);
+  bool readable = true;
+  data::ForEachNumberPiece(text, data::SeparatedBy{"- ,"}, [&](std::string_view piece) {
+    const std::optional<int> v = data::NumberOf(piece);
+    readable = readable && v.has_value();
+    out.push_back(v.value_or(0));
     return true;
   });
+  if (!readable) out.clear();
   return out;
 }
 
@@ -61,7 +64,8 @@ const MergeSides<Incoming, OldDrawing> kWinningSides = {
     .date = [](const Incoming& in) { return in.drawing.date; },
     .line = [](const Incoming& in) { return in.drawing.line; },
     .same = [](const Incoming& a, const Incoming& b) { return SameNumbers(a.drawing.numbers, b.drawing.numbers); },
-    .same_as_old = [](const OldDrawing& o, const Incoming& in) { return SameNumbers(o.numbers, in.drawing.numbers); },
+    .same_as_old = [](const OldDrawing& o,
+                      const Incoming& in) { return !o.numbers.empty() && SameNumbers(o.numbers, in.drawing.numbers); },
     .old_line = [](const OldDrawing& o) { return o.line; },
     .twice =
         [](const Incoming& in, const Incoming& earlier) {
@@ -72,7 +76,8 @@ const MergeSides<Incoming, OldDrawing> kWinningSides = {
     .differs =
         [](const OldDrawing& o, const Incoming& in) {
           return ShortDate(in.drawing.date) + " is in Drova.TXT at line " + std::to_string(o.line + 1) + " as " +
-                 Dashed(o.numbers) + ", here as " + Dashed(in.drawing.numbers) + " (--replace takes this one)";
+                 (o.numbers.empty() ? std::string(data::TrimRight(o.written)) : Dashed(o.numbers)) + ", here as " +
+                 Dashed(in.drawing.numbers) + " (--replace takes this one)";
         },
 };
 
@@ -92,7 +97,11 @@ MergeResult MergeWinning(std::string_view old_bytes, bool exists, const std::vec
     }
     std::string_view item = t;
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    if (const auto date = ReadShortDate(item)) drawings.push_back({i, *date, NumbersOf(item.substr(8))});
+    if (const auto date = ReadShortDate(item)) {
+      std::string_view written = item.substr(8);
+      while (!written.empty() && written.front() == ' ') written.remove_prefix(1);
+      drawings.push_back({i, *date, NumbersOf(written), written});
+    }
   }
   std::map<Date, const OldDrawing*> by_date;
   for (const OldDrawing& d : drawings) by_date.emplace(d.date, &d);
