@@ -29,12 +29,15 @@ inline constexpr std::string_view kPayoffMarker = "payoff history";
 inline constexpr std::array<std::string_view, 13> kMonthNames = {
     "",     "JANUARY", "FEBRUARY",  "MARCH",   "APRIL",    "MAY",     "JUNE",
     "JULY", "AUGUST",  "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};  // by month 1-12
-inline constexpr std::string_view kMachineWord = "DRAWING MACHINE";
+// The heads of a machine line and a ball-set line as the tools write them:
+// the machine digit or the set letter follows.
+inline constexpr char kMachineHeadText[] = "DRAWING MACHINE ";
+inline constexpr char kBallSetHeadText[] = "BALL SET: ";
+inline constexpr std::string_view kMachineWord{kMachineHeadText, sizeof kMachineHeadText - 2};
 inline constexpr std::string_view kSetWord = "SET:";
 inline constexpr std::string_view kPretestWord = "PRE-TEST";
-// A ball-set line as the tools write it: the head and the letter.
-inline constexpr std::string_view kBallSetName = "BALL SET";
-inline constexpr std::string_view kBallSetHead = "BALL SET: ";
+inline constexpr std::string_view kBallSetHead = kBallSetHeadText;
+inline constexpr std::string_view kBallSetName = kBallSetHead.substr(0, kBallSetHead.size() - 2);
 // The pre-test names by kind 1-5; an item's kind is told by the first
 // kPrefixSize characters of its name.
 inline constexpr std::array<std::string_view, 6> kPretestNames = {"", "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"};
@@ -48,7 +51,7 @@ static_assert([] {
     if (h.substr(0, name.size()) != name || h.substr(name.size() + 1, kPretestWord.size()) != kPretestWord)
       return false;
   }
-  return kBallSetHead.substr(0, kBallSetName.size()) == kBallSetName && kSetWord == kBallSetHead.substr(5, 4);
+  return kSetWord == kBallSetHead.substr(5, 4);
 }());
 // The machines and ball sets there are.
 inline constexpr char kFirstMachine = '1', kLastMachine = '3';
