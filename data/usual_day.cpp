@@ -122,17 +122,21 @@ constexpr std::array<Pattern16, 2> kSetAfterMachine = [] {
   return p;
 }();
 
-// The pre-test line of this kind (1-5) in the usual layout at p, as the
-// day's next line: taken, and p moved past it; false for any other text.
-// Written out for each kind, so its head and patterns are constants.
-template <std::size_t Kind>
+// The pre-test line of this kind (1-5) in the usual layout at p (or, not
+// dashes, with blanks for its dashes), as the day's next line: taken, and p
+// moved past it; false for any other text. Written out for each kind, so
+// its head and patterns are constants.
+template <std::size_t Kind, bool Dashes = true>
 [[gnu::always_inline]] inline bool UsualLine(const char*& p, const char* end, UsualDay& day) {
-  const std::size_t n = plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1]);
+  const std::size_t n =
+      plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1],
+                              Dashes ? plain_line::kNumbersPattern : plain_line::kBlankNumbersPattern);
   if (n == 0) return false;
   day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
   day.chars[Kind - 1] = p + plain_line::kHeads[Kind].size;
   day.sizes[Kind - 1] = 15;
-  day.usual |= 1u << (Kind - 1);
+  // Blanks for dashes: not the usual line's way of writing its numbers.
+  (Dashes ? day.usual : day.wide) |= static_cast<std::uint8_t>(1u << (Kind - 1));
   day.lines = static_cast<std::uint8_t>(Kind);
   p += n;
   return true;
@@ -162,25 +166,9 @@ template <std::size_t Kind>
   return true;
 }
 
-// The same with blanks for the dashes: two patterns still, but not the
-// usual line's way of writing its numbers.
-template <std::size_t Kind>
-[[gnu::always_inline]] inline bool BlankLine(const char*& p, const char* end, UsualDay& day) {
-  const std::size_t n = plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1],
-                                                plain_line::kBlankNumbersPattern);
-  if (n == 0) return false;
-  day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
-  day.chars[Kind - 1] = p + plain_line::kHeads[Kind].size;
-  day.sizes[Kind - 1] = 15;
-  day.wide |= 1u << (Kind - 1);
-  day.lines = static_cast<std::uint8_t>(Kind);
-  p += n;
-  return true;
-}
-
 template <std::size_t Kind>
 [[gnu::always_inline]] inline bool AnyLine(const char*& p, const char* end, UsualDay& day) {
-  return UsualLine<Kind>(p, end, day) || BlankLine<Kind>(p, end, day) || OtherLine<Kind>(p, end, day);
+  return UsualLine<Kind>(p, end, day) || UsualLine<Kind, false>(p, end, day) || OtherLine<Kind>(p, end, day);
 }
 
 }  // namespace
