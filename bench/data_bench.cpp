@@ -2,7 +2,9 @@
 // the list load, the one-time load and a tally.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 #include "data/drawing_store.h"
 #include "data/drawing_store_testing.h"
@@ -40,6 +42,35 @@ void BM_ConvertWinningFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ConvertWinningFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The usual start's conversion (WINUMS.DTA already current, the date index
+// fed for the load) of a Drova.TXT of 32, 64 and 128 times the shipped
+// drawings (range 0: 8, 16 and 32 MB), by the caller alone (range 1: 0)
+// and with one or two threads beside it: whether sharing it out pays.
+void BM_ConvertLongWinningFile(benchmark::State& state) {
+  testing::Harness h;
+  CopyShippedFiles(h.dir);
+  const std::string drova = h.dir.Read("Drova.TXT");
+  std::string drawings, rest;
+  for (std::size_t at = 0; at < drova.size();) {
+    const std::size_t end = std::min(drova.find('\n', at), drova.size() - 1) + 1;
+    const std::string_view line(drova.data() + at, end - at);
+    (line.size() > 2 && line[2] == '/' ? drawings : rest) += line;
+    at = end;
+  }
+  std::string longer;
+  for (int i = 0; i < state.range(0); ++i) longer += drawings;
+  h.dir.Write("Drova.TXT", longer + rest);
+  const data::LoadSplit split{.workers = static_cast<int>(state.range(1)), .cores = platform::UsableCores()};
+  data::WinningIndexKept kept;
+  data::ConvertWinningFile(h.pc.files, &kept, split);
+  for (auto _ : state) {
+    data::ConvertWinningFile(h.pc.files, &kept, split);
+    benchmark::DoNotOptimize(kept);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));
+}
+BENCHMARK(BM_ConvertLongWinningFile)->ArgsProduct({{32, 64, 128}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 
 void BM_ConvertWinningText(benchmark::State& state) {
   testing::Harness h;

@@ -1,20 +1,19 @@
 #include "data/load_pieces.h"
 
 #include <algorithm>
-#include <condition_variable>
+#include <atomic>
 #include <cstring>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "data/ball_set_builder.h"
 #include "data/pretest_counter.h"
 #include "data/pretest_scan.h"
 #include "data/line_pieces.h"
+#include "data/ordered_pool.h"
 #include "data/usual_day.h"
 #include "machine/textfile.h"
 
@@ -276,113 +275,39 @@ class InOrder {
   long steps_ = 0;
 };
 
-// The workers and the ring of slots the pieces wait in.
+// The workers: the pieces read ahead of the merge in the one ordered pool,
+// each from a guess.
 class Pieces {
  public:
   Pieces(const PretestLoad& load, std::size_t piece_bytes, std::size_t count, int workers)
       : load_(load),
         piece_bytes_(piece_bytes),
-        count_(count),
-        // Two for each worker and two for the caller, so a worker rarely
-        // waits for the caller to merge while the caller reads a piece
-        // ahead. Alone, the caller reads one piece at a time: one slot,
-        // whose pages it takes once (the first touch of a page is slow).
-        slots_(workers > 0 ? 2 * static_cast<std::size_t>(workers) + 2 : 1) {
-    for (Slot& s : slots_) s.piece = std::make_unique<Piece>();
-    for (int k = 0; k < workers; ++k) {
-      try {
-        threads_.emplace_back([this] { Work(); });
-      } catch (...) {
-        break;  // fewer workers; the caller reads what no one takes
-      }
-    }
-  }
+        // Two slots for each worker and two for the caller, so a worker
+        // rarely waits for the caller to merge while the caller reads a
+        // piece ahead. Alone, the caller reads one piece at a time: one
+        // slot, whose pages it takes once (the first touch of a page is slow).
+        pool_(count, workers > 0 ? 2 * static_cast<std::size_t>(workers) + 2 : 1, workers,
+              [this](std::size_t index, Piece& p, std::optional<ItemScanner>& scan) { ReadAhead(index, p, scan); }) {}
 
-  ~Pieces() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    slot_free_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-
-  Pieces(const Pieces&) = delete;
-  Pieces& operator=(const Pieces&) = delete;
-
-  bool has_workers() const { return !threads_.empty(); }
+  bool has_workers() const { return pool_.has_threads(); }
 
   // The index is there (null: it failed): the workers may look their days up.
-  void IndexMade(const WinningDateIndex* index) {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    index_ = index;
-  }
+  void IndexMade(const WinningDateIndex* index) { index_.store(index, std::memory_order_release); }
 
-  // Piece `index`, read by a worker or, when none has taken it, here. Valid
-  // until Release. While a worker reads it, the caller reads the next piece
-  // no one has taken, as a worker would, rather than wait.
+  // Piece `index`, read by a worker (or ahead by the caller) or, when no
+  // one has taken it, here. Valid until Release.
   Piece& Get(std::size_t index, bool& by_worker) {
-    Slot& s = slots_[index % slots_.size()];
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (next_ <= index) {
-      next_ = index + 1;
-      lock.unlock();
-      by_worker = false;
-      ReadLinePiece(load_.read, load_.size, piece_bytes_, index, *s.piece);
-      return *s.piece;
-    }
-    while (s.ready != index + 1) {
-      if (next_ < count_ && next_ < merged_ + slots_.size()) {
-        const std::size_t later = next_++;
-        lock.unlock();
-        ReadAhead(later, caller_scan_);
-        lock.lock();
-        slots_[later % slots_.size()].ready = later + 1;
-        continue;
-      }
-      piece_ready_.wait(lock, [&] { return s.ready == index + 1; });
-    }
-    by_worker = true;
-    return *s.piece;
+    Piece& p = pool_.Take(index, by_worker);
+    if (!by_worker) ReadLinePiece(load_.read, load_.size, piece_bytes_, index, p);
+    return p;
   }
 
   // Piece `index` is merged: its slot takes another.
-  void Release(std::size_t index) {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      merged_ = index + 1;
-    }
-    slot_free_.notify_one();  // one slot is free: one worker may go on
-  }
+  void Release(std::size_t index) { pool_.Release(index); }
 
  private:
-  struct Slot {
-    std::unique_ptr<Piece> piece;
-    std::size_t ready = 0;  // the piece it holds, plus 1, once a worker has read it
-  };
-
-  void Work() {
-    std::optional<ItemScanner> scan;
-    for (;;) {
-      std::size_t index = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        slot_free_.wait(lock, [&] { return stop_ || next_ >= count_ || next_ < merged_ + slots_.size(); });
-        if (stop_ || next_ >= count_) return;
-        index = next_++;
-      }
-      ReadAhead(index, scan);
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        slots_[index % slots_.size()].ready = index + 1;
-      }
-      piece_ready_.notify_one();  // only the caller waits for a piece
-    }
-  }
-
   // A piece taken ahead of the merge; failed when it could not be read.
-  void ReadAhead(std::size_t index, std::optional<ItemScanner>& scan) {
-    Piece& p = *slots_[index % slots_.size()].piece;
+  void ReadAhead(std::size_t index, Piece& p, std::optional<ItemScanner>& scan) {
     try {
       if (!scan) scan.emplace();
       ReadLinePiece(load_.read, load_.size, piece_bytes_, index, p);
@@ -480,11 +405,7 @@ class Pieces {
   // caller: a worker never waits for it.
   void LookUpDays(std::vector<PretestCounter::Day>& days, Piece& p) {
     if (days.empty()) return;
-    const WinningDateIndex* index = nullptr;
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      index = index_;
-    }
+    const WinningDateIndex* index = index_.load(std::memory_order_acquire);
     if (index == nullptr) {
       p.days.assign(days.begin(), days.end());
       return;
@@ -501,17 +422,8 @@ class Pieces {
 
   const PretestLoad& load_;
   std::size_t piece_bytes_ = 0;
-  std::size_t count_ = 0;
-  std::vector<Slot> slots_;
-  std::mutex mutex_;
-  std::condition_variable slot_free_;    // workers wait for a slot (or the end)
-  std::condition_variable piece_ready_;  // the caller waits for the piece it merges next
-  std::size_t next_ = 0;                 // the next piece to take
-  std::size_t merged_ = 0;               // pieces merged so far
-  bool stop_ = false;
-  const WinningDateIndex* index_ = nullptr;
-  std::optional<ItemScanner> caller_scan_;  // the caller's, for the pieces it reads ahead
-  std::vector<std::thread> threads_;        // last: started once the rest is there
+  std::atomic<const WinningDateIndex*> index_{nullptr};
+  OrderedPool<Piece, std::optional<ItemScanner>> pool_;  // last: its threads start once the rest is there
 };
 
 // Calls what runs meanwhile once, whatever happens first.

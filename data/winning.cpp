@@ -5,20 +5,17 @@
 #include <array>
 #include <bit>
 #include <cstring>
-#include <condition_variable>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "data/derived_record.h"
 #include "data/drawings.h"
 #include "data/file_rules.h"
 #include "data/line_pieces.h"
+#include "data/ordered_pool.h"
 #include "data/text_pieces.h"
 #include "data/winning_dates.h"
 #include "machine/failure.h"
@@ -304,6 +301,7 @@ class RecordedFeed {
   explicit RecordedFeed(const std::string& out) : out_(out) {}
   void AddWritten(const char* date, const FirstFive& numbers) { lines_.push_back({DigitDateCode(date), 0, numbers}); }
   void AddLines(std::string_view lines) { lines_.push_back({lines.data() - out_.data(), lines.size(), {}}); }
+  void Clear() { lines_.clear(); }
   void FeedTo(WinningDateIndex& index) const {
     for (const Line& l : lines_) {
       if (l.size == 0) {
@@ -338,111 +336,49 @@ struct ConvertedPiece {
   std::exception_ptr failure;  // its conversion's, raised when its turn comes
 };
 
-// A converting thread for each of these: below, the join in order and the
-// comparison with WINUMS.DTA take as long as the conversion beside them
-// saves, for more CPU.
-constexpr std::size_t kBytesPerConverter = 8 << 20;
+// Threads convert pieces only for a file of this size or more, and only
+// two: one alone beside the caller takes longer than the caller alone, as
+// the caller feeds the index and joins in order meanwhile; two save a
+// fifth to a third of the time (bench_data's BM_ConvertLongWinningFile).
+constexpr std::size_t kSmallestShared = 8 << 20;
+constexpr int kConverters = 2;
 
-// Drova.TXT converted in pieces by a few threads beside the caller, each
-// taking the next piece while fewer than `converters` wait, and joined in
-// order: the same bytes, index and first failure as one reading.
-class ConvertedPieces {
- public:
-  using Convert = std::function<std::unique_ptr<ConvertedPiece>(std::size_t)>;
-  ConvertedPieces(std::size_t count, int converters, Convert convert)
-      : convert_(std::move(convert)), ready_(count), ahead_(static_cast<std::size_t>(converters)) {
-    for (int k = 0; k < converters; ++k) {
-      try {
-        threads_.emplace_back([this] { Work(); });
-      } catch (const std::system_error&) {
-        break;  // fewer threads; with none the caller converts each piece
-      }
-    }
-  }
-  ~ConvertedPieces() {
-    {
-      const std::lock_guard<std::mutex> lock(mutex_);
-      stop_ = true;
-    }
-    changed_.notify_all();
-    for (std::thread& t : threads_) t.join();
-  }
-  ConvertedPieces(const ConvertedPieces&) = delete;
-  ConvertedPieces& operator=(const ConvertedPieces&) = delete;
-
-  // Piece k, once converted; its failure raised here.
-  std::unique_ptr<ConvertedPiece> Take(std::size_t k) {
-    std::unique_ptr<ConvertedPiece> c;
-    if (threads_.empty()) {
-      c = convert_(k);
-    } else {
-      std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [&] { return ready_[k] != nullptr; });
-      c = std::move(ready_[k]);
-      taken_ = k + 1;
-      lock.unlock();
-      changed_.notify_all();
-    }
-    if (c->failure) std::rethrow_exception(c->failure);
-    return c;
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      std::size_t k = 0;
-      {
-        std::unique_lock<std::mutex> lock(mutex_);
-        changed_.wait(lock, [&] { return stop_ || next_ >= ready_.size() || next_ < taken_ + ahead_; });
-        if (stop_ || next_ >= ready_.size()) return;
-        k = next_++;
-      }
-      std::unique_ptr<ConvertedPiece> c;
-      try {
-        c = convert_(k);
-      } catch (...) {
-        c = std::make_unique<ConvertedPiece>();
-        c->failure = std::current_exception();
-      }
-      {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        ready_[k] = std::move(c);
-      }
-      changed_.notify_all();
-    }
-  }
-
-  Convert convert_;
-  std::mutex mutex_;
-  std::condition_variable changed_;  // a piece converted, taken, or the end
-  std::vector<std::unique_ptr<ConvertedPiece>> ready_;
-  std::size_t ahead_ = 0;  // pieces held at most
-  std::size_t next_ = 0;   // the next piece to convert
-  std::size_t taken_ = 0;  // pieces taken so far
-  bool stop_ = false;
-  std::vector<std::thread> threads_;  // last: started once the rest is there
-};
-
+// Drova.TXT converted in pieces by the ordered pool, joined in order: the
+// same bytes, index and first failure as one reading.
 void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile* winums,
                      WinningDateIndex* index, std::size_t piece_bytes, int converters) {
   const std::size_t size = file.size();
   const std::size_t count = (size + piece_bytes - 1) / piece_bytes;
   const ReadAt read = ReadAtOf(file);
-  ConvertedPieces pieces(count, converters, [&](std::size_t k) {
-    auto c = std::make_unique<ConvertedPiece>();
-    ReadLinePiece(read, size, piece_bytes, k, c->text);
-    const std::string_view text = c->text.Text();
-    auto in = platform::ItemReader::WithoutCtrlZ(text);
-    const std::size_t from = k * piece_bytes + c->text.begin;
-    const auto offset_of = [&] { return from + static_cast<std::size_t>(in.position() - text.data()); };
-    c->stopped = ConvertItems(in, offset_of, place, c->out, {}, index != nullptr ? &c->feed : nullptr);
-    return c;
-  });
+  struct NoState {};
+  const auto convert = [&](std::size_t k, ConvertedPiece& c, NoState&) {
+    c.out.clear();
+    c.feed.Clear();
+    c.stopped = false;
+    c.failure = nullptr;
+    try {
+      ReadLinePiece(read, size, piece_bytes, k, c.text);
+      const std::string_view text = c.text.Text();
+      auto in = platform::ItemReader::WithoutCtrlZ(text);
+      const std::size_t from = k * piece_bytes + c.text.begin;
+      const auto offset_of = [&] { return from + static_cast<std::size_t>(in.position() - text.data()); };
+      c.stopped = ConvertItems(in, offset_of, place, c.out, {}, index != nullptr ? &c.feed : nullptr);
+    } catch (...) {
+      c.failure = std::current_exception();
+    }
+  };
+  OrderedPool<ConvertedPiece, NoState> pool(count, static_cast<std::size_t>(converters), converters, convert);
+  NoState state;
   for (std::size_t k = 0; k < count; ++k) {
-    const std::unique_ptr<ConvertedPiece> c = pieces.Take(k);
-    if (winums != nullptr) winums->Append(c->out);
-    if (index != nullptr) c->feed.FeedTo(*index);
-    if (c->stopped || c->text.ends_text) break;
+    bool done = false;
+    ConvertedPiece& c = pool.Take(k, done);
+    if (!done) convert(k, c, state);
+    if (c.failure) std::rethrow_exception(c.failure);
+    if (winums != nullptr) winums->Append(c.out);
+    if (index != nullptr) c.feed.FeedTo(*index);
+    const bool last = c.stopped || c.text.ends_text;
+    pool.Release(k);
+    if (last) break;
   }
 }
 
@@ -489,8 +425,13 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
     index->Reserve(file.size() / 24);  // a usual line takes 24 bytes or more
   }
   const std::size_t piece_bytes = std::max<std::size_t>(split.piece_bytes, 1);
-  if (const int converters = ThreadsFor(file.size(), kBytesPerConverter, split.workers, split.cores);
-      converters > 0 && file.size() > piece_bytes) {
+  int converters = split.workers;
+  if (converters == LoadSplit::kWorkersByMachine) {
+    converters = file.size() >= kSmallestShared && ThreadsFor(file.size(), 1, split.workers, split.cores) >= kConverters
+                     ? kConverters
+                     : 0;
+  }
+  if (converters > 0 && file.size() > piece_bytes) {
     ConvertInPieces(file, place, winums ? &*winums : nullptr, index.get(), piece_bytes, converters);
   } else {
     platform::BlockItemReader in(file);
