@@ -15,9 +15,31 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
+#include <version>
 
 namespace korvanda::data {
+
+#if defined(__cpp_lib_jthread)
+using JoiningThread = std::jthread;
+#else
+// The web build's library lacks std::jthread (and the page has no threads
+// to start): a thread that joins when it goes, as std::jthread does.
+class JoiningThread {
+ public:
+  template <class F>
+  explicit JoiningThread(F&& f) : thread_(std::forward<F>(f)) {}
+  JoiningThread(JoiningThread&&) noexcept = default;
+  JoiningThread& operator=(JoiningThread&&) = delete;
+  ~JoiningThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+#endif
 
 // Slot holds a chunk's work and is used again for later chunks; State is
 // what each thread (and the caller) keeps from chunk to chunk. work must
@@ -34,7 +56,7 @@ class OrderedPool {
     for (Entry& e : slots_) e.slot = std::make_unique<Slot>();
     for (int k = 0; k < threads; ++k) {
       try {
-        threads_.emplace_back([this](std::stop_token stop) { Run(stop); });
+        threads_.emplace_back([this] { Run(); });
       } catch (...) {
         break;  // fewer threads; the caller does what no one takes
       }
@@ -44,7 +66,7 @@ class OrderedPool {
   ~OrderedPool() {
     {
       const std::lock_guard<std::mutex> lock(mutex_);
-      for (std::jthread& t : threads_) t.request_stop();
+      stop_ = true;
     }
     slot_free_.notify_all();
     threads_.clear();  // each joins
@@ -96,15 +118,14 @@ class OrderedPool {
     std::size_t done = 0;  // the chunk it holds, plus 1, once done
   };
 
-  void Run(const std::stop_token& stop) {
+  void Run() {
     State state;
     for (;;) {
       std::size_t chunk = 0;
       {
         std::unique_lock<std::mutex> lock(mutex_);
-        slot_free_.wait(lock,
-                        [&] { return stop.stop_requested() || next_ >= count_ || next_ < taken_ + slots_.size(); });
-        if (stop.stop_requested() || next_ >= count_) return;
+        slot_free_.wait(lock, [&] { return stop_ || next_ >= count_ || next_ < taken_ + slots_.size(); });
+        if (stop_ || next_ >= count_) return;
         chunk = next_++;
       }
       work_(chunk, *slots_[chunk % slots_.size()].slot, state);
@@ -125,7 +146,8 @@ class OrderedPool {
   std::condition_variable chunk_done_;  // the caller waits for the chunk it takes next
   std::size_t next_ = 0;                // the next chunk to begin
   std::size_t taken_ = 0;               // chunks released so far
-  std::vector<std::jthread> threads_;   // last: started once the rest is there
+  bool stop_ = false;
+  std::vector<JoiningThread> threads_;  // last: started once the rest is there
 };
 
 }  // namespace korvanda::data
