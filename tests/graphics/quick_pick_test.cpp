@@ -6,8 +6,8 @@
 #include <deque>
 #include <set>
 
-#include "platform/fonts.h"
-#include "platform/png.h"
+#include "host/png.h"
+#include "machine/fonts.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/error_handler.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {
