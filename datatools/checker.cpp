@@ -125,11 +125,10 @@ std::string NumbersFault(const PieceList& pieces) {
   std::array<bool, 40> seen{};
   for (std::size_t i = 0; i < pieces.count; ++i) {
     const std::string_view p = pieces.items[i];
-    int v = 0;
-    for (char c : p) v = data::IsDigit(c) && v >= 0 ? v * 10 + (c - '0') : -1;
-    if (v < 1 || v > 39) return Shortened(p) + " is not a number between 1 and 39";
-    if (seen[static_cast<std::size_t>(v)]) return std::to_string(v) + " is there twice";
-    seen[static_cast<std::size_t>(v)] = true;
+    const std::optional<int> v = data::NumberOf(p);
+    if (!v || *v < 1 || *v > 39) return Shortened(p) + " is not a number between 1 and 39";
+    if (seen[static_cast<std::size_t>(*v)]) return std::to_string(*v) + " is there twice";
+    seen[static_cast<std::size_t>(*v)] = true;
   }
   if (pieces.size() != 5) {
     return std::to_string(pieces.size()) + (pieces.size() == 1 ? " number" : " numbers") + " where a drawing has 5";
@@ -416,9 +415,7 @@ class Checker {
     std::optional<Date> looks;
     if (read && year_item.size() == 4 && year_line == line &&
         std::all_of(year_item.begin(), year_item.end(), data::IsDigit)) {
-      int year = 0;
-      for (char c : year_item) year = year * 10 + (c - '0');
-      const Date full{year, read->month, read->day};
+      const Date full{data::NumberOf(year_item).value_or(0), read->month, read->day};
       if (IsPretestDateLine(data::TrimRight(whole), full)) looks = read;
     }
     if (!looks) looks = ReadDate(whole, DateOrder::MonthDayYear).date;
