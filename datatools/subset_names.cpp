@@ -28,10 +28,17 @@ std::string MadeName(const data::SubsetRow& row) {
   std::vector<std::string> parts;
   if (row.machine_from == row.machine_to) parts.emplace_back(kMachines[static_cast<std::size_t>(row.machine_from)]);
   if (row.set_from == row.set_to) parts.push_back(std::string("BALL SET ") + static_cast<char>('A' + row.set_from - 1));
-  parts.emplace_back(row.kind_to == 0     ? "WINNING NUMBERS"
-                     : row.kind_from == 1 ? "TEST NUMBERS"
-                                          : "WINNING AND TEST NUMBERS");
-  if (row.position_to == 1) parts.emplace_back("FIRST BALL ONLY");
+  // As the menus have it, a first ball only counts winning and test numbers
+  // unless it says otherwise.
+  const bool first_ball = row.position_to == 1;
+  if (row.kind_to == 0) {
+    parts.emplace_back("WINNING NUMBERS");
+  } else if (row.kind_from == 1) {
+    parts.emplace_back("TEST NUMBERS");
+  } else if (!first_ball) {
+    parts.emplace_back("WINNING AND TEST NUMBERS");
+  }
+  if (first_ball) parts.emplace_back("FIRST BALL ONLY");
   std::string name;
   for (const std::string& p : parts) name += (name.empty() ? "" : " - ") + p;
   return name;
@@ -98,14 +105,21 @@ SubsetChoice FindSubset(const std::string& text) {
   }
   const std::string wanted = Upper(text);
   std::vector<const SubsetName*> found;
+  // A whole name: a menu's row first, as some codes count alike.
+  for (const bool menus : {true, false}) {
+    for (const SubsetName& s : SubsetNames()) {
+      if (s.paths.empty() == menus) continue;
+      if (s.name == wanted) return {s.code, {}};
+      for (const auto& path : s.paths) {
+        if (path.back() == wanted) return {s.code, {}};
+      }
+    }
+  }
   for (const SubsetName& s : SubsetNames()) {
     std::vector<std::string> names = {s.name};
     for (const auto& path : s.paths) names.push_back(path.back());
     bool part = false;
-    for (const std::string& name : names) {
-      if (name == wanted) return {s.code, {}};
-      part = part || (!wanted.empty() && name.find(wanted) != std::string::npos);
-    }
+    for (const std::string& name : names) part = part || (!wanted.empty() && name.find(wanted) != std::string::npos);
     if (part) found.push_back(&s);
   }
   if (found.size() == 1) return {found[0]->code, {}};
