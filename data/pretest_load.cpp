@@ -12,8 +12,10 @@
 #include "data/ball_set_builder.h"
 #include "data/derived_record.h"
 #include "data/drawings.h"
+#include "data/drawing_store_testing.h"
 #include "data/load_pieces.h"
 #include "data/pretest_scan.h"
+#include "platform/folder_lock.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
@@ -99,29 +101,15 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
   if (failed) std::rethrow_exception(failed);
 }
 
-void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
-  platform::InputFile file(files, "PreDrova.TXT");
-  platform::DerivedFile out(files, "BALL_SET.DTA");
-  PretestLoad load = Reading(file.size(), ReadAtOf(file), step, {});
-  WantLines(load, [&out](std::string_view b) { out.Append(b); });
-  (void)RunPretestLoad(load);
-  out.Commit();
-}
-
-void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
-  platform::InputFile file(files, "PreDrova.TXT");
-  const WinningItems items = WinningItemsOfFile(files);
-  PretestLoad load = Reading(file.size(), ReadAtOf(file), step, {});
-  WantCounts(load, items, counts);
-  if (const std::exception_ptr failed = RunPretestLoad(load)) std::rethrow_exception(failed);
-}
-
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step,
                                const LoadSplit& split, const std::function<void()>& meanwhile, WinningIndexKept* kept) {
   // What goes wrong before the reading begins still comes after meanwhile.
   std::optional<platform::InputFile> file;
   std::optional<platform::DerivedFile> out;  // none: BALL_SET.DTA holds this file's lines already
+  // PreDrova.TXT read and BALL_SET.DTA written with no import in between.
+  std::optional<platform::FolderLock> lock;
   try {
+    lock.emplace(files.dir(), files.lock_wait());
     file.emplace(files, "PreDrova.TXT");
     if (!DerivedIsCurrent(files, "BALL_SET.DTA", BallSetBuilder::kLinesVersion, file->stamp())) {
       out.emplace(files, "BALL_SET.DTA");

@@ -21,6 +21,7 @@
 #include "data/text_pieces.h"
 #include "data/winning_dates.h"
 #include "platform/failure.h"
+#include "platform/folder_lock.h"
 #include "platform/textfile.h"
 
 namespace korvanda::data {
@@ -443,6 +444,8 @@ std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* in
 
 void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept, const LoadSplit& split) {
   if (kept != nullptr) *kept = {};
+  // Drova.TXT read and WINUMS.DTA written with no import in between.
+  const platform::FolderLock lock(files.dir(), files.lock_wait());
   platform::InputFile file(files, "Drova.TXT");
   // While a record shows that WINUMS.DTA holds this Drova.TXT's lines, they
   // are made only to feed the index: neither compared nor written.

@@ -1,31 +1,21 @@
 #include "datatools/commands.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <system_error>
 #include <optional>
 
+#include "cli/options.h"
 #include "datatools/checker.h"
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
 #include "platform/failure.h"
 
-#ifndef KORVANDA_VERSION
-#define KORVANDA_VERSION "unknown"
-#endif
-
 namespace korvanda::datatools {
 
 namespace {
 
-constexpr const char* kImportUsage =
-    "usage: korvanda-import [--dir DIR] [--date-order mdy|dmy|ymd] [--replace] [--sorted] [--skip-bad] "
-    "[--dry-run] [--pretest] FILE...";
-constexpr const char* kCheckUsage = "usage: korvanda-check [--dir DIR]";
-constexpr const char* kExportUsage = "usage: korvanda-export [--dir DIR] [--format csv|json] drawings | tally CODE";
-
-constexpr const char* kImportHelp = R"(Adds drawings from results tables to Drova.TXT in the data folder.
+constexpr const char* kImportAbout = R"(Adds drawings from results tables to Drova.TXT in the data folder.
 
 FILE is a table of drawings ("-" reads standard input): comma-, semicolon-,
 tab- or blank-separated, with or without a header row, fields in double
@@ -35,120 +25,52 @@ found by the header's names (date, draw date, n1..n5, ball 1..5, a single
 Dates: 2023-06-15, 06/15/2023, 6/15/23, June 15, 2023, Thu, Jun 15, 2023,
 THURSDAY, JUNE 15, 2023. Each row needs a real date, not in the future, and
 five different whole numbers from 1 to 39; a refused row is shown as
-FILE:LINE: reason. When any row is refused nothing is written.
+FILE:LINE: reason. When any row is refused nothing is written.)";
 
-  --dir DIR          the data folder (default: the program's data folder)
-  --date-order ORDER read all-number dates as mdy (the default), dmy or ymd
-  --replace          a day already in the file with other numbers takes the new ones
-  --sorted           write the numbers ascending, not in the order given
-  --skip-bad         write the good rows even when some are refused
-  --dry-run          write nothing; show the change as a unified diff
-  --pretest          import drawing days in PreDrova.TXT's form into PreDrova.TXT
-  --help, --version
+constexpr const char* kImportAfter = R"(The old file is kept as Drova.BAK (PreDrova.BAK). Exit status: 0 the file is
+current, 1 rows were refused, 2 a usage or file error.)";
 
-The old file is kept as Drova.BAK (PreDrova.BAK). Exit status: 0 the file is
-current, 1 rows were refused, 2 a usage or file error.
-)";
+constexpr const char* kCheckAbout =
+    R"(Reports every line of Drova.TXT and PreDrova.TXT that the program will skip
+or read otherwise than it looks, as FILE:LINE: message, then a summary line.)";
 
-constexpr const char* kCheckHelp = R"(Reports every line of Drova.TXT and PreDrova.TXT that the program will skip
-or read otherwise than it looks, as FILE:LINE: message, then a summary line.
+constexpr const char* kCheckAfter = "Exit status: 0 clean, 1 something found, 2 a file could not be read.";
 
-  --dir DIR   the data folder (default: the program's data folder)
-  --help, --version
-
-Exit status: 0 clean, 1 something found, 2 a file could not be read.
-)";
-
-constexpr const char* kExportHelp = R"(Writes the drawings of Drova.TXT, or the 39 counts of a subset code, to
+constexpr const char* kExportAbout = R"(Writes the drawings of Drova.TXT, or the 39 counts of a subset code, to
 standard output.
 
   drawings      each drawing as the program reads it: the date (YYYY-MM-DD)
                 and the five numbers in the file's order, newest first
   tally CODE    how often each number 1-39 came up in the subset of the
-                charts' menu code CODE (1 to 124)
-  --dir DIR     the data folder (default: the program's data folder)
-  --format F    csv (the default) or json
-  --help, --version
+                charts' menu code CODE (1 to 124))";
 
-Exit status: 0 done, 1 lines were left out, 2 a usage or file error.
-)";
+constexpr const char* kExportAfter = "Exit status: 0 done, 1 lines were left out, 2 a usage or file error.";
 
-struct Parsed {
-  std::optional<std::string> dir;
-  std::vector<std::string> operands;
-  bool done = false;  // --help or --version answered
-  int status = 0;
-};
-
-// Takes the options every tool has, and those of `flags` (no value) and
-// `valued` (a value), calling set for each; returns false on a usage error.
-template <class Set>
-bool Parse(const std::vector<std::string>& args, const std::string& program, const char* usage, const char* help,
-           const std::vector<std::string>& flags, const std::vector<std::string>& valued, Set set, Parsed& p,
-           ToolIo& io) {
-  const auto usage_error = [&](const std::string& message) {
-    io.err << program << ": " << message << "\n" << usage << "\n";
-    p.status = kExitUsage;
-    return false;
-  };
-  bool options = true;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    std::string a = args[i];
-    if (!options || a == "-" || a.empty() || a[0] != '-') {
-      p.operands.push_back(a);
-      continue;
-    }
-    if (a == "--") {
-      options = false;
-      continue;
-    }
-    if (a == "--help" || a == "-h") {
-      io.out << usage << "\n\n" << help;
-      p.done = true;
-      return true;
-    }
-    if (a == "--version") {
-      io.out << VersionText(program) << "\n";
-      p.done = true;
-      return true;
-    }
-    std::optional<std::string> value;
-    if (const std::size_t eq = a.find('='); eq != std::string::npos && a.rfind("--", 0) == 0) {
-      value = a.substr(eq + 1);
-      a = a.substr(0, eq);
-    }
-    const bool takes = a == "--dir" || std::find(valued.begin(), valued.end(), a) != valued.end();
-    if (takes) {
-      if (!value) {
-        if (i + 1 >= args.size()) return usage_error(a + " needs a value");
-        value = args[++i];
-      }
-      if (a == "--dir") {
-        p.dir = *value;
-      } else if (!set(a, *value)) {
-        return usage_error("bad value for " + a + ": " + *value);
-      }
-      continue;
-    }
-    if (!value && std::find(flags.begin(), flags.end(), a) != flags.end()) {
-      set(a, "");
-      continue;
-    }
-    return usage_error("unknown option " + args[i]);
-  }
-  return true;
+// The option every tool has: the data folder.
+cli::Option DirOption(std::optional<std::string>& dir) {
+  return cli::Option{"--dir", "DIR", "the data folder (default: the program's data folder)",
+                     [&dir](const std::string& value) {
+                       dir = value;
+                       return true;
+                     },
+                     ""};
 }
 
-std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& program, ToolIo& io,
-                                           bool prepare = false) {
+std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir, const std::string& program,
+                                           ToolIo& io, bool prepare = false) {
+  platform::LockWait wait = io.lock_wait;
+  if (!wait.notice)
+    wait.notice = [&io, program](const std::string& line) { io.err << program << ": " << line << "\n"; };
   try {
-    const std::filesystem::path folder = DataFolder(p.dir, prepare);
+    const std::filesystem::path folder = DataFolder(dir, prepare, wait);
     // Away from the current directory, say where the files are.
     std::error_code ec;
-    if (!p.dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
+    if (!dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
       io.err << program << ": the data folder is " << folder.string() << "\n";
     }
-    return platform::FileSystem(folder);
+    platform::FileSystem files(folder);
+    files.set_lock_wait(wait);
+    return files;
   } catch (const platform::Failure& f) {
     io.err << program << ": " << f.what() << "\n";
   } catch (const std::exception& e) {
@@ -159,88 +81,61 @@ std::optional<platform::FileSystem> Folder(const Parsed& p, const std::string& p
 
 }  // namespace
 
-std::string VersionText(const std::string& program) { return program + " " KORVANDA_VERSION; }
-
 int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
-  const std::string program = "korvanda-import";
   ImportOptions o;
-  Parsed p;
-  const auto set = [&o](const std::string& name, const std::string& value) {
-    if (name == "--date-order") {
-      if (value == "mdy") {
-        o.order = DateOrder::MonthDayYear;
-      } else if (value == "dmy") {
-        o.order = DateOrder::DayMonthYear;
-      } else if (value == "ymd") {
-        o.order = DateOrder::YearMonthDay;
-      } else {
-        return false;
-      }
-    }
-    if (name == "--replace") o.replace = true;
-    if (name == "--sorted") o.sorted = true;
-    if (name == "--skip-bad") o.skip_bad = true;
-    if (name == "--dry-run") o.dry_run = true;
-    if (name == "--pretest") o.pretest = true;
-    return true;
-  };
-  if (!Parse(args, program, kImportUsage, kImportHelp,
-             {"--replace", "--sorted", "--skip-bad", "--dry-run", "--pretest"}, {"--date-order"}, set, p, io)) {
-    return p.status;
-  }
-  if (p.done) return kExitClean;
-  if (p.operands.empty()) {
-    io.err << program << ": no FILE given\n" << kImportUsage << "\n";
-    return kExitUsage;
-  }
+  std::optional<std::string> dir;
+  const cli::Command command{
+      "korvanda-import",
+      "FILE...",
+      kImportAbout,
+      {DirOption(dir),
+       cli::Choice(
+           "--date-order", "ORDER", "read all-number dates as mdy (the default), dmy or ymd",
+           {{"mdy", DateOrder::MonthDayYear}, {"dmy", DateOrder::DayMonthYear}, {"ymd", DateOrder::YearMonthDay}},
+           o.order),
+       cli::Flag("--replace", "a day already there with other numbers takes the new ones", o.replace),
+       cli::Flag("--sorted", "write the numbers ascending, not in the order given", o.sorted),
+       cli::Flag("--skip-bad", "write the good rows even when some are refused", o.skip_bad),
+       cli::Flag("--dry-run", "write nothing; show the change as a unified diff", o.dry_run),
+       cli::Flag("--pretest", "import drawing days (PreDrova.TXT's form) into PreDrova.TXT", o.pretest)},
+      kImportAfter,
+      nullptr};
+  const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
+  if (p.exit) return *p.exit;
+  if (p.operands.empty()) return cli::UsageError(command, "no FILE given", io.err);
   o.inputs = p.operands;
   // A first import, before the program ever ran, starts from the shipped
   // files, as the program's first start would.
-  const auto files = Folder(p, program, io, !o.dry_run);
+  const auto files = Folder(dir, command.program, io, !o.dry_run);
   if (!files) return kExitUsage;
   return RunImport(*files, o, io);
 }
 
 int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
-  const std::string program = "korvanda-check";
-  Parsed p;
-  if (!Parse(
-          args, program, kCheckUsage, kCheckHelp, {}, {}, [](const std::string&, const std::string&) { return true; },
-          p, io)) {
-    return p.status;
-  }
-  if (p.done) return kExitClean;
-  if (!p.operands.empty()) {
-    io.err << program << ": unexpected " << p.operands.front() << "\n" << kCheckUsage << "\n";
-    return kExitUsage;
-  }
-  const auto files = Folder(p, program, io);
+  std::optional<std::string> dir;
+  const cli::Command command{"korvanda-check", "", kCheckAbout, {DirOption(dir)}, kCheckAfter, nullptr};
+  const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
+  if (p.exit) return *p.exit;
+  if (!p.operands.empty()) return cli::UsageError(command, "unexpected " + p.operands.front(), io.err);
+  const auto files = Folder(dir, command.program, io);
   if (!files) return kExitUsage;
   return RunCheck(*files, io);
 }
 
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
-  const std::string program = "korvanda-export";
   ExportOptions o;
-  Parsed p;
-  const auto set = [&o](const std::string& name, const std::string& value) {
-    if (name == "--format") {
-      if (value == "csv") {
-        o.format = ExportFormat::Csv;
-      } else if (value == "json") {
-        o.format = ExportFormat::Json;
-      } else {
-        return false;
-      }
-    }
-    return true;
-  };
-  if (!Parse(args, program, kExportUsage, kExportHelp, {}, {"--format"}, set, p, io)) return p.status;
-  if (p.done) return kExitClean;
-  const auto usage_error = [&](const std::string& message) {
-    io.err << program << ": " << message << "\n" << kExportUsage << "\n";
-    return kExitUsage;
-  };
+  std::optional<std::string> dir;
+  const cli::Command command{
+      "korvanda-export",
+      "drawings | tally CODE",
+      kExportAbout,
+      {DirOption(dir), cli::Choice("--format", "csv|json", "csv (the default) or json",
+                                   {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, o.format)},
+      kExportAfter,
+      nullptr};
+  const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
+  if (p.exit) return *p.exit;
+  const auto usage_error = [&](const std::string& message) { return cli::UsageError(command, message, io.err); };
   if (p.operands.empty()) return usage_error("say what to export: drawings or tally CODE");
   if (p.operands[0] == "drawings") {
     if (p.operands.size() != 1) return usage_error("unexpected " + p.operands[1]);
@@ -254,7 +149,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   } else {
     return usage_error("unknown " + p.operands[0] + ": drawings or tally CODE");
   }
-  const auto files = Folder(p, program, io);
+  const auto files = Folder(dir, command.program, io);
   if (!files) return kExitUsage;
   return RunExport(*files, o, io);
 }

@@ -7,7 +7,7 @@
 
 namespace korvanda::datatools {
 
-std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare) {
+std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare, const platform::LockWait& wait) {
   if (dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*dir, ec)) {
@@ -17,7 +17,7 @@ std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool pre
     return *dir;
   }
   const platform::DataFolderChoice choice =
-      prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder())
+      prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder(), wait)
               : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
   if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
   return choice.dir;

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/folder_lock.h"
+
 namespace korvanda::datatools {
 
 // The folder the program would use: the one --dir names, else the program's
@@ -12,6 +14,7 @@ namespace korvanda::datatools {
 // user's). prepare makes the user's folder and fills it with the shipped
 // files first, as the program's start does. Throws platform::Failure when
 // there is no such folder.
-std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare);
+std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare,
+                                 const platform::LockWait& wait = {});
 
 }  // namespace korvanda::datatools

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "datatools/dates.h"
+#include "platform/folder_lock.h"
 
 namespace korvanda::datatools {
 
@@ -24,6 +25,9 @@ struct ToolIo {
   // Runs between reading the data file and writing it (tests use it to
   // change the file meanwhile).
   std::function<void()> before_write;
+  // How a writer waits for the data folder's lock; the line saying it
+  // waits goes to err.
+  platform::LockWait lock_wait;
 };
 
 // Exit statuses shared by the tools.

@@ -8,11 +8,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <system_error>
 #include <vector>
 
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 
 // Where the installed program finds its shipped files, from its bin folder,
 // and the source tree's copy for a program run from a build.
@@ -123,13 +125,22 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places) {
   return c;
 }
 
-std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped) {
+std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
+                              const LockWait& wait) {
   const std::string named = "the data folder " + dir.string();
   std::error_code ec;
   if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return named + " is not a folder";
   std::filesystem::create_directories(dir, ec);
   if (ec) return "cannot create " + named + ": " + ec.message();
   if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return "cannot write in " + named + ": " + Why(errno);
+  if (Holds(dir, kMarker)) return "";
+  // One copy at a time; another start may have finished it meanwhile.
+  std::optional<FolderLock> lock;
+  try {
+    lock.emplace(dir, wait);
+  } catch (const Failure& f) {
+    return f.what();
+  }
   if (Holds(dir, kMarker)) return "";
   if (shipped.empty() || !Holds(shipped, kMarker)) {
     return named + " holds no Drova.TXT and the shipped files to fill it with are not installed";
@@ -167,9 +178,10 @@ std::filesystem::path ShippedFilesFolder() {
   return {};
 }
 
-DataFolderChoice OpenDataFolder(const DataFolderPlaces& places, const std::filesystem::path& shipped) {
+DataFolderChoice OpenDataFolder(const DataFolderPlaces& places, const std::filesystem::path& shipped,
+                                const LockWait& wait) {
   DataFolderChoice c = ChooseDataFolder(places);
-  if (c.error.empty() && !c.current) c.error = PrepareDataFolder(c.dir, shipped);
+  if (c.error.empty() && !c.current) c.error = PrepareDataFolder(c.dir, shipped, wait);
   return c;
 }
 

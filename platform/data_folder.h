@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/folder_lock.h"
+
 namespace korvanda::platform {
 
 // What the choice depends on; an empty text stands for an unset variable.
@@ -32,8 +34,10 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places);
 
 // Makes dir when it is missing and, while it holds no Drova.TXT, copies in
 // each shipped file it lacks (Drova.TXT last, so a copy cut short is
-// finished next time). Returns "" or a one-line message naming the folder.
-std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped);
+// finished next time), holding the folder's lock while it copies. Returns
+// "" or a one-line message naming the folder.
+std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
+                              const LockWait& wait = {});
 
 // The shipped files: share/korvanda of the installation the running program
 // belongs to, else the source tree's files/ for a program run from its
@@ -42,6 +46,7 @@ std::filesystem::path ShippedFilesFolder();
 
 // The whole rule for a program's start: the folder to work in, made ready,
 // or an error message naming it.
-DataFolderChoice OpenDataFolder(const DataFolderPlaces& places, const std::filesystem::path& shipped);
+DataFolderChoice OpenDataFolder(const DataFolderPlaces& places, const std::filesystem::path& shipped,
+                                const LockWait& wait = {});
 
 }  // namespace korvanda::platform

@@ -10,6 +10,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/folder_lock.h"
 
 namespace korvanda::platform {
 
@@ -88,9 +91,14 @@ class FileSystem {
   void set_hooks(FileHooks* hooks) { hooks_ = hooks; }
   FileHooks* hooks() const { return hooks_; }
 
+  // How a writer here waits for the folder's lock (FolderLock).
+  void set_lock_wait(LockWait wait) { lock_wait_ = std::move(wait); }
+  const LockWait& lock_wait() const { return lock_wait_; }
+
  private:
   std::filesystem::path dir_;
   FileHooks* hooks_ = nullptr;
+  LockWait lock_wait_;
   std::int64_t settle_ns_ = 3'000'000'000;
 };
 

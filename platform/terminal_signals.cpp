@@ -33,15 +33,33 @@ struct SignalShared {
 };
 SignalShared g_signal;
 
-constexpr int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Every signal whose default action ends the process, the real-time ones
+// (SIGRTMIN to SIGRTMAX, known only at run time) after these.
+constexpr int kFatalSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,  SIGQUIT, SIGSEGV, SIGABRT, SIGBUS,  SIGFPE,    SIGILL,  SIGUSR1,
+    SIGUSR2,   SIGALRM, SIGPIPE, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,
+#if defined(SIGSTKFLT)
+    SIGSTKFLT,
+#endif
+#if defined(SIGPWR)
+    SIGPWR,
+#endif
+};
 constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kMostSignals = 65;
 
-// The dispositions found at the start, put back at the end.
+// The dispositions found at the start, put back at the end, by number.
 struct SavedActions {
-  struct sigaction fatal[std::size(kFatalSignals)] = {};
+  struct sigaction fatal[kMostSignals] = {};
   struct sigaction other[std::size(kOtherSignals)] = {};
 };
 SavedActions g_saved_actions;
+
+template <class F>
+void ForEachFatalSignal(F f) {
+  for (const int sig : kFatalSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kMostSignals; ++sig) f(sig);
+}
 
 // Blocks every signal in this thread while it lives, so no handler finds
 // the shared state half changed.
@@ -141,12 +159,12 @@ void Install(int sig, void (*handler)(int), int flags) {
 }
 
 void InstallAll() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    sigaction(kFatalSignals[i], nullptr, &g_saved_actions.fatal[i]);
+  ForEachFatalSignal([](int sig) {
+    sigaction(sig, nullptr, &g_saved_actions.fatal[sig]);
     // A signal the user's shell ignores (nohup) stays ignored.
-    if (g_saved_actions.fatal[i].sa_handler == SIG_IGN) continue;
-    Install(kFatalSignals[i], OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
-  }
+    if (g_saved_actions.fatal[sig].sa_handler == SIG_IGN) return;
+    Install(sig, OnFatalSignal, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+  });
   for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
     sigaction(kOtherSignals[i], nullptr, &g_saved_actions.other[i]);
   }
@@ -156,9 +174,7 @@ void InstallAll() {
 }
 
 void UninstallAll() {
-  for (std::size_t i = 0; i < std::size(kFatalSignals); ++i) {
-    sigaction(kFatalSignals[i], &g_saved_actions.fatal[i], nullptr);
-  }
+  ForEachFatalSignal([](int sig) { sigaction(sig, &g_saved_actions.fatal[sig], nullptr); });
   for (std::size_t i = 0; i < std::size(kOtherSignals); ++i) {
     sigaction(kOtherSignals[i], &g_saved_actions.other[i], nullptr);
   }

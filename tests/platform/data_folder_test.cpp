@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/folder_lock.h"
 #include "tests/support/harness.h"
 
 namespace korvanda::platform {
@@ -18,7 +19,9 @@ using testing::TempDir;
 
 std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> out;
-  for (const auto& e : fs::directory_iterator(dir)) out.insert(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(dir)) {
+    if (e.path().filename() != platform::kLockFileName) out.insert(e.path().filename().string());
+  }
   return out;
 }
 

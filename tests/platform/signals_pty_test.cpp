@@ -121,7 +121,12 @@ void ExpectHandedBack(const std::string& out, int master) {
 }
 
 TEST(SignalsOnPty, EachEndingSignalHandsTheTerminalBackAndEndsWithIt) {
-  for (const int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
+  // Every signal whose default action ends a process, the real-time ones at
+  // both ends and one between.
+  const int ending[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGSEGV,  SIGABRT,      SIGBUS,  SIGFPE,  SIGILL,
+                        SIGUSR1, SIGUSR2, SIGALRM,   SIGPIPE, SIGTRAP,  SIGSYS,       SIGXCPU, SIGXFSZ, SIGVTALRM,
+                        SIGPROF, SIGIO,   SIGSTKFLT, SIGPWR,  SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+  for (const int sig : ending) {
     SCOPED_TRACE(strsignal(sig));
     korvanda::testing::TempDir dir;
     CopyFiles(dir);
