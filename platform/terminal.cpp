@@ -173,7 +173,8 @@ void TerminalPresenter::AskTerminal() {
 
 void TerminalPresenter::QueryGeometry() {
   winsize ws{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+  // Either side of the terminal tells its size (the output may be a copy).
+  if ((ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 || ioctl(in_fd_, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 && ws.ws_col > 0) {
     term_.rows = ws.ws_row;
     term_.cols = ws.ws_col;
     term_.width_px = ws.ws_xpixel;

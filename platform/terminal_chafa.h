@@ -19,21 +19,10 @@ namespace korvanda::platform {
   X(chafa_canvas_config_set_pixel_mode)            \
   X(chafa_canvas_config_set_dither_mode)           \
   X(chafa_canvas_config_set_preprocessing_enabled) \
-  X(chafa_canvas_config_set_color_extractor)       \
-  X(chafa_canvas_config_set_color_space)           \
-  X(chafa_canvas_config_set_work_factor)           \
-  X(chafa_canvas_config_set_symbol_map)            \
   X(chafa_canvas_new)                              \
   X(chafa_canvas_unref)                            \
   X(chafa_canvas_draw_all_pixels)                  \
-  X(chafa_canvas_get_colors_at)                    \
-  X(chafa_canvas_get_char_at)                      \
   X(chafa_canvas_print)                            \
-  X(chafa_symbol_map_new)                          \
-  X(chafa_symbol_map_unref)                        \
-  X(chafa_symbol_map_add_by_tags)                  \
-  X(chafa_symbol_map_add_by_range)                 \
-  X(chafa_symbol_map_remove_by_tags)               \
   X(chafa_term_db_get_default)                     \
   X(chafa_term_db_detect)                          \
   X(chafa_term_info_unref)                         \
@@ -63,6 +52,5 @@ struct ChafaRef {
 };
 using ConfigRef = ChafaRef<ChafaCanvasConfig, &ChafaApi::chafa_canvas_config_unref>;
 using CanvasRef = ChafaRef<ChafaCanvas, &ChafaApi::chafa_canvas_unref>;
-using SymbolMapRef = ChafaRef<ChafaSymbolMap, &ChafaApi::chafa_symbol_map_unref>;
 
 }  // namespace korvanda::platform

@@ -14,12 +14,12 @@ float Linear(std::uint8_t v) {
 
 float LabF(float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f / 116.0f; }
 
+}  // namespace
+
 Rgb Mix(Rgb fg, Rgb bg, float a) {
   auto m = [a](std::uint8_t f, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(f * a + b * (1 - a))); };
   return Rgb{m(fg.r, bg.r), m(fg.g, bg.g), m(fg.b, bg.b)};
 }
-
-}  // namespace
 
 Lab ToLab(Rgb c) {
   const float r = Linear(c.r), g = Linear(c.g), b = Linear(c.b);
@@ -86,6 +86,12 @@ const Palette& VgaPalette() {
 void PickCloser(const std::vector<std::uint32_t>& picture, int width, std::vector<SymbolCell>& cells,
                 const std::vector<SymbolCell>& other, int cols) {
   for (std::size_t i = 0; i < cells.size() && i < other.size(); ++i) {
+    // Both of one colour alike: nothing to choose.
+    if (cells[i].ch == other[i].ch && cells[i].fg == other[i].fg && cells[i].bg == other[i].bg) continue;
+    if ((cells[i].ch == U' ' || cells[i].fg == cells[i].bg) && (other[i].ch == U' ' || other[i].fg == other[i].bg) &&
+        cells[i].bg == other[i].bg) {
+      continue;
+    }
     const int x0 = static_cast<int>(i % static_cast<std::size_t>(cols)) * 8;
     const int y0 = static_cast<int>(i / static_cast<std::size_t>(cols)) * 8;
     int r = 0, g = 0, b = 0;

@@ -27,6 +27,8 @@ float DeltaE(const Lab& x, const Lab& y);  // CIE76
 
 // The share of a cell that a block symbol's foreground covers.
 float Coverage(char32_t ch);
+// fg over bg in share a.
+Rgb Mix(Rgb fg, Rgb bg, float a);
 
 class Palette {
  public:

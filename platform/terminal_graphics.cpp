@@ -1,10 +1,8 @@
-// Graphics screens through libchafa. Symbols: chafa picks a block symbol and
-// two colours per terminal cell from the screen's pixels; then the texts go
-// on top. Pixels: the screen is scaled by whole factors (each emulated pixel
-// an exact block of terminal pixels), padded to whole cells, and chafa
-// encodes it as sixels or kitty graphics at the same size. libchafa (and
-// glib with it) is loaded at the first graphics screen; where it cannot be,
-// the screen's texts still show, on the screen's ground colour.
+// Graphics screens as pictures: the screen is scaled by whole factors (each
+// emulated pixel an exact block of terminal pixels), padded to whole cells,
+// and written as sixels (sixel.h), or encoded by chafa as kitty graphics.
+// libchafa (and glib with it) is loaded at the first kitty picture. The
+// block symbols are terminal_symbols.cpp's.
 #include "platform/terminal_graphics.h"
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 
 #include "platform/cp437.h"
 #include "platform/dynamic_library.h"
+#include "platform/sixel.h"
 #include "platform/terminal_chafa.h"
 
 namespace korvanda::platform {
@@ -51,7 +50,11 @@ const ChafaApi* TerminalGraphics::Chafa() {
   return chafa_.get();
 }
 
-bool TerminalGraphics::DrawsPixels() { return protocol_ != GraphicsProtocol::Symbols && Chafa() != nullptr; }
+// Sixels are written here; kitty's pictures (and sixels shrunk to a
+// terminal too small for the screen) come from chafa.
+bool TerminalGraphics::DrawsPixels() {
+  return protocol_ == GraphicsProtocol::Sixel || (protocol_ == GraphicsProtocol::Kitty && Chafa() != nullptr);
+}
 
 std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx, int sy, int width, int height) const {
   const ModeGeometry& g = display.geometry();
@@ -135,10 +138,6 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
                     sent_palette_ == palette && sent_term_.rows == term.rows && sent_term_.cols == term.cols &&
                     sent_term_.width_px == term.width_px && sent_term_.height_px == term.height_px;
   if (same) return {};
-  const ChafaApi* chafa = Chafa();
-  if (chafa == nullptr) return {};
-  const ChafaApi& api = *chafa;
-
   const ModeGeometry& g = display.geometry();
   plan_ = PlanPixels(display, term, protocol_, keeps_whole_picture_);
   const PixelScale base = BaseScale(display);
@@ -146,6 +145,28 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
   const int pad_h =
       protocol_ == GraphicsProtocol::Sixel ? (plan_.rows * plan_.cell_h) / 6 * 6 : plan_.rows * plan_.cell_h;
   const bool whole = plan_.k >= 1;
+  std::string out = "\x1b[" + std::to_string(plan_.top + 1) + ";" + std::to_string(plan_.left + 1) + "H";
+  if (protocol_ == GraphicsProtocol::Sixel && whole) {
+    // The screen's own colours, each emulated pixel an exact block; round
+    // it (the padding) the border colour, colour 0.
+    std::vector<std::uint8_t> indexes(static_cast<std::size_t>(pad_w) * static_cast<std::size_t>(pad_h), 0);
+    const int sx = base.x * plan_.k, sy = base.y * plan_.k;
+    for (int y = 0; y < pad_h && y / sy < g.height_px; ++y) {
+      std::uint8_t* row = &indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(pad_w)];
+      for (int x = 0; x < pad_w && x / sx < g.width_px; ++x) row[x] = display.pixel(x / sx, y / sy);
+    }
+    std::array<Rgb, 256> colours{};
+    std::copy(palette.begin(), palette.end(), colours.begin());
+    // With sixel scrolling off the picture may reach the last row.
+    if (plan_.no_scroll) out += "\x1b[?80h";
+    out += EncodeSixel(indexes, pad_w, pad_h, colours);
+    if (plan_.no_scroll) out += "\x1b[?80l";
+    Remember(display, term, std::move(palette));
+    return out;
+  }
+  const ChafaApi* chafa = Chafa();
+  if (chafa == nullptr) return {};
+  const ChafaApi& api = *chafa;
   // Each emulated pixel an exact block; otherwise chafa scales the picture
   // into the room.
   const std::vector<std::uint8_t> rgb = whole ? Rgba8(display, base.x * plan_.k, base.y * plan_.k, pad_w, pad_h)
@@ -172,20 +193,19 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
   gchar* envp[] = {protocol_ == GraphicsProtocol::Kitty ? kitty_env : sixel_env, nullptr};
   ChafaTermInfo* info = api.chafa_term_db_detect(api.chafa_term_db_get_default(), envp);
   GString* printed = api.chafa_canvas_print(canvas.p, info);
-  std::string out = "\x1b[" + std::to_string(plan_.top + 1) + ";" + std::to_string(plan_.left + 1) + "H";
-  // With sixel scrolling off the picture may reach the last row.
-  if (plan_.no_scroll) out += "\x1b[?80h";
   out.append(printed->str, printed->len);
-  if (plan_.no_scroll) out += "\x1b[?80l";
   api.g_string_free(printed, TRUE);
   api.chafa_term_info_unref(info);
+  Remember(display, term, std::move(palette));
+  return out;
+}
 
+void TerminalGraphics::Remember(const Display& display, const TermGeometry& term, std::vector<Rgb> palette) {
   sent_ = true;
   sent_mode_ = display.mode();
   sent_pixels_ = display.pixels();
   sent_palette_ = std::move(palette);
   sent_term_ = term;
-  return out;
 }
 
 void TerminalGraphics::Forget() { sent_ = false; }

@@ -1,8 +1,8 @@
-// Graphics screens in a terminal, through libchafa: pixel-exact as sixels or
-// kitty graphics where the terminal draws them, otherwise as block symbols
-// with every text of the screen (the text grid and the banners) on top as
-// real characters, so all of it stays readable. libchafa is loaded at the
-// first graphics screen; without it only the texts show.
+// Graphics screens in a terminal: pixel-exact as sixels or kitty graphics
+// (through libchafa, loaded at the first picture) where the terminal draws
+// them, otherwise as block symbols filling the terminal with every text of
+// the screen (the text grid and the banners) on top as real characters, so
+// all of it stays readable.
 #pragma once
 
 #include <cstdint>
@@ -79,7 +79,8 @@ class TerminalGraphics {
   }
 
   // Whether graphics screens go out as pictures: the protocol draws pixels
-  // and libchafa can be loaded (tried here once, at the first asking).
+  // (kitty's: where libchafa can be loaded, tried here once, at the first
+  // asking).
   bool DrawsPixels();
   // Why libchafa could not be used, once it was tried; empty otherwise.
   const std::string& chafa_why_not() const { return chafa_why_not_; }
@@ -108,6 +109,8 @@ class TerminalGraphics {
   // width x height (black where the screen does not reach).
   std::vector<std::uint8_t> Rgba8(const Display& display, int sx, int sy, int width, int height) const;
 
+  // What went out is what the next frame compares with.
+  void Remember(const Display& display, const TermGeometry& term, std::vector<Rgb> palette);
   // libchafa's functions, loaded at the first use; null where it is missing.
   const ChafaApi* Chafa();
 

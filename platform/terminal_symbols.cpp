@@ -9,17 +9,19 @@
 //  3. the texts (the text grid and the banners) placed, each cell they
 //     cover, and the pixels they were drawn from, painted in their ground
 //     colour, so no stray pixel text shows beside them;
-//  4. chafa picks a symbol and two colours per cell (in 256 and 16 colours
-//     the closer of two conversions, cell by cell: terminal_colours.h);
+//  4. a block symbol and two colours per cell (terminal_blocks.h; in 256
+//     and 16 colours the closer of two ways into the terminal's colours,
+//     cell by cell: terminal_colours.h);
 //  5. the texts on top as real characters.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/cp437.h"
 #include "platform/fonts.h"
-#include "platform/terminal_chafa.h"
+#include "platform/terminal_blocks.h"
 #include "platform/terminal_colours.h"
 #include "platform/terminal_frame.h"
 #include "platform/terminal_graphics.h"
@@ -313,70 +315,6 @@ class Texts {
   std::vector<Overlay> overlays_;
 };
 
-// A colour as a terminal of the depth shows it (its palette the PC's in 16).
-Rgb Shown(ColourDepth depth, Rgb c) {
-  if (depth == ColourDepth::Xterm256) return Xterm256Colour(NearestXterm256(c));
-  if (depth == ColourDepth::Ansi16) return VgaTextColours()[static_cast<std::size_t>(NearestVga(c))];
-  return c;
-}
-
-ChafaCanvasMode CanvasModeFor(ColourDepth depth) {
-  switch (depth) {
-    case ColourDepth::TrueColour: return CHAFA_CANVAS_MODE_TRUECOLOR;
-    case ColourDepth::Xterm256: return CHAFA_CANVAS_MODE_INDEXED_240;
-    case ColourDepth::Ansi16: return CHAFA_CANVAS_MODE_INDEXED_16;
-    case ColourDepth::Mono: return CHAFA_CANVAS_MODE_FGBG;
-  }
-  return CHAFA_CANVAS_MODE_TRUECOLOR;
-}
-
-// chafa's choice for every cell of picture p (cols x rows cells).
-std::vector<SymbolCell> Convert(const ChafaApi& api, const Picture& p, int cols, int rows, ChafaCanvasMode mode,
-                                ChafaColorSpace space) {
-  ConfigRef config(api, api.chafa_canvas_config_new());
-  api.chafa_canvas_config_set_geometry(config.p, cols, rows);
-  api.chafa_canvas_config_set_canvas_mode(config.p, mode);
-  api.chafa_canvas_config_set_color_space(config.p, space);
-  api.chafa_canvas_config_set_pixel_mode(config.p, CHAFA_PIXEL_MODE_SYMBOLS);
-  api.chafa_canvas_config_set_dither_mode(config.p, CHAFA_DITHER_MODE_NONE);
-  api.chafa_canvas_config_set_preprocessing_enabled(config.p, FALSE);
-  api.chafa_canvas_config_set_color_extractor(config.p, CHAFA_COLOR_EXTRACTOR_AVERAGE);
-  api.chafa_canvas_config_set_work_factor(config.p, 1.0f);
-  // Block elements, and the thin vertical line for rules between the
-  // cells' edges: every terminal font has them, all one cell wide.
-  SymbolMapRef symbols(api, api.chafa_symbol_map_new());
-  api.chafa_symbol_map_add_by_tags(
-      symbols.p,
-      static_cast<ChafaSymbolTags>(CHAFA_SYMBOL_TAG_BLOCK | CHAFA_SYMBOL_TAG_SPACE | CHAFA_SYMBOL_TAG_SOLID));
-  api.chafa_symbol_map_remove_by_tags(symbols.p, CHAFA_SYMBOL_TAG_BAD);
-  api.chafa_symbol_map_add_by_range(symbols.p, U'\u2502', U'\u2502');
-  api.chafa_canvas_config_set_symbol_map(config.p, symbols.p);
-  CanvasRef canvas(api, api.chafa_canvas_new(config.p));
-  // chafa reads R, G, B, A bytes.
-  std::vector<std::uint8_t> rgba(p.px.size() * 4);
-  for (std::size_t i = 0; i < p.px.size(); ++i) {
-    rgba[i * 4] = static_cast<std::uint8_t>(p.px[i] >> 16);
-    rgba[i * 4 + 1] = static_cast<std::uint8_t>(p.px[i] >> 8);
-    rgba[i * 4 + 2] = static_cast<std::uint8_t>(p.px[i]);
-    rgba[i * 4 + 3] = 255;
-  }
-  api.chafa_canvas_draw_all_pixels(canvas.p, CHAFA_PIXEL_RGBA8_UNASSOCIATED, rgba.data(), p.width, p.height,
-                                   p.width * 4);
-  std::vector<SymbolCell> out(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    for (int c = 0; c < cols; ++c) {
-      SymbolCell& s = out[static_cast<std::size_t>(r * cols + c)];
-      gint fg = 0, bg = 0;
-      api.chafa_canvas_get_colors_at(canvas.p, c, r, &fg, &bg);
-      s.ch = api.chafa_canvas_get_char_at(canvas.p, c, r);
-      if (s.ch == 0) s.ch = U' ';
-      s.bg = bg < 0 ? Rgb{} : Unpack(static_cast<std::uint32_t>(bg));
-      s.fg = fg < 0 ? s.bg : Unpack(static_cast<std::uint32_t>(fg));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 SymbolLayout SymbolLayoutFor(const Display& display, const TermGeometry& term) {
@@ -429,45 +367,35 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, const TermGeometry& 
   }
 
   auto at = [&](int r, int c) -> TermCell& { return f.at(l.top + r + 1, l.left + c + 1); };
-  if (const ChafaApi* api = Chafa()) {
-    std::vector<SymbolCell> cells;
-    if (depth_ == ColourDepth::TrueColour || depth_ == ColourDepth::Mono) {
-      cells = Convert(*api, p, l.cols, l.rows, CanvasModeFor(depth_), CHAFA_COLOR_SPACE_RGB);
-    } else {
-      // The closer, cell by cell, of chafa's own choice in DIN99d and its
-      // true-colour choice brought to the nearest colours in CIE Lab.
-      const Palette& palette = depth_ == ColourDepth::Xterm256 ? Xterm256Palette() : VgaPalette();
-      cells = Convert(*api, p, l.cols, l.rows, CanvasModeFor(depth_), CHAFA_COLOR_SPACE_DIN99D);
-      // chafa's own 16 are not the PC's: each as the terminal will show it.
-      for (SymbolCell& s : cells) {
-        s.fg = Shown(depth_, s.fg);
-        s.bg = Shown(depth_, s.bg);
-      }
-      std::vector<SymbolCell> lab =
-          Convert(*api, p, l.cols, l.rows, CHAFA_CANVAS_MODE_TRUECOLOR, CHAFA_COLOR_SPACE_RGB);
-      for (SymbolCell& s : lab) {
-        s.fg = palette.Nearest(s.fg);
-        s.bg = palette.Nearest(s.bg);
-      }
-      PickCloser(p.px, p.width, cells, lab, l.cols);
-    }
-    const Palette* palette = depth_ == ColourDepth::Xterm256 ? &Xterm256Palette()
-                             : depth_ == ColourDepth::Ansi16 ? &VgaPalette()
-                                                             : nullptr;
-    for (int r = 0; r < l.rows; ++r) {
-      for (int c = 0; c < l.cols; ++c) {
-        SymbolCell s = cells[static_cast<std::size_t>(r * l.cols + c)];
-        if (const std::optional<SymbolCell> line = VerticalRuleAt(p, c, r)) {
-          s = *line;
-          if (palette != nullptr) s = SymbolCell{s.ch, palette->Nearest(s.fg), palette->Nearest(s.bg)};
-        }
-        at(r, c) = TermCell{s.ch, s.fg, s.bg};
+  std::vector<SymbolCell> cells = BlockSymbols(p.px, l.cols, l.rows);
+  const Palette* palette = depth_ == ColourDepth::Xterm256 ? &Xterm256Palette()
+                           : depth_ == ColourDepth::Ansi16 ? &VgaPalette()
+                                                           : nullptr;
+  for (int r = 0; r < l.rows; ++r) {
+    for (int c = 0; c < l.cols; ++c) {
+      if (const std::optional<SymbolCell> line = VerticalRuleAt(p, c, r)) {
+        cells[static_cast<std::size_t>(r * l.cols + c)] = *line;
       }
     }
-  } else {
-    // No pictures: the screen's ground, with the texts on it.
-    for (int r = 0; r < l.rows; ++r) {
-      for (int c = 0; c < l.cols; ++c) at(r, c) = TermCell{U' ', border, border};
+  }
+  if (palette != nullptr) {
+    // The closer, cell by cell, of two ways into the terminal's colours:
+    // both of the cell's colours to their nearest in CIE Lab, or the cell
+    // in one colour, the nearest to its mean.
+    std::vector<SymbolCell> solid(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      SymbolCell& s = cells[i];
+      const Rgb mean = palette->Nearest(Mix(s.fg, s.bg, Coverage(s.ch)));
+      solid[i] = SymbolCell{U' ', mean, mean};
+      s.fg = palette->Nearest(s.fg);
+      s.bg = palette->Nearest(s.bg);
+    }
+    PickCloser(p.px, p.width, cells, solid, l.cols);
+  }
+  for (int r = 0; r < l.rows; ++r) {
+    for (int c = 0; c < l.cols; ++c) {
+      const SymbolCell& s = cells[static_cast<std::size_t>(r * l.cols + c)];
+      at(r, c) = TermCell{s.ch, s.fg, s.bg};
     }
   }
   for (const Overlay& o : texts.overlays()) {

@@ -194,29 +194,24 @@ TEST(TerminalGraphics, PictureScaledToTheTerminal) {
   EXPECT_EQ(f.at(55, 170).bg, d.DacColour(0));
 }
 
-// Without libchafa there are no pictures, but every text of the screen
-// still shows, on the screen's ground colour.
-TEST(TerminalGraphics, WithoutChafaTheTextsStillShow) {
+// Without libchafa only kitty's pictures are missing: block symbols and
+// sixels are drawn without it.
+TEST(TerminalGraphics, WithoutChafaOnlyKittyPicturesAreMissing) {
   Display d;
   d.SetMode(VideoMode::Graphics640x200x16);
   Fill(d, 1);
   PutText(d, 3, 10, "HELLO", 0x1E);
-  d.AddBanner(BannerText{96, 80, 2, 2, "BIG"}, {96, 80, 143, 95});
-  for (const GraphicsProtocol p : {GraphicsProtocol::Symbols, GraphicsProtocol::Sixel, GraphicsProtocol::Kitty}) {
-    TerminalGraphics g(ColourDepth::TrueColour, p, "libchafa-absent.so.0");
-    EXPECT_FALSE(g.DrawsPixels()) << Name(p);
-    EXPECT_EQ(g.PixelImage(d, TermGeometry{25, 80, 800, 500}), "") << Name(p);
-    const Frame f = g.SymbolFrame(d, TermGeometry{});
-    EXPECT_NE(g.chafa_why_not().find("libchafa-absent.so.0"), std::string::npos) << g.chafa_why_not();
-    EXPECT_EQ(RowText(f, 3, 10, 5), "HELLO");
-    EXPECT_EQ(f.at(3, 10).fg, d.DacColour(14));
-    EXPECT_EQ(RowText(f, 11, 15, 3), "BIG");
-    EXPECT_EQ(f.at(20, 40).ch, U' ');
-    EXPECT_EQ(f.at(20, 40).bg, d.DacColour(0));
-  }
-  TerminalGraphics with_chafa(ColourDepth::TrueColour, GraphicsProtocol::Sixel);
-  EXPECT_TRUE(with_chafa.DrawsPixels());
-  EXPECT_EQ(with_chafa.chafa_why_not(), "");
+  const TermGeometry term{25, 80, 800, 500};
+  TerminalGraphics kitty(ColourDepth::TrueColour, GraphicsProtocol::Kitty, "libchafa-absent.so.0");
+  EXPECT_FALSE(kitty.DrawsPixels());
+  EXPECT_EQ(kitty.PixelImage(d, term), "");
+  EXPECT_NE(kitty.chafa_why_not().find("libchafa-absent.so.0"), std::string::npos) << kitty.chafa_why_not();
+  const Frame f = kitty.SymbolFrame(d, TermGeometry{});
+  EXPECT_EQ(RowText(f, 3, 10, 5), "HELLO");
+  EXPECT_TRUE(Plain(f.at(20, 40), d.DacColour(1)));
+  TerminalGraphics sixel(ColourDepth::TrueColour, GraphicsProtocol::Sixel, "libchafa-absent.so.0");
+  EXPECT_TRUE(sixel.DrawsPixels());
+  EXPECT_NE(sixel.PixelImage(d, term).find("\x1bP"), std::string::npos);
 }
 
 TEST(TerminalGraphics, WholeFactorsWithTheScreensShape) {

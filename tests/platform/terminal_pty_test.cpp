@@ -254,26 +254,20 @@ TEST(TerminalOnPty, GraphicsFollowTheTerminalsAnswer) {
   }
 }
 
-// A terminal that draws sixels, but no libchafa: graphics screens show their
-// texts as characters, and nothing else goes wrong.
-TEST(TerminalOnPty, WithoutChafaGraphicsShowTheirText) {
+// A terminal that draws sixels, but no libchafa: the sixels need none.
+TEST(TerminalOnPty, WithoutChafaSixelsStillShow) {
   PtyChild child(true, "libchafa-absent.so.0");
   if (!child.ok()) GTEST_SKIP() << "no pseudo-terminal here";
   child.ReadQuiet(50);
   child.Send("\x1b[?62;4;22c");
   child.ReadQuiet();
   child.Send("g");
-  child.ReadQuiet();
-  child.Send("a");
-  const std::string text = child.ReadQuiet();
-  EXPECT_FALSE(Has(text, "\x1bP")) << "no sixels without chafa";
-  EXPECT_TRUE(Has(text, "X")) << text;
+  EXPECT_TRUE(Has(child.ReadQuiet(), "\x1bP")) << "sixels without chafa";
   child.Send("q");
   child.ReadQuiet();
   const int status = child.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
-
 
 // A terminal of 16 colours by terminfo that tells its palette: it gets 256
 // colours and the PC's 16, and its own palette back on every way out.
