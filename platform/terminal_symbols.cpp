@@ -355,6 +355,24 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, const TermGeometry& 
   Texts texts(display, l, p);
   texts.Grid();
   texts.Banners();
+  // A rule under a text stays (a date keeps its underline) where it shows
+  // on the text's ground; one the texts painted over is gone.
+  std::vector<bool> overlaid(rules.size(), false);
+  for (const Overlay& o : texts.overlays()) {
+    overlaid[static_cast<std::size_t>(o.row * l.cols + o.col)] = true;
+    Rule& rule = rules[static_cast<std::size_t>(o.row * l.cols + o.col)];
+    if (rule.colour == Pack(o.bg)) rule = {};
+  }
+  for (int r = 0; r < l.rows; ++r) {
+    for (int c = 0; c < l.cols; ++c) {
+      Rule& rule = rules[static_cast<std::size_t>(r * l.cols + c)];
+      if (rule.rows == 0 || overlaid[static_cast<std::size_t>(r * l.cols + c)]) continue;
+      const int foot = r * kCellPx + kCellPx - 1;
+      for (int x = c * kCellPx; x < (c + 1) * kCellPx && rule.rows > 0; ++x) {
+        if (p.at(x, foot) != rule.colour) rule = {};
+      }
+    }
+  }
   // The converter sees each ruled cell with the row above the rule in its place.
   for (int r = 0; r < l.rows; ++r) {
     for (int c = 0; c < l.cols; ++c) {
