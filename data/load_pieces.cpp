@@ -16,7 +16,7 @@
 #include "data/pretest_scan.h"
 #include "data/line_pieces.h"
 #include "data/usual_day.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 
@@ -561,7 +561,9 @@ class Once {
 
 }  // namespace
 
-int WorkersFor(std::size_t size, const LoadSplit& split) { return ThreadsFor(size, kBytesPerWorker, split.workers); }
+int WorkersFor(std::size_t size, const LoadSplit& split) {
+  return ThreadsFor(size, kBytesPerWorker, split.workers, split.cores);
+}
 
 std::exception_ptr RunPretestLoad(const PretestLoad& load) {
   Once meanwhile(load.meanwhile);
