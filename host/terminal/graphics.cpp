@@ -119,8 +119,9 @@ PixelPlan PlanPixels(const Display& display, const TermGeometry& term, GraphicsP
   if (plan.last_row_as_text) plan.height = (rows - 1) * plan.cell_h;
   plan.cols = (plan.width + plan.cell_w - 1) / plan.cell_w;
   plan.rows = (plan.height + plan.cell_h - 1) / plan.cell_h;
-  if (protocol == GraphicsProtocol::Sixel && !plan.last_row_as_text) {
-    // Sixels come in bands of six lines: the picture must not lose its last ones.
+  if (protocol == GraphicsProtocol::Sixel && !plan.last_row_as_text && !plan.no_scroll) {
+    // Sixels come in bands of six lines: the picture must not lose its last
+    // ones (with scrolling off it ends where it ends, at the screen's foot).
     while ((plan.rows * plan.cell_h) / 6 * 6 < plan.height) ++plan.rows;
   }
   // Centred; with scrolling off the terminal draws from its top-left corner.
@@ -142,8 +143,9 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
   plan_ = PlanPixels(display, term, protocol_, keeps_whole_picture_);
   const PixelScale base = BaseScale(display);
   const int pad_w = plan_.cols * plan_.cell_w;
-  const int pad_h =
-      protocol_ == GraphicsProtocol::Sixel ? (plan_.rows * plan_.cell_h) / 6 * 6 : plan_.rows * plan_.cell_h;
+  const int pad_h = protocol_ != GraphicsProtocol::Sixel ? plan_.rows * plan_.cell_h
+                    : plan_.no_scroll                    ? plan_.height
+                                                         : (plan_.rows * plan_.cell_h) / 6 * 6;
   const bool whole = plan_.k >= 1;
   std::string out = "\x1b[" + std::to_string(plan_.top + 1) + ";" + std::to_string(plan_.left + 1) + "H";
   if (protocol_ == GraphicsProtocol::Sixel && whole) {

@@ -119,20 +119,20 @@ std::string TerminalPresenter::RestoreBytes() const {
 void TerminalPresenter::AskTerminal() {
   const ColourDepth depth = options_.depth;
   const bool palette = depth == ColourDepth::Ansi16 || depth == ColourDepth::Xterm256;
-  const bool sixel_possible = !options_.graphics || *options_.graphics == GraphicsProtocol::Sixel;
   std::string ask;
   // A palette entry: a terminal that tells it lets a program set it.
   if (palette) ask += "\x1b]4;1;?\x1b\\";
   if (palette && options_.ask_256) ask += "\x1b]4;255;?\x1b\\";
-  // Whether sixel scrolling can be turned off (DECRQM of mode 80).
-  if (sixel_possible) ask += "\x1b[?80$p";
+  // Whether sixel scrolling can be turned off (DECRQM of mode 80) is not
+  // asked: xterm, which has the mode, drops a picture's last bands at the
+  // screen's foot, so the last row goes out as text there instead.
   if (ask.empty() && options_.graphics) return;
   // Device attributes last: a terminal that draws sixels lists attribute
   // 4, and as terminals answer in order, its answer ends the wait.
   Write(ask + "\x1b[c");
   const auto until = Clock::now() + std::chrono::milliseconds(options_.query_wait_ms);
   std::string attributes;
-  bool answered = false, has_palette = false, has_256 = false, keeps_whole_picture = false;
+  bool answered = false, has_palette = false, has_256 = false;
   while (!answered) {
     const int left = MsUntil(until);
     if (left == 0) break;
@@ -142,8 +142,6 @@ void TerminalPresenter::AskTerminal() {
     for (const std::string& r : decoder_.TakeReports()) {
       has_palette = has_palette || AnswersPalette(r, 1) || AnswersPalette(r, 255);
       has_256 = has_256 || AnswersPalette(r, 255);
-      // "?80;1$y" (set) or "?80;2$y" (reset): the mode is known.
-      if (r.rfind("?80;", 0) == 0 && r.size() > 4 && r[4] != '0') keeps_whole_picture = true;
       if (!r.empty() && r.front() == '?' && r.back() == 'c') {
         attributes = r;
         answered = true;
@@ -153,7 +151,6 @@ void TerminalPresenter::AskTerminal() {
   if (!options_.graphics) {
     graphics_.set_protocol(GraphicsFromAttributes(options_.env ? options_.env : ProcessEnvironment(), attributes));
   }
-  graphics_.set_keeps_whole_picture(keeps_whole_picture);
   if (has_256 && options_.ask_256) {
     options_.depth = ColourDepth::Xterm256;
     writer_ = FrameWriter(options_.depth, options_.coloured_underline);

@@ -82,8 +82,8 @@ class TerminalPresenter : public Presenter {
   void QueryGeometry();
   bool TooSmall() const;
   void Write(const std::string& bytes);
-  // Asks the terminal what the options leave open (pixels, palette, sixel
-  // scrolling) and acts on the answers.
+  // Asks the terminal what the options leave open (pixels, palette) and
+  // acts on the answers.
   void AskTerminal();
   // The bytes that hand the terminal back, as things stand.
   std::string RestoreBytes() const;
