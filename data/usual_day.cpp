@@ -113,29 +113,77 @@ const char* FixedLine(const char* p, const char* end, const char (&word)[N], cha
 
 // "DRAWING MACHINE 1" and "BALL SET: A", each ended by CR LF or each by LF,
 // as most days have them: 32 or 30 bytes in two patterns.
-constexpr Pattern16 kMachine = MakePattern16("DRAWING MACHINE ");
+constexpr Pattern16 kMachine = MakePattern16(rules::kMachineHeadText);
+// Machine 1's line end, the set line's head and set A, its line end.
+constexpr Pattern16 SetAfterMachine(std::string_view eol) {
+  char picture[16] = {};
+  std::size_t n = 0;
+  const auto put = [&](std::string_view t) {
+    for (const char c : t) picture[n++] = c;
+  };
+  put("1");
+  put(eol);
+  put(rules::kBallSetHead);
+  put("A");
+  put(eol);
+  while (n < 16) picture[n++] = '?';
+  return MakePattern16(std::string_view(picture, 16));
+}
 constexpr std::array<Pattern16, 2> kSetAfterMachine = [] {
-  std::array<Pattern16, 2> p = {MakePattern16("1\r\nBALL SET: A\r\n"), MakePattern16("1\nBALL SET: A\n??")};
+  std::array<Pattern16, 2> p = {SetAfterMachine("\r\n"), SetAfterMachine("\n")};
   p[0].span[0] = p[1].span[0] = 2;  // machine 1-3
   p[0].span[13] = 8;                // set A-I
   p[1].span[12] = 8;
   return p;
 }();
 
-// The pre-test line of this kind (1-5) in the usual layout at p, as the
-// day's next line: taken, and p moved past it; false for any other text.
-// Written out for each kind, so its head and patterns are constants.
-template <std::size_t Kind>
+// The pre-test line of this kind (1-5) in the usual layout at p (or, not
+// dashes, with blanks for its dashes), as the day's next line: taken, and p
+// moved past it; false for any other text. Written out for each kind, so
+// its head and patterns are constants.
+template <std::size_t Kind, bool Dashes = true>
 [[gnu::always_inline]] inline bool UsualLine(const char*& p, const char* end, UsualDay& day) {
-  const std::size_t n = plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1]);
+  const std::size_t n =
+      plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1],
+                              Dashes ? plain_line::kNumbersPattern : plain_line::kBlankNumbersPattern);
   if (n == 0) return false;
   day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
   day.chars[Kind - 1] = p + plain_line::kHeads[Kind].size;
   day.sizes[Kind - 1] = 15;
-  day.usual |= 1u << (Kind - 1);
+  // Blanks for dashes: not the usual line's way of writing its numbers.
+  (Dashes ? day.usual : day.wide) |= static_cast<std::uint8_t>(1u << (Kind - 1));
   day.lines = static_cast<std::uint8_t>(Kind);
   p += n;
   return true;
+}
+
+// The pre-test line of this kind in another plain layout at p (its head and
+// blank, then numbers with dashes or blanks, fewer or without leading
+// zeros, and its line end, all within sixteen bytes of the numbers' start):
+// taken as UsualLine takes its.
+template <std::size_t Kind>
+[[gnu::always_inline]] inline bool OtherLine(const char*& p, const char* end, UsualDay& day) {
+  constexpr std::size_t kHead = plain_line::kHeads[Kind].size;
+  if (end - p < static_cast<std::ptrdiff_t>(kHead + 17) || !Matches16(p, plain_line::kHeadPatterns[Kind])) {
+    return false;
+  }
+  const char* last = nullptr;
+  const char* const eol = plain_line::NumberRun16(p + kHead, day.numbers[Kind - 1], last);
+  if (eol == nullptr) return false;
+  const std::size_t n = LineEnd(eol, end);
+  if (n == 0) return false;
+  day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
+  day.chars[Kind - 1] = p + kHead;
+  day.sizes[Kind - 1] = static_cast<std::uint8_t>(last - (p + kHead));
+  day.wide |= 1u << (Kind - 1);
+  day.lines = static_cast<std::uint8_t>(Kind);
+  p = eol + n;
+  return true;
+}
+
+template <std::size_t Kind>
+[[gnu::always_inline]] inline bool AnyLine(const char*& p, const char* end, UsualDay& day) {
+  return UsualLine<Kind>(p, end, day) || UsualLine<Kind, false>(p, end, day) || OtherLine<Kind>(p, end, day);
 }
 
 }  // namespace
@@ -196,16 +244,20 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     day.set = p[28];
     p += 30;
   } else {
-    if ((p = FixedLine(p, end, "DRAWING MACHINE ", '1', '3', day.machine)) == nullptr) return 0;
-    if ((p = FixedLine(p, end, "BALL SET: ", 'A', 'I', day.set)) == nullptr) return 0;
+    if ((p = FixedLine(p, end, rules::kMachineHeadText, rules::kFirstMachine, rules::kLastMachine, day.machine)) ==
+        nullptr)
+      return 0;
+    if ((p = FixedLine(p, end, rules::kBallSetHeadText, rules::kFirstSet, rules::kLastSet, day.set)) == nullptr)
+      return 0;
   }
 
   // The pre-test lines, then the empty lines. Usually the first to the
-  // fifth, in that order, in the usual layout: each in two patterns.
+  // fifth, in that order: each in two patterns in the usual layout, else in
+  // one look at its numbers.
   day.lines = 0;
-  day.usual = 0;
-  UsualLine<1>(p, end, day) && UsualLine<2>(p, end, day) && UsualLine<3>(p, end, day) && UsualLine<4>(p, end, day) &&
-      UsualLine<5>(p, end, day);
+  day.usual = day.wide = 0;
+  AnyLine<1>(p, end, day) && AnyLine<2>(p, end, day) && AnyLine<3>(p, end, day) && AnyLine<4>(p, end, day) &&
+      AnyLine<5>(p, end, day);
   PlainLine line;
   while (day.lines < UsualDay::kMostLines) {
     // Usually the first to the fifth, in that order.
@@ -216,6 +268,7 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     day.numbers[day.lines] = line.numbers;
     day.chars[day.lines] = line.item.data() + line.numbers_at;
     day.sizes[day.lines] = static_cast<std::uint8_t>(line.item.size() - line.numbers_at);
+    if (end - day.chars[day.lines] >= 16) day.wide |= static_cast<std::uint8_t>(1u << day.lines);
     ++day.lines;
     p += n;
   }

@@ -13,6 +13,7 @@
 #include "data/file_rules.h"
 #include "data/text_pieces.h"
 #include "datatools/dates.h"
+#include "datatools/missing_days.h"
 #include "datatools/table_reader.h"
 #include "machine/failure.h"
 #include "machine/textfile.h"
@@ -160,6 +161,7 @@ class Checker {
  public:
   CheckResult Run(std::string_view drova, std::string_view predrova) {
     CheckWinning(platform::TextBeforeCtrlZ(drova));
+    MissingDays();
     CheckPretest(predrova);
     return std::move(result_);
   }
@@ -169,31 +171,47 @@ class Checker {
     result_.findings.push_back({std::string(file), line, std::move(message)});
   }
 
+  // Each run of drawing days Drova.TXT lacks, at the line of the drawing
+  // after it (above it, newest first).
+  void MissingDays() {
+    std::vector<Date> dates;
+    std::map<Date, int> lines;
+    for (const Winning& w : winning_) {
+      if (!w.date) continue;
+      dates.push_back(*w.date);
+      lines.emplace(*w.date, w.source_line);
+    }
+    for (const MissingRun& run : MissingDrawingDays(dates)) {
+      Add(kDrova, lines[run.before], MissingRunText(run));
+      result_.missing_days += run.days;
+    }
+  }
+
   void CheckWinning(std::string_view text) {
     const Lines lines(text);
     if (text.empty()) {
       Add(kDrova, 1, "the file is empty: the program stops with an error at start-up");
       return;
     }
-    platform::ItemReader items(text);
+    data::rules::DrawingEvents items(text);
     std::map<Date, int> dates;  // first line of each
     std::optional<Date> previous;
     int previous_line = 0;
     bool short_item = false;
     std::string expected;
     const char* marker = nullptr;
-    do {
-      const std::string_view item = items.Next();
-      const int line = lines.Of(item.data());
-      if (data::rules::Holds(item, data::rules::kPayoffMarker)) {
+    for (data::rules::DrawingEvent e; items.Next(e);) {
+      const std::string_view item = e.item;
+      const int line = static_cast<int>(e.line);
+      if (e.kind == data::rules::DrawingEvent::Kind::Marker) {
         marker = item.data();
         break;
       }
-      const std::optional<data::rules::DrawingItem> read = data::rules::DrawingItemOf(item);
-      if (!read) {
+      if (e.kind != data::rules::DrawingEvent::Kind::Drawing) {
         SkippedLooksLikeDrawing(item, line);
         continue;
       }
+      const data::rules::DrawingItem* read = &e.drawing;
       const std::string_view drawing = read->text;
       if (read->too_short) {
         Add(kDrova, line, "a drawing item shorter than 8 characters: the program stops with an error at start-up");
@@ -239,7 +257,7 @@ class Checker {
         previous_line = line;
       }
       winning_.push_back(std::move(w));
-    } while (!items.AtEnd());
+    }
     result_.drawings = static_cast<int>(winning_.size());
     for (std::size_t i = 0; i < winning_.size(); ++i) {
       const std::string key = winning_[i].line.substr(0, 8);
@@ -503,7 +521,12 @@ int RunCheck(const platform::FileSystem& files, ToolIo& io) {
     in_drova += f.file == kDrova;
   }
   const int in_pre = static_cast<int>(r.findings.size()) - in_drova;
-  io.out << "korvanda-check: " << r.drawings << " drawings, " << r.days << " drawing days; ";
+  io.out << "korvanda-check: " << r.drawings << " drawings, " << r.days << " drawing days";
+  if (r.missing_days > 0) {
+    io.out << ", " << r.missing_days << (r.missing_days == 1 ? " drawing day" : " drawing days")
+           << " missing from Drova.TXT";
+  }
+  io.out << "; ";
   if (r.findings.empty()) {
     io.out << "both files are clean\n";
     return kExitClean;
