@@ -309,6 +309,29 @@ struct LineReader {
   }
 };
 
+// A time of day as exports add it to a date: 7:42:59, 00:00:00.000.
+bool IsTime(std::string_view w) {
+  const std::size_t colon = w.find(':');
+  return colon != std::string_view::npos && colon > 0 && colon <= 2 &&
+         w.find_first_not_of("0123456789:.") == std::string_view::npos;
+}
+
+bool IsHalfDay(std::string_view w) { return w == "AM" || w == "PM" || w == "am" || w == "pm"; }
+
+// The date of a field that also holds its time ("2019-09-04T00:00:00.000",
+// "09/04/2019 12:00:00 AM"): the date alone.
+std::string_view WithoutTime(std::string_view text) {
+  text = Trim(text);
+  if (const std::size_t t = text.find('T'); t != std::string_view::npos && t >= 6 && IsTime(text.substr(t + 1))) {
+    return text.substr(0, t);
+  }
+  std::size_t end = text.size();
+  if (end >= 3 && IsHalfDay(text.substr(end - 2)) && IsBlank(text[end - 3])) end -= 3;
+  const std::size_t blank = text.substr(0, end).rfind(' ');
+  if (blank != std::string_view::npos && IsTime(text.substr(blank + 1, end - blank - 1))) return Trim(text.substr(0, blank));
+  return text;
+}
+
 // What a line that is no drawing row is, for the note that names it.
 enum class Aside { Blank, Rule, Text, Heading };
 
@@ -494,7 +517,8 @@ class Reader {
 
   // A date text as the rule reads it; the survey takes either order.
   DateReading ReadRowDate(std::string_view text) {
-    const DateForm form = FormOfDate(Trim(text));
+    text = WithoutTime(text);
+    const DateForm form = FormOfDate(text);
     DateReading r;
     if (rule_.order) {
       r = ReadDate(text, *rule_.order);
@@ -615,6 +639,11 @@ class Reader {
       return;
     }
     if (draw_named_ && date_at == 1) draw = DrawNumber(words[0]);
+    // A time of the drawing after its date is no number.
+    if (after < words.size() && IsTime(words[after])) {
+      ++after;
+      if (after < words.size() && IsHalfDay(words[after])) ++after;
+    }
     for (std::size_t i = after; i < words.size(); ++i) {
       if (texts.size() == 5 && (words[i] == "+" || HasLetter(words[i]))) break;
       if (HasDigit(words[i])) NumberTexts(words[i], texts);
