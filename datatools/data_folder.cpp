@@ -14,7 +14,8 @@ std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool pre
       throw platform::Failure(platform::ErrorClass::BadFileName,
                               *dir + (std::filesystem::exists(*dir, ec) ? ": not a folder" : ": no such folder"));
     }
-    return *dir;
+    // As the kernel resolves it, links before a ".." among it.
+    return std::filesystem::canonical(*dir, ec);
   }
   const platform::DataFolderChoice choice =
       prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder(), wait)
