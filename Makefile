@@ -30,26 +30,34 @@ build-test: deps-web
 	@cmake --preset debug -B $(TESTDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
-# Only the programs, then korvanda in the data folder (here the source
-# tree holds no Drova.TXT): ~/.local/share/korvanda unless KORVANDA_DATA or
-# XDG_DATA_HOME says otherwise, filled from files/ on first use.
+# The five programs (no tests, benchmarks or fuzzers), then korvanda in the
+# data folder (here the source tree holds no Drova.TXT): ~/.local/share/korvanda
+# unless KORVANDA_DATA or XDG_DATA_HOME says otherwise, filled from files/ on
+# first use.
+PROGRAMS := korvanda korvanda-replay korvanda-import korvanda-check korvanda-export
 run: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target korvanda korvanda-replay
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	@$(BUILD)/korvanda
 
 # cmake --install honours DESTDIR from the environment.
 install: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target korvanda_installable
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	@echo "installed in $(DESTDIR)$(PREFIX)"
 
-# build/korvanda_VERSION_ARCH.deb, then lintian on it where it is installed.
+# build/korvanda_VERSION_ARCH.deb, then lintian on it where it is installed
+# (its warning about running as root is left out: the package is checked,
+# not installed).
 deb: configure
 	@tools/install-deps.sh deb
 	@cmake --build $(BUILD) -j $(JOBS) --target korvanda_installable
-	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/korvanda_*.deb
-	@if command -v lintian >/dev/null; then lintian $(BUILD)/korvanda_*.deb && echo "lintian: no errors"; \
-	  else echo "lintian is not installed: not checked"; fi
+	@if command -v lintian >/dev/null; then \
+	  lintian $(BUILD)/korvanda_*.deb >$(BUILD)/lintian.log 2>&1; rc=$$?; \
+	  grep -v 'running with root privileges' $(BUILD)/lintian.log; \
+	  [ $$rc -eq 0 ] && echo "lintian: no errors"; \
+	else echo "lintian is not installed: not checked"; fi
 
 # The threads check first, so the suite's own summary closes the output.
 test: build-test
@@ -93,7 +101,8 @@ soak: configure
 
 # Long coverage-guided fuzz runs with clang's libFuzzer, every target in
 # parallel (FUZZ_PARALLEL of them at once) from its corpus in the source
-# tree; FUZZ_KEEP=1 merges the inputs that reached new edges into it.
+# tree; FUZZ_KEEP=1 replaces that corpus with the fewest inputs of it and of
+# the run that reach every edge (FUZZ_SECONDS=0: minimise only).
 FUZZDIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_PARALLEL ?= $(JOBS)

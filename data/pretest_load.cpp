@@ -15,8 +15,8 @@
 #include "data/drawing_store_testing.h"
 #include "data/load_pieces.h"
 #include "data/pretest_scan.h"
-#include "platform/folder_lock.h"
-#include "platform/textfile.h"
+#include "machine/folder_lock.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 

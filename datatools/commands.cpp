@@ -9,7 +9,7 @@
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::datatools {
 
@@ -62,7 +62,7 @@ std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir
   if (!wait.notice)
     wait.notice = [&io, program](const std::string& line) { io.err << program << ": " << line << "\n"; };
   try {
-    const std::filesystem::path folder = DataFolder(dir, prepare, wait);
+    const std::filesystem::path folder = DataFolder(dir, prepare, io, wait);
     // Away from the current directory, say where the files are.
     std::error_code ec;
     if (!dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {

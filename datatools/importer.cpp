@@ -7,7 +7,7 @@
 #include "datatools/pretest_merge.h"
 #include "datatools/table_reader.h"
 #include "datatools/winning_merge.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::datatools {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/drawings.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/folder_lock.h"
+#include "machine/folder_lock.h"
 #include "tests/datatools/tool_rig.h"
 
 namespace korvanda::testing {
