@@ -346,8 +346,12 @@ std::filesystem::path FileSystem::WriteTarget(std::string_view name, const Write
     }
     return path;
   }
-  if (S_ISDIR(st.st_mode) || !rules.replace_special) ThrowNotPlain(std::string(name), NotPlain(st.st_mode));
-  return path;
+  // Something else where the name leads: a link to it is replaced itself,
+  // never what it leads to (a device of the system).
+  if (!rules.replace_special) ThrowNotPlain(std::string(name), NotPlain(st.st_mode));
+  const std::filesystem::path own = existing ? *existing : dir_ / std::string(name);
+  if (::lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowNotPlain(std::string(name), NotPlain(st.st_mode));
+  return own;
 }
 
 std::optional<FileAttributes> FileSystem::AttributesOf(std::string_view name) const {
