@@ -119,8 +119,10 @@ WEBDIR  ?= build-web
 WEBPORT ?= 8039
 EMENV   := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 web: deps-web
+	@mkdir -p $(WEBDIR)/cmake
 	@$(EMENV) emcmake cmake -S . -B $(WEBDIR)/cmake -DCMAKE_BUILD_TYPE=Release -DKORVANDA_WERROR=$(WERROR) \
-	  -DKORVANDA_WEB_DIR=$(CURDIR)/$(WEBDIR) >/dev/null
+	  -DKORVANDA_WEB_DIR=$(CURDIR)/$(WEBDIR) >$(WEBDIR)/cmake/configure.log 2>&1; rc=$$?; \
+	  grep -v -e '^configure: ' -e '^-- ' $(WEBDIR)/cmake/configure.log >&2; exit $$rc
 	@$(EMENV) cmake --build $(WEBDIR)/cmake -j $(JOBS)
 
 web-serve: web

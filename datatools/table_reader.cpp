@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/file_rules.h"
 #include "machine/textfile.h"
 
 namespace korvanda::datatools {
@@ -382,7 +383,7 @@ TableReading ReadTable(std::string_view text, const TableOptions& options) {
   int number = 0;
   while (lines.Next(line)) {
     ++number;
-    if (line.find("payoff history") != std::string_view::npos) break;
+    if (data::rules::Holds(line, data::rules::kPayoffMarker)) break;
     reader.Row(number, line, out);
   }
   return out;

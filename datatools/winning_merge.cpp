@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "data/file_rules.h"
 #include "data/text_pieces.h"
 
 namespace korvanda::datatools {
@@ -61,7 +62,7 @@ MergeResult MergeWinning(std::string_view old_bytes, bool exists, const std::vec
   std::size_t marker = old.lines.size();
   for (std::size_t i = 0; i < old.lines.size(); ++i) {
     const std::string_view t = old.lines[i].text;
-    if (t.find("payoff history") != std::string_view::npos) {
+    if (data::rules::Holds(t, data::rules::kPayoffMarker)) {
       marker = i;
       break;
     }

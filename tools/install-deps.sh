@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libchafa-dev libsdl2-dev libcups2-dev libpng-dev
   console-setup-linux
-  cups cups-client tmux
+  cups cups-client tmux xvfb
   hyperfine time python3
   man-db desktop-file-utils
   clang
