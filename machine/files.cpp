@@ -32,14 +32,6 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 // Closes a descriptor on every way out.
 struct Fd {
   int fd = -1;
@@ -49,6 +41,14 @@ struct Fd {
 };
 
 }  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
 
 void ThrowFileError(int errno_value, const std::string& what) {
   switch (errno_value) {
@@ -280,8 +280,12 @@ std::string OwnerName(std::uint32_t uid, std::uint32_t gid) {
 
 std::string TempFile::TakeAttributes(const std::optional<FileAttributes>& like) const {
   if (!like) {
+#if defined(__EMSCRIPTEN__)
+    const mode_t mask = 022;  // the browser's own mask would shut every file
+#else
     const mode_t mask = ::umask(0);
     ::umask(mask);
+#endif
     ::fchmod(fd_, 0666 & ~mask);
     return "";
   }

@@ -235,6 +235,9 @@ class DerivedFile {
   std::unique_ptr<TempFile> temp_;  // from the first difference on
 };
 
+// Two names as DOS compares them: equal but for the case of letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // Maps an errno value of a failed file operation to the error class.
 [[noreturn]] void ThrowFileError(int errno_value, const std::string& what);
 
