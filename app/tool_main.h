@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "datatools/commands.h"
-#include "host/data_folder.h"
+#include "host/host.h"
 #include "machine/cp437.h"
 
 namespace korvanda::app {

@@ -125,11 +125,10 @@ std::string NumbersFault(const PieceList& pieces) {
   std::array<bool, 40> seen{};
   for (std::size_t i = 0; i < pieces.count; ++i) {
     const std::string_view p = pieces.items[i];
-    int v = 0;
-    for (char c : p) v = data::IsDigit(c) && v >= 0 ? v * 10 + (c - '0') : -1;
-    if (v < 1 || v > 39) return Shortened(p) + " is not a number between 1 and 39";
-    if (seen[static_cast<std::size_t>(v)]) return std::to_string(v) + " is there twice";
-    seen[static_cast<std::size_t>(v)] = true;
+    const std::optional<int> v = data::NumberOf(p);
+    if (!v || *v < 1 || *v > 39) return Shortened(p) + " is not a number between 1 and 39";
+    if (seen[static_cast<std::size_t>(*v)]) return std::to_string(*v) + " is there twice";
+    seen[static_cast<std::size_t>(*v)] = true;
   }
   if (pieces.size() != 5) {
     return std::to_string(pieces.size()) + (pieces.size() == 1 ? " number" : " numbers") + " where a drawing has 5";
@@ -176,25 +175,25 @@ class Checker {
       Add(kDrova, 1, "the file is empty: the program stops with an error at start-up");
       return;
     }
-    platform::ItemReader items(text);
+    data::rules::DrawingEvents items(text);
     std::map<Date, int> dates;  // first line of each
     std::optional<Date> previous;
     int previous_line = 0;
     bool short_item = false;
     std::string expected;
     const char* marker = nullptr;
-    do {
-      const std::string_view item = items.Next();
-      const int line = lines.Of(item.data());
-      if (data::rules::Holds(item, data::rules::kPayoffMarker)) {
+    for (data::rules::DrawingEvent e; items.Next(e);) {
+      const std::string_view item = e.item;
+      const int line = static_cast<int>(e.line);
+      if (e.kind == data::rules::DrawingEvent::Kind::Marker) {
         marker = item.data();
         break;
       }
-      const std::optional<data::rules::DrawingItem> read = data::rules::DrawingItemOf(item);
-      if (!read) {
+      if (e.kind != data::rules::DrawingEvent::Kind::Drawing) {
         SkippedLooksLikeDrawing(item, line);
         continue;
       }
+      const data::rules::DrawingItem* read = &e.drawing;
       const std::string_view drawing = read->text;
       if (read->too_short) {
         Add(kDrova, line, "a drawing item shorter than 8 characters: the program stops with an error at start-up");
@@ -240,7 +239,7 @@ class Checker {
         previous_line = line;
       }
       winning_.push_back(std::move(w));
-    } while (!items.AtEnd());
+    }
     result_.drawings = static_cast<int>(winning_.size());
     for (std::size_t i = 0; i < winning_.size(); ++i) {
       const std::string key = winning_[i].line.substr(0, 8);
@@ -416,9 +415,7 @@ class Checker {
     std::optional<Date> looks;
     if (read && year_item.size() == 4 && year_line == line &&
         std::all_of(year_item.begin(), year_item.end(), data::IsDigit)) {
-      int year = 0;
-      for (char c : year_item) year = year * 10 + (c - '0');
-      const Date full{year, read->month, read->day};
+      const Date full{data::NumberOf(year_item).value_or(0), read->month, read->day};
       if (IsPretestDateLine(data::TrimRight(whole), full)) looks = read;
     }
     if (!looks) looks = ReadDate(whole, DateOrder::MonthDayYear).date;

@@ -7,6 +7,7 @@
 
 #include "data/file_rules.h"
 #include "datatools/line_edits.h"
+#include "datatools/merge_plan.h"
 
 namespace korvanda::datatools {
 
@@ -239,53 +240,33 @@ MergeResult MergePretest(std::string_view old_bytes, bool exists, const std::vec
   std::map<Date, const Block*> by_date;
   for (const Block& b : blocks) by_date.emplace(b.day.date, &b);
 
-  std::map<Date, const IncomingDay*> taken;
-  std::map<std::size_t, const IncomingDay*> replacing;  // by block start
-  for (const IncomingDay& in : incoming) {
-    const PretestDay& d = in.day;
-    if (const auto t = taken.find(d.date); t != taken.end()) {
-      if (t->second->day.SameAs(d)) {
-        ++r.counts.already;
-      } else {
-        r.conflicts.push_back({in.file, d.line,
-                               PretestDateLine(d.date) + " is also at " + t->second->file + ":" +
-                                   std::to_string(t->second->day.line) + " with other machine, set or pre-tests"});
-      }
-      continue;
-    }
-    if (const auto o = by_date.find(d.date); o != by_date.end()) {
-      if (o->second->day.SameAs(d)) {
-        ++r.counts.already;
-        taken.emplace(d.date, &in);
-      } else if (replace) {
-        ++r.counts.replaced;
-        taken.emplace(d.date, &in);
-        replacing.emplace(o->second->start, &in);
-      } else {
-        r.conflicts.push_back({in.file, d.line,
-                               PretestDateLine(d.date) + " is in PreDrova.TXT at line " +
-                                   std::to_string(o->second->start + 1) +
-                                   " with other machine, set or pre-tests (--replace takes this one)"});
-      }
-      continue;
-    }
-    taken.emplace(d.date, &in);
-    ++r.counts.added;
-  }
-  std::vector<const IncomingDay*> added;
-  for (const auto& [date, in] : taken) {
-    if (!by_date.count(date)) added.push_back(in);
-  }
-  std::reverse(added.begin(), added.end());
+  const MergeSides<IncomingDay, Block> sides = {
+      .date = [](const IncomingDay& in) { return in.day.date; },
+      .line = [](const IncomingDay& in) { return in.day.line; },
+      .same = [](const IncomingDay& a, const IncomingDay& b) { return a.day.SameAs(b.day); },
+      .same_as_old = [](const Block& o, const IncomingDay& in) { return o.day.SameAs(in.day); },
+      .old_line = [](const Block& o) { return o.start; },
+      .twice =
+          [](const IncomingDay& in, const IncomingDay& earlier) {
+            return PretestDateLine(in.day.date) + " is also at " + earlier.file + ":" +
+                   std::to_string(earlier.day.line) + " with other machine, set or pre-tests";
+          },
+      .differs =
+          [](const Block& o, const IncomingDay& in) {
+            return PretestDateLine(in.day.date) + " is in PreDrova.TXT at line " + std::to_string(o.start + 1) +
+                   " with other machine, set or pre-tests (--replace takes this one)";
+          },
+  };
+  MergePlan<IncomingDay> plan = PlanMerge(incoming, by_date, replace, sides);
+  r.counts = plan.counts;
+  r.conflicts = std::move(plan.conflicts);
 
   const std::string& end = old.line_end;
-  std::size_t next = 0;
-  const auto add_day = [&](const IncomingDay* in) {
-    for (std::string& line : PretestLines(in->day)) r.edits.Add(std::move(line), end);
-    r.edits.Add("", end);
-  };
   const auto add_newer_than = [&](const Date* than) {
-    while (next < added.size() && (than == nullptr || added[next]->day.date > *than)) add_day(added[next++]);
+    plan.AddNewerThan(than, [&](const IncomingDay* in) {
+      for (std::string& line : PretestLines(in->day)) r.edits.Add(std::move(line), end);
+      r.edits.Add("", end);
+    });
   };
   if (!exists || old.lines.empty()) {
     r.edits.Add("VELOR DROVA - DRAWING DAYS", end);
@@ -297,7 +278,7 @@ MergeResult MergePretest(std::string_view old_bytes, bool exists, const std::vec
   for (std::size_t i = 0; i < old.lines.size(); ++i) {
     if (b < blocks.size() && blocks[b].start == i) {
       add_newer_than(&blocks[b].day.date);
-      if (const auto rep = replacing.find(i); rep != replacing.end()) {
+      if (const auto rep = plan.replacing.find(i); rep != plan.replacing.end()) {
         for (std::size_t k = i; k < blocks[b].content_end; ++k) r.edits.Remove(old.lines[k]);
         for (std::string& line : PretestLines(rep->second->day)) r.edits.Add(std::move(line), end);
         i = blocks[b].content_end - 1;
@@ -308,7 +289,7 @@ MergeResult MergePretest(std::string_view old_bytes, bool exists, const std::vec
     }
     r.edits.Keep(old.lines[i]);
   }
-  if (next < added.size()) {
+  if (!plan.AllPlaced()) {
     r.edits.EndLastLine(end);
     // A blank line between the file's last day and the first one added.
     if (!IsBlankLine(old.lines.back().text)) r.edits.Add("", end);
