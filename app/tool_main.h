@@ -126,6 +126,9 @@ inline int RunTool(int argc, char** argv, int (*command)(const std::vector<std::
                 : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
     return datatools::FolderFound{c.dir, c.error};
   };
+  io.set_up = [](const std::filesystem::path& dir, bool with_history, const platform::LockWait& wait) {
+    return platform::PrepareDataFolder(dir, platform::ShippedFilesFolder(), wait, with_history);
+  };
   int status = datatools::kExitUsage;
   try {
     status = command(args, io);

@@ -137,7 +137,7 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places) {
 }
 
 std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
-                              const LockWait& wait) {
+                              const LockWait& wait, bool with_history) {
   const std::string named = "the data folder " + dir.string();
   std::error_code ec;
   if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return named + " is not a folder";
@@ -164,6 +164,7 @@ std::string PrepareDataFolder(const std::filesystem::path& dir, const std::files
   std::sort(names.begin(), names.end());
   std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kMarker; });
   for (const std::string& name : names) {
+    if (!with_history && name == kMarker) continue;
     // The user's copy, under any case, stays; so does a name no DOS program
     // could open.
     if (Holds(dir, name)) continue;
