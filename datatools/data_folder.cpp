@@ -3,14 +3,20 @@
 #include <system_error>
 
 #include "machine/failure.h"
+#include "machine/files.h"
 
 namespace korvanda::datatools {
 
 namespace {
 
+// Found as the program finds it, under any case; two names that could both
+// be it count too (the tool then refuses them by name).
 bool HoldsDrova(const std::filesystem::path& dir) {
-  std::error_code ec;
-  return std::filesystem::exists(dir / "Drova.TXT", ec);
+  try {
+    return platform::FileSystem(dir).Exists("Drova.TXT");
+  } catch (const platform::Failure&) {
+    return true;
+  }
 }
 
 [[noreturn]] void NoFolder(const std::string& why) { throw platform::Failure(platform::ErrorClass::BadFileName, why); }
