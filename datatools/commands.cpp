@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <system_error>
 #include <optional>
+#include <sstream>
+#include <array>
 
 #include "datatools/checker.h"
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
+#include "datatools/stats_export.h"
 #include "platform/failure.h"
 
 #ifndef KORVANDA_VERSION
@@ -23,7 +26,9 @@ constexpr const char* kImportUsage =
     "usage: korvanda-import [--dir DIR] [--date-order mdy|dmy|ymd] [--replace] [--sorted] [--skip-bad] "
     "[--dry-run] [--pretest] FILE...";
 constexpr const char* kCheckUsage = "usage: korvanda-check [--dir DIR]";
-constexpr const char* kExportUsage = "usage: korvanda-export [--dir DIR] [--format csv|json] drawings | tally CODE";
+constexpr const char* kExportUsage =
+    "usage: korvanda-export [--dir DIR] [--format csv|json] [--last N | --from DATE --to DATE] "
+    "drawings | tally CODE | FIGURE [--w W] [--pick N-N-N-N-N] [--seed S]";
 
 constexpr const char* kImportHelp = R"(Adds drawings from results tables to Drova.TXT in the data folder.
 
@@ -66,6 +71,27 @@ standard output.
                 and the five numbers in the file's order, newest first
   tally CODE    how often each number 1-39 came up in the subset of the
                 charts' menu code CODE (1 to 124)
+
+The figures against chance, as the screens of COMPARE THE DRAWINGS WITH
+CHANCE. show them (FIGURE):
+  fairness CODE           each number's count, expected count and band of two
+                          standard deviations in subset CODE, and the test
+  compare sets|machines [winning|test|both]
+                          the ball sets A-F (machines 1-3) against each other
+  subsets-at-once         every subset of the menus, its test and Holm's p
+  gaps                    drawings since each number came up, its longest and
+                          mean gap, and the chance of so long an absence
+  pairs [N-N], triples [N-N-N]
+                          the 10 most and least frequent, and any one asked
+  shapes                  sums, odd and even, low and high, neighbours
+  backtest most-frequent|least-frequent|overdue|fixed|quick
+                          a way of picking tried on every past drawing from
+                          the (W+1)-th, using only the drawings before it
+  --w W         the drawings the frequencies count over (default 100)
+  --pick N-N-N-N-N  the fixed pick;  --seed S  the quick picks' seed (default 1)
+  --last N      only the newest N drawings
+  --from DATE, --to DATE  only the drawings of those days (either may be left out)
+
   --dir DIR     the data folder (default: the program's data folder)
   --format F    csv (the default) or json
   --help, --version
@@ -222,8 +248,16 @@ int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   const std::string program = "korvanda-export";
   ExportOptions o;
+  StatsOptions figures;
+  std::optional<int> from, to, last;
   Parsed p;
-  const auto set = [&o](const std::string& name, const std::string& value) {
+  const auto whole = [](const std::string& v, long most, long& out) {
+    if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stol(v);
+    return out >= 1 && out <= most;
+  };
+  const auto set = [&](const std::string& name, const std::string& value) {
+    long n = 0;
     if (name == "--format") {
       if (value == "csv") {
         o.format = ExportFormat::Csv;
@@ -232,16 +266,69 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
       } else {
         return false;
       }
+    } else if (name == "--last") {
+      if (!whole(value, 1000000000, n)) return false;
+      last = static_cast<int>(n);
+    } else if (name == "--from" || name == "--to") {
+      const DateReading r = ReadDate(value, DateOrder::MonthDayYear);
+      if (!r.date) return false;
+      (name == "--from" ? from : to) = stats::DayNumber(r.date->year, r.date->month, r.date->day);
+    } else if (name == "--w") {
+      if (!whole(value, 1000000, n)) return false;
+      figures.pick.window = static_cast<int>(n);
+    } else if (name == "--seed") {
+      if (!whole(value, 999999999999999999, n)) return false;
+      figures.pick.seed = static_cast<std::uint64_t>(n);
+    } else if (name == "--pick") {
+      std::string t = value;
+      for (char& c : t) {
+        if (c == '-' || c == ',') c = ' ';
+      }
+      std::istringstream in(t);
+      std::array<int, 5> pick{};
+      std::size_t k = 0;
+      std::string word;
+      while (in >> word) {
+        if (k == 5 || !whole(word, 39, n) || word.size() > 2) return false;
+        if (std::find(pick.begin(), pick.begin() + static_cast<std::ptrdiff_t>(k), n) != pick.begin() + static_cast<std::ptrdiff_t>(k)) return false;
+        pick[k++] = static_cast<int>(n);
+      }
+      if (k != 5) return false;
+      figures.pick.fixed = pick;
     }
     return true;
   };
-  if (!Parse(args, program, kExportUsage, kExportHelp, {}, {"--format"}, set, p, io)) return p.status;
+  if (!Parse(args, program, kExportUsage, kExportHelp, {},
+             {"--format", "--last", "--from", "--to", "--w", "--pick", "--seed"}, set, p, io)) {
+    return p.status;
+  }
   if (p.done) return kExitClean;
   const auto usage_error = [&](const std::string& message) {
     io.err << program << ": " << message << "\n" << kExportUsage << "\n";
     return kExitUsage;
   };
-  if (p.operands.empty()) return usage_error("say what to export: drawings or tally CODE");
+  if (p.operands.empty()) return usage_error("say what to export: drawings, tally CODE or a figure");
+  if (last && (from || to)) return usage_error("--last and --from/--to are two windows: give one");
+  if (last) {
+    figures.window.kind = stats::Window::Kind::Last;
+    figures.window.last = *last;
+  } else if (from || to) {
+    figures.window.kind = stats::Window::Kind::Dates;
+    figures.window.from = from.value_or(stats::DayNumber(1900, 1, 1));
+    figures.window.to = to.value_or(stats::DayNumber(2099, 12, 31));
+    if (figures.window.from > figures.window.to) return usage_error("--from is after --to");
+  }
+  if (IsStatsCommand(p.operands[0])) {
+    figures.format = o.format;
+    figures.operands = p.operands;
+    if (const std::string wrong = CheckStatsOperands(figures); !wrong.empty()) return usage_error(wrong);
+    const auto files = Folder(p, program, io);
+    if (!files) return kExitUsage;
+    return RunStatsExport(*files, figures, io);
+  }
+  if (figures.window.kind != stats::Window::Kind::All) {
+    return usage_error("a window (--last, --from, --to) is for the figures, not for " + p.operands[0]);
+  }
   if (p.operands[0] == "drawings") {
     if (p.operands.size() != 1) return usage_error("unexpected " + p.operands[1]);
   } else if (p.operands[0] == "tally") {
@@ -252,7 +339,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
     if (o.code < 1 || o.code > 124) return usage_error("the subset code " + code + " is not between 1 and 124");
     o.tally = true;
   } else {
-    return usage_error("unknown " + p.operands[0] + ": drawings or tally CODE");
+    return usage_error("unknown " + p.operands[0] + ": drawings, tally CODE or " + kStatsCommands);
   }
   const auto files = Folder(p, program, io);
   if (!files) return kExitUsage;

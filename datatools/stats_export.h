@@ -1,0 +1,37 @@
+// korvanda-export's figures against chance: the same figures as the screens
+// of COMPARE THE DRAWINGS WITH CHANCE., for scripts, as CSV or JSON.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "datatools/exporter.h"
+#include "datatools/tool_io.h"
+#include "platform/files.h"
+#include "stats/stats.h"
+
+namespace korvanda::datatools {
+
+struct StatsOptions {
+  ExportFormat format = ExportFormat::Csv;
+  std::vector<std::string> operands;  // the command and its words: fairness 1, compare sets test, ...
+  stats::Window window;
+  stats::PickWay pick;  // the back-test's window, fixed pick and seed
+};
+
+// The commands it answers, for the usage line.
+bool IsStatsCommand(const std::string& word);
+inline constexpr const char* kStatsCommands =
+    "fairness CODE | compare sets|machines [winning|test|both] | subsets-at-once | gaps | pairs [N-N] | "
+    "triples [N-N-N] | shapes | backtest most-frequent|least-frequent|overdue|fixed|quick";
+
+// Reads the operands, the window and the pick's words (--w, --pick, --seed);
+// an empty result when they are good, else what is wrong.
+std::string CheckStatsOperands(const StatsOptions& options);
+
+int RunStatsExport(const platform::FileSystem& files, const StatsOptions& options, ToolIo& io);
+
+// The history of the folder's files; raises what their reading raises.
+stats::History HistoryOfFiles(const platform::FileSystem& files);
+
+}  // namespace korvanda::datatools
