@@ -15,9 +15,9 @@ void ListPretestDrawings(std::string_view pretest_text, const WinningItems& winu
   auto counts = std::make_unique<DrawingCountTable>();
   std::unique_ptr<WinningDateIndex> index;
   PretestCounter counter(*counts, DateLookup([&]() -> WinningDateIndex& {
-                           if (!index) index = std::make_unique<WinningDateIndex>(winums);
-                           return *index;
-                         }));
+    if (!index) index = std::make_unique<WinningDateIndex>(winums);
+    return *index;
+  }));
   counter.Listen([&each](const PretestCounter::Carried& c, int kind, const FirstFive& f) {
     each(ListedDrawing{c.Date(), c.machine, c.set, kind, f});
   });

@@ -290,7 +290,9 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
       std::string word;
       while (in >> word) {
         if (k == 5 || !whole(word, 39, n) || word.size() > 2) return false;
-        if (std::find(pick.begin(), pick.begin() + static_cast<std::ptrdiff_t>(k), n) != pick.begin() + static_cast<std::ptrdiff_t>(k)) return false;
+        if (std::find(pick.begin(), pick.begin() + static_cast<std::ptrdiff_t>(k), n) !=
+            pick.begin() + static_cast<std::ptrdiff_t>(k))
+          return false;
         pick[k++] = static_cast<int>(n);
       }
       if (k != 5) return false;

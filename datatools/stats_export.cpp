@@ -100,8 +100,10 @@ class Out {
       v = v.substr(1, v.size() - 2);
       std::string out;
       for (char c : v) {
-        if (c == ',') out += '-';
-        else if (c != ' ') out += c;
+        if (c == ',')
+          out += '-';
+        else if (c != ' ')
+          out += c;
       }
       return out;
     }
@@ -178,8 +180,8 @@ void AddShape(Out& o, const std::string& key, const stats::Shape& s) {
 }  // namespace
 
 bool IsStatsCommand(const std::string& w) {
-  return w == "fairness" || w == "compare" || w == "subsets-at-once" || w == "gaps" || w == "pairs" ||
-         w == "triples" || w == "shapes" || w == "backtest";
+  return w == "fairness" || w == "compare" || w == "subsets-at-once" || w == "gaps" || w == "pairs" || w == "triples" ||
+         w == "shapes" || w == "backtest";
 }
 
 std::string CheckStatsOperands(const StatsOptions& o) {
@@ -336,7 +338,8 @@ int RunStatsExport(const platform::FileSystem& files, const StatsOptions& option
     o.Field("z", Num(b.z));
     o.Field("mean_p_value", Num(b.mean_p));
     std::vector<std::vector<std::string>> rows;
-    for (std::size_t k = 0; k <= 5; ++k) rows.push_back({Num(static_cast<int>(k)), Num(b.matched[k]), Num(b.expected[k])});
+    for (std::size_t k = 0; k <= 5; ++k)
+      rows.push_back({Num(static_cast<int>(k)), Num(b.matched[k]), Num(b.expected[k])});
     o.Rows("matches", {"matched", "count", "expected"}, rows);
   }
   io.out << o.Text();

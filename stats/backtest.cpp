@@ -17,9 +17,8 @@ std::size_t U(long v) { return static_cast<std::size_t>(v); }
 std::array<int, 5> TopFive(const std::array<long, 40>& score) {
   std::array<int, 39> order{};
   for (int m = 1; m <= kBalls; ++m) order[U(m - 1)] = m;
-  std::partial_sort(order.begin(), order.begin() + 5, order.end(), [&score](int a, int b) {
-    return score[U(a)] != score[U(b)] ? score[U(a)] > score[U(b)] : a < b;
-  });
+  std::partial_sort(order.begin(), order.begin() + 5, order.end(),
+                    [&score](int a, int b) { return score[U(a)] != score[U(b)] ? score[U(a)] > score[U(b)] : a < b; });
   return {order[0], order[1], order[2], order[3], order[4]};
 }
 
@@ -89,8 +88,8 @@ Backtest RunBacktest(const std::vector<Drawing>& newest_first, const PickWay& wa
   std::vector<Category> categories;
   for (int k = 0; k <= 5; ++k) b.expected[U(k)] = n * MatchChance(k);
   for (int k = 0; k <= 2; ++k) categories.push_back({std::to_string(k), b.matched[U(k)], b.expected[U(k)]});
-  categories.push_back({"3-5", b.matched[3] + b.matched[4] + b.matched[5],
-                        b.expected[3] + b.expected[4] + b.expected[5]});
+  categories.push_back(
+      {"3-5", b.matched[3] + b.matched[4] + b.matched[5], b.expected[3] + b.expected[4] + b.expected[5]});
   if (b.drawings == 0) return b;
   b.mean = matches / n;
   b.test = CategoryTest(categories);

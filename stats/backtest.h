@@ -16,13 +16,13 @@ enum class Method { MostFrequent, LeastFrequent, Overdue, Fixed, Quick };
 
 struct PickWay {
   Method method = Method::MostFrequent;
-  int window = 100;                  // W: drawings the frequencies are counted over
-  std::array<int, 5> fixed{};        // Method::Fixed
-  std::uint64_t seed = 1;            // Method::Quick
+  int window = 100;            // W: drawings the frequencies are counted over
+  std::array<int, 5> fixed{};  // Method::Fixed
+  std::uint64_t seed = 1;      // Method::Quick
 };
 
 struct Backtest {
-  long drawings = 0;  // drawings tried
+  long drawings = 0;                 // drawings tried
   std::array<long, 6> matched{};     // drawings that matched 0-5 numbers
   std::array<double, 6> expected{};  // N x C(5,k) C(34,5-k) / C(39,5)
   double mean = 0;                   // mean matches; a fair draw's is 25/39

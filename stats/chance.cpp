@@ -52,7 +52,9 @@ const std::array<double, 186>& SumWays() {
     w[0][0] = 1;
     for (int n = 1; n <= kBalls; ++n) {
       for (int k = kDrawn; k >= 1; --k) {
-        for (int s = 185; s >= n; --s) w[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] += w[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(s - n)];
+        for (int s = 185; s >= n; --s)
+          w[static_cast<std::size_t>(k)][static_cast<std::size_t>(s)] +=
+              w[static_cast<std::size_t>(k - 1)][static_cast<std::size_t>(s - n)];
       }
     }
     return w[kDrawn];

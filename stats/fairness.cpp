@@ -129,7 +129,8 @@ Comparison Compare(const History& h, Grouping g, Kinds k, const DayRange& range)
   long total = 0;
   for (int gr = 1; gr <= groups; ++gr) {
     total += drawings[static_cast<std::size_t>(gr)];
-    for (int n = 1; n <= kBalls; ++n) pooled[static_cast<std::size_t>(n)] += counts[static_cast<std::size_t>(gr)][static_cast<std::size_t>(n)];
+    for (int n = 1; n <= kBalls; ++n)
+      pooled[static_cast<std::size_t>(n)] += counts[static_cast<std::size_t>(gr)][static_cast<std::size_t>(n)];
   }
   double sum = 0;
   for (int gr = 1; gr <= groups; ++gr) {
@@ -139,7 +140,8 @@ Comparison Compare(const History& h, Grouping g, Kinds k, const DayRange& range)
     x.group = gr;
     x.drawings = nd;
     for (int n = 1; n <= kBalls; ++n) {
-      const double e = static_cast<double>(nd) * static_cast<double>(pooled[static_cast<std::size_t>(n)]) / static_cast<double>(total);
+      const double e = static_cast<double>(nd) * static_cast<double>(pooled[static_cast<std::size_t>(n)]) /
+                       static_cast<double>(total);
       if (e <= 0) continue;
       const double d = static_cast<double>(counts[static_cast<std::size_t>(gr)][static_cast<std::size_t>(n)]) - e;
       x.statistic += d * d / e * kWholeScale;

@@ -18,7 +18,7 @@ namespace korvanda::stats {
 struct SubsetCounts {
   bool first_ball = false;  // one number a drawing, its first
   long drawings = 0;
-  long sorted = 0;  // of them, taken as sorted (first ball only)
+  long sorted = 0;                // of them, taken as sorted (first ball only)
   std::array<long, 40> counts{};  // entry n: how often n came up
 };
 

@@ -212,8 +212,8 @@ Shapes ShapesOf(const std::vector<Drawing>& drawings) {
   const auto by_count = [&](const std::array<long, 6>& observed, int kinds_in) {
     std::vector<Category> c;
     for (int k = 0; k <= 5; ++k) {
-      c.push_back({std::to_string(k), observed[U(k)],
-                   n * Choose(kinds_in, k) * Choose(kBalls - kinds_in, kDrawn - k) / all});
+      c.push_back(
+          {std::to_string(k), observed[U(k)], n * Choose(kinds_in, k) * Choose(kBalls - kinds_in, kDrawn - k) / all});
     }
     return c;
   };

@@ -37,7 +37,7 @@ struct Combo {
 };
 struct ComboTable {
   long drawings = 0;
-  double expected = 0;  // for every pair (triple): N x 20/1482 (N x 60/54834)
+  double expected = 0;             // for every pair (triple): N x 20/1482 (N x 60/54834)
   std::vector<Combo> most, least;  // ties to the lower numbers
 };
 ComboTable Pairs(const std::vector<Drawing>& drawings, int shown = 10);
@@ -57,10 +57,10 @@ struct Shape {
 };
 struct Shapes {
   long drawings = 0;
-  Shape sum;         // the sum of the five, in bands of ten
-  Shape odd;         // how many are odd: 0-5
-  Shape low;         // how many are 1-19: 0-5
-  Shape neighbours;  // pairs n, n+1 in one drawing: none, one, two or more
+  Shape sum;                     // the sum of the five, in bands of ten
+  Shape odd;                     // how many are odd: 0-5
+  Shape low;                     // how many are 1-19: 0-5
+  Shape neighbours;              // pairs n, n+1 in one drawing: none, one, two or more
   std::array<long, 186> sums{};  // how many drawings had each sum
 };
 Shapes ShapesOf(const std::vector<Drawing>& drawings);
