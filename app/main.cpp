@@ -5,9 +5,11 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 
+#include "cli/options.h"
 #include "platform/data_folder.h"
 #include "platform/memory.h"
 #include "platform/pc.h"
@@ -113,41 +115,31 @@ bool HasGraphicalDisplay() {
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }
 
-constexpr char kUsage[] = "usage: korvanda [--help] [--version]\n";
+constexpr char kAbout[] =
+    "Korvanda analyses the drawings of a \"5 of 39\" lottery game on full screens:\n"
+    "in the terminal when standard input and output are one, else in a window\n"
+    "(DISPLAY or WAYLAND_DISPLAY). In the window F12 saves the screen as a PNG in\n"
+    "the data folder.\n"
+    "\n"
+    "Its files are read and written in the current directory when it holds\n"
+    "Drova.TXT, else in $KORVANDA_DATA, else in $XDG_DATA_HOME/korvanda\n"
+    "(~/.local/share/korvanda); that folder is made and filled with the sample\n"
+    "files on first use.";
 
-void Help() {
-  std::printf("%s", kUsage);
-  std::printf(
-      "\nKorvanda analyses the drawings of a \"5 of 39\" lottery game on full screens: in the\n"
-      "terminal when standard input and output are one, else in a window (DISPLAY or\n"
-      "WAYLAND_DISPLAY). In the window F12 saves the screen as a PNG in the data folder.\n"
-      "\n"
-      "Its files are read and written in the current directory when it holds Drova.TXT,\n"
-      "else in $KORVANDA_DATA, else in $XDG_DATA_HOME/korvanda (~/.local/share/korvanda);\n"
-      "that folder is made and filled with the sample files on first use.\n");
+// Where a run started here would work, said in the help.
+std::string WhereItWouldWork() {
   const platform::DataFolderChoice c = platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
-  if (c.error.empty()) std::printf("Started here, it would work in %s.\n", c.dir.c_str());
-  std::printf("\n  --help     show this text\n  --version  show the version\n\nSee korvanda(1).\n");
+  const std::string where = c.error.empty() ? "Started here, it would work in\n  " + c.dir.string() + "\n\n" : "";
+  return where + "See korvanda(1).";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help") {
-      Help();
-      return 0;
-    }
-    if (arg == "--version") {
-      std::printf("korvanda %s\n", KORVANDA_VERSION);
-      return 0;
-    }
-    if (arg == "--" && i + 1 == argc) break;
-    std::fprintf(stderr, "korvanda: %s %s\n%s", arg.rfind('-', 0) == 0 ? "unknown option" : "unexpected argument",
-                 arg.c_str(), kUsage);
-    return 2;
-  }
+  const cli::Command command{"korvanda", "", kAbout, {}, "", WhereItWouldWork};
+  const cli::Parsed parsed = cli::Parse(command, argc, argv, std::cout, std::cerr);
+  if (parsed.exit) return *parsed.exit;
+  if (!parsed.operands.empty()) return cli::UsageError(command, "unexpected argument " + parsed.operands[0], std::cerr);
   platform::TuneMemory();
   const bool in_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (!in_terminal && !HasGraphicalDisplay()) {

@@ -1,15 +1,18 @@
 // korvanda-replay: runs the whole program headless in the data folder (the
 // current directory when it holds Drova.TXT), feeding it the keys given as
 // arguments, then prints the screen.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "cli/options.h"
 #include "platform/data_folder.h"
 #include "platform/headless.h"
 #include "platform/memory.h"
@@ -21,32 +24,24 @@
 
 namespace {
 
-constexpr char kUsage[] =
-    "usage: korvanda-replay [--seed N] [--png FILE] [--printer FILE] [--printer-fault LINE:CODE] [--] KEY...\n";
+constexpr char kAbout[] =
+    "Runs Korvanda without a screen, feeds it the keys, one per argument, each when\n"
+    "the program next waits for a key, then prints the screen: the mode, the cursor,\n"
+    "each row's characters and attribute bytes, and the banner texts of a graphics\n"
+    "screen. A key is one character, a name (Enter Esc Space Backspace Tab F1 Up\n"
+    "Down Left Right PgUp PgDn Home End) or a text typed one character at a time;\n"
+    "a key that begins with - goes after --.";
 
-int Usage(const std::string& why) {
-  std::fprintf(stderr, "korvanda-replay: %s\n%s", why.c_str(), kUsage);
-  return 2;
-}
+constexpr char kAfter[] =
+    "Exit status: 0 at a key wait, 1 when the program ended, 2 for a usage error.\n"
+    "Files as for korvanda: the current directory when it holds Drova.TXT, else the\n"
+    "data folder. See korvanda-replay(1).";
 
-void Help() {
-  std::printf("%s", kUsage);
-  std::printf(
-      "\nRuns Korvanda without a screen, feeds it the keys, one per argument, each when the\n"
-      "program next waits for a key, then prints the screen: the mode, the cursor, each\n"
-      "row's characters and attribute bytes, and the banner texts of a graphics screen.\n"
-      "A key is one character, a name (Enter Esc Space Backspace Tab F1 Up Down Left Right\n"
-      "PgUp PgDn Home End) or a text typed one character at a time; -- ends the options.\n"
-      "Exit status: 0 at a key wait, 1 when the program ended, 2 for a usage error.\n"
-      "\n"
-      "  --seed N                   seed the quick picks with N instead of the time of day\n"
-      "  --png FILE                 also write the screen's pixels as a PNG\n"
-      "  --printer FILE             printed lines go to FILE instead of the spooler\n"
-      "  --printer-fault LINE:CODE  the LINE-th printed line fails with 25 or 27\n"
-      "  --help, --version          show this text, or the version\n"
-      "\n"
-      "Files as for korvanda: the current directory when it holds Drova.TXT, else the data\n"
-      "folder. See korvanda-replay(1).\n");
+// A whole number of decimal digits that fits.
+bool ParseSeed(const std::string& text, unsigned long long& seed) {
+  const char* end = text.data() + text.size();
+  const auto [stop, ec] = std::from_chars(text.data(), end, seed);
+  return !text.empty() && ec == std::errc() && stop == end;
 }
 
 // "LINE:CODE" with LINE from 1 and CODE 25 or 27.
@@ -79,47 +74,29 @@ int main(int argc, char** argv) {
   std::string png_path;
   std::string printer_file;
   std::vector<std::pair<int, platform::ErrorClass>> faults;
-  int i = 1;
-  for (; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--") {
-      ++i;
-      break;
-    }
-    if (arg == "--seed") {
-      if (i + 1 >= argc) return Usage("--seed needs a number");
-      char* end = nullptr;
-      seed = std::strtoull(argv[++i], &end, 10);
-      if (end == nullptr || *end != '\0') return Usage("--seed needs a number");
-      seeded = true;
-    } else if (arg == "--printer") {
-      if (i + 1 >= argc) return Usage("--printer needs a file name");
-      printer_file = argv[++i];
-    } else if (arg == "--printer-fault") {
-      int line = 0;
-      platform::ErrorClass fault = platform::ErrorClass::PrinterNotReady;
-      if (i + 1 >= argc || !ParseFault(argv[i + 1], line, fault)) {
-        return Usage("--printer-fault needs LINE:CODE, LINE from 1 and CODE 25 or 27");
-      }
-      ++i;
-      faults.emplace_back(line, fault);
-    } else if (arg == "--png") {
-      if (i + 1 >= argc) return Usage("--png needs a file name");
-      png_path = argv[++i];
-    } else if (arg == "--help") {
-      Help();
-      return 0;
-    } else if (arg == "--version") {
-      std::printf("korvanda-replay %s\n", KORVANDA_VERSION);
-      return 0;
-    } else if (arg.rfind("--", 0) == 0) {
-      return Usage("unknown option " + arg + " (a key sequence that starts with -- goes after --)");
-    } else {
-      break;
-    }
-  }
-  for (; i < argc; ++i) {
-    for (const platform::Key& k : platform::KeysFromArgument(argv[i])) script.push_back(k);
+  const cli::Command command{
+      "korvanda-replay",
+      "[--] KEY...",
+      kAbout,
+      {{"--seed", "N", "seed the quick picks with N, not the time of day",
+        [&](const std::string& v) { return seeded = ParseSeed(v, seed); }, "a whole number"},
+       cli::Text("--png", "FILE", "also write the screen's pixels as a PNG", png_path),
+       cli::Text("--printer", "FILE", "printed lines go to FILE instead of the spooler", printer_file),
+       {"--printer-fault", "LINE:CODE", "the LINE-th printed line fails with 25 or 27",
+        [&](const std::string& v) {
+          int line = 0;
+          platform::ErrorClass fault = platform::ErrorClass::PrinterNotReady;
+          if (!ParseFault(v, line, fault)) return false;
+          faults.emplace_back(line, fault);
+          return true;
+        },
+        "LINE from 1 and CODE 25 or 27"}},
+      kAfter,
+      nullptr};
+  const cli::Parsed parsed = cli::Parse(command, argc, argv, std::cout, std::cerr);
+  if (parsed.exit) return *parsed.exit;
+  for (const std::string& argument : parsed.operands) {
+    for (const platform::Key& k : platform::KeysFromArgument(argument)) script.push_back(k);
   }
 
   const platform::DataFolderChoice data =

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-#include "data/drawings.h"
+#include "data/drawing_store.h"
+#include "data/drawing_store_testing.h"
 #include "data/tally.h"
 #include "data/winning_dates.h"
 #include "reports/data_load.h"
@@ -61,14 +62,14 @@ void BM_OneTimeLoad(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
   data::ConvertWinningFile(h.pc.files);
-  auto drawing = std::make_unique<data::DrawingData>();
+  auto drawing = std::make_unique<data::DrawingStore>(h.pc.files);
   reports::RunDataLoad(h.pc, *drawing);
   for (auto _ : state) {
-    if (state.range(0) != 0) {
-      state.PauseTiming();
-      std::filesystem::remove(h.dir.path() / "BALL_SET.DTA");
-      state.ResumeTiming();
-    }
+    // A load happens once a store: a fresh one each time.
+    state.PauseTiming();
+    if (state.range(0) != 0) std::filesystem::remove(h.dir.path() / "BALL_SET.DTA");
+    drawing = std::make_unique<data::DrawingStore>(h.pc.files);
+    state.ResumeTiming();
     reports::RunDataLoad(h.pc, *drawing);
   }
 }
@@ -94,7 +95,10 @@ void BM_LoadPretestFile(benchmark::State& state) {
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));
 }
-BENCHMARK(BM_LoadPretestFile)->ArgsProduct({{1, 4, 16}, {0, 1, 2, 3, -1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadPretestFile)
+    ->ArgsProduct({{1, 4, 16}, {0, 1, 2, 3, -1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The reading core on one core, without files or screen: the lines alone,
 // the counts alone (its bytes per second are the inner loop's throughput).
@@ -168,7 +172,7 @@ void BM_TallySubset(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
   data::ConvertWinningFile(h.pc.files);
-  auto drawing = std::make_unique<data::DrawingData>();
+  auto drawing = std::make_unique<data::DrawingStore>(h.pc.files);
   ui::ProgramState shell_state;
   ui::Screen screen(h.pc, shell_state);
   ui::ShowMenu(screen, ui::AnalysisMenuTable(), 9);

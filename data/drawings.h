@@ -2,8 +2,9 @@
 // count table, the one-time load, the subset table and the tally.
 //
 // Drova.TXT --ConvertWinningFile--> WINUMS.DTA --LoadWinningList--> WinningData
-// PreDrova.TXT --BuildBallSetFile--> BALL_SET.DTA
-// PreDrova.TXT + WINUMS.DTA --LoadPretestCounts--> DrawingCountTable
+// PreDrova.TXT + WINUMS.DTA --BuildBallSetFileAndCounts--> BALL_SET.DTA
+//                                                      and DrawingCountTable
+// The run's state lives in the store (drawing_store.h), which calls these.
 // DrawingCountTable + a subset row --Tally--> NumberTally
 #pragma once
 
@@ -60,25 +61,10 @@ std::string NormaliseNumbers(std::string_view text);
 // everything else dropped.
 std::string KeepNumberChars(std::string_view text);
 
-// The drawing data's program-wide state: created by the program (or a test)
-// and passed to everything that reads or fills it.
-struct DrawingData {
-  WinningData winning;
-  DrawingCountTable counts;
-  NumberTally tally{};
-  bool loaded = false;            // the one-time load has begun in this run
-  WinningIndexKept winums_index;  // from the start-up conversion, until the load takes it
-};
-
 // The load's progress: called every 590 items and every 60 passes.
 using ProgressStep = std::function<void()>;
 
-// Writes BALL_SET.DTA from PreDrova.TXT.
-void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step = {});
-// Fills the table from PreDrova.TXT, looking the ball-set days up in WINUMS.DTA.
-void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step = {});
-
-// Both, reading PreDrova.TXT once. meanwhile (the notice, say) runs while
+// BALL_SET.DTA and the count table from PreDrova.TXT, read once. meanwhile (the notice, say) runs while
 // the reading begins, before any failure of the load is raised.
 // kept: the start-up conversion's index of WINUMS.DTA, taken while the file
 // is the one it was made from.
@@ -86,17 +72,11 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
                                const ProgressStep& step = {}, const LoadSplit& split = {},
                                const std::function<void()>& meanwhile = {}, WinningIndexKept* kept = nullptr);
 
-// The text-level passes over pretest_text as a file holds it; the readers
-// see its items in capitals.
-std::string BallSetText(std::string_view pretest_text, const ProgressStep& step = {}, const LoadSplit& split = {});
-// winums reads WINUMS.DTA's text, on the first ball-set day that needs it.
+// The count table from a pre-test text as a file holds it, its items in
+// capitals; winums reads WINUMS.DTA's text, on the first ball-set day that
+// needs it.
 void CountPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
                       DrawingCountTable& counts, const ProgressStep& step = {}, const LoadSplit& split = {});
-// Both in one pass: write_ball_set gets BALL_SET.DTA's bytes before a
-// failure of the counting is raised.
-void LoadPretestText(std::string_view pretest_text, const std::function<std::string()>& winums,
-                     DrawingCountTable& counts, const std::function<void(const std::string&)>& write_ball_set,
-                     const ProgressStep& step = {}, const LoadSplit& split = {});
 // a-z to A-Z, in place.
 void ToCapitals(std::string& text);
 void ToCapitals(char* text, std::size_t size);

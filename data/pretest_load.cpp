@@ -12,6 +12,7 @@
 #include "data/ball_set_builder.h"
 #include "data/derived_record.h"
 #include "data/drawings.h"
+#include "data/drawing_store_testing.h"
 #include "data/load_pieces.h"
 #include "data/pretest_scan.h"
 #include "platform/textfile.h"
@@ -97,23 +98,6 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
   const std::exception_ptr failed = RunPretestLoad(load);
   write_ball_set(bytes);
   if (failed) std::rethrow_exception(failed);
-}
-
-void BuildBallSetFile(const platform::FileSystem& files, const ProgressStep& step) {
-  platform::InputFile file(files, "PreDrova.TXT");
-  platform::DerivedFile out(files, "BALL_SET.DTA");
-  PretestLoad load = Reading(file.size(), ReadAtOf(file), step, {});
-  WantLines(load, [&out](std::string_view b) { out.Append(b); });
-  (void)RunPretestLoad(load);
-  out.Commit();
-}
-
-void LoadPretestCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step) {
-  platform::InputFile file(files, "PreDrova.TXT");
-  const WinningItems items = WinningItemsOfFile(files);
-  PretestLoad load = Reading(file.size(), ReadAtOf(file), step, {});
-  WantCounts(load, items, counts);
-  if (const std::exception_ptr failed = RunPretestLoad(load)) std::rethrow_exception(failed);
 }
 
 void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step,

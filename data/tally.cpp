@@ -63,9 +63,22 @@ constexpr std::array<SubsetRow, kSubsetCodes + 1> kSubsetTable = BuildTable();
 
 const std::array<SubsetRow, kSubsetCodes + 1>& SubsetTable() { return kSubsetTable; }
 
-NumberTally Tally(const DrawingCountTable& counts, const SubsetRow& row) {
+namespace {
+
+using Sums = std::array<std::int32_t, DrawingCountTable::kRow>;
+
+NumberTally Checked(const Sums& sum) {
+  NumberTally tally{};
+  for (std::size_t n = 1; n < DrawingCountTable::kRow; ++n) {
+    if (sum[n] > INT16_MAX)
+      throw platform::Failure(platform::ErrorClass::Other, "a count of the chosen subset passed 32,767");
+    tally[n] = static_cast<std::int16_t>(sum[n]);
+  }
+  return tally;
+}
+
+void AddCells(const DrawingCountTable& counts, const SubsetRow& row, Sums& sum) {
   using T = DrawingCountTable;
-  std::array<std::int32_t, T::kRow> sum{};
   for (int m = std::max(row.machine_from, 1); m <= std::min(row.machine_to, T::kMachines); ++m) {
     for (int s = std::max(row.set_from, 1); s <= std::min(row.set_to, T::kBallSets); ++s) {
       for (int k = std::max(row.kind_from, 0); k <= std::min(row.kind_to, T::kKinds - 1); ++k) {
@@ -76,13 +89,41 @@ NumberTally Tally(const DrawingCountTable& counts, const SubsetRow& row) {
       }
     }
   }
-  NumberTally tally{};
-  for (std::size_t n = 1; n < T::kRow; ++n) {
-    if (sum[n] > INT16_MAX)
-      throw platform::Failure(platform::ErrorClass::Other, "a count of the chosen subset passed 32,767");
-    tally[n] = static_cast<std::int16_t>(sum[n]);
+}
+
+}  // namespace
+
+WinningCounts CountEveryWinning(const WinningItems& winums) {
+  WinningCounts counts;
+  winums([&counts](platform::BlockItemReader& in) {
+    while (!in.AtEnd()) counts.Add(WinumsItemNumbers(in.Next()));
+  });
+  return counts;
+}
+
+bool CountsEveryWinning(const SubsetRow& row) {
+  const SubsetRow all;  // every machine, the sets of every chart
+  return row.machine_from == all.machine_from && row.machine_to == all.machine_to && row.set_from == all.set_from &&
+         row.set_to == all.set_to && row.kind_from <= 0 && row.kind_to >= 0;
+}
+
+NumberTally Tally(const DrawingCountTable& counts, const SubsetRow& row) {
+  Sums sum{};
+  AddCells(counts, row, sum);
+  return Checked(sum);
+}
+
+NumberTally Tally(const DrawingCountTable& counts, const WinningCounts& every_winning, const SubsetRow& row) {
+  if (!CountsEveryWinning(row)) return Tally(counts, row);
+  Sums sum{};
+  SubsetRow pretests = row;
+  pretests.kind_from = 1;
+  AddCells(counts, pretests, sum);
+  for (int p = std::max(row.position_from, 1); p <= std::min(row.position_to, DrawingCountTable::kPositions); ++p) {
+    const auto& cells = every_winning.by_position[static_cast<std::size_t>(p)];
+    for (std::size_t n = 0; n < sum.size(); ++n) sum[n] += cells[n];
   }
-  return tally;
+  return Checked(sum);
 }
 
 }  // namespace korvanda::data

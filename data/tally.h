@@ -1,5 +1,7 @@
 // The subset table and the tally that the chart and the graph show: each
-// menu code a row of ranges over the count table, summed into NumberTally.
+// menu code a row of ranges over the count table, summed into NumberTally;
+// a row over all machines and sets takes its winning drawings from every
+// drawing of the history instead.
 #pragma once
 
 #include <array>
@@ -23,8 +25,26 @@ inline constexpr int kSubsetCodes = 124;
 // Rows 1-124 by subset code; entry 0 unused.
 const std::array<SubsetRow, kSubsetCodes + 1>& SubsetTable();
 
+// Every winning drawing's numbers by ball position: [p][n] how often n was
+// drawn p-th (p 1-5), whether or not the pre-test file has the day.
+struct WinningCounts {
+  std::array<std::array<std::int32_t, 40>, 6> by_position{};
+  void Add(const FirstFive& drawing) {
+    for (std::size_t p = 0; p < drawing.count; ++p) ++by_position[p + 1][drawing.numbers[p]];
+  }
+};
+// The counts of every item of WINUMS.DTA.
+WinningCounts CountEveryWinning(const WinningItems& winums);
+
+// A row that counts winning drawings without naming a machine or a ball set
+// (all machines, the sets of every chart): it counts every winning drawing,
+// not only the days the pre-test file gives a set.
+bool CountsEveryWinning(const SubsetRow& row);
+
 // The 39 sums of a row's cells. A range whose start is above its end adds
 // nothing; a sum past 32767 is an overflow (Failure of the last class).
 NumberTally Tally(const DrawingCountTable& counts, const SubsetRow& row);
+// The same, with every winning drawing for a row that counts them all.
+NumberTally Tally(const DrawingCountTable& counts, const WinningCounts& every_winning, const SubsetRow& row);
 
 }  // namespace korvanda::data

@@ -89,16 +89,10 @@ void WinningDateIndex::ReadItems(Reader& in) {
   }
 }
 
-namespace {
-
-// The numbers a look-up counts from any item: trailing blanks removed, the
-// first nine characters dropped.
-FirstFive ItemNumbers(std::string_view s) {
-  const std::string_view t = TrimRight(s);
+FirstFive WinumsItemNumbers(std::string_view item) {
+  const std::string_view t = TrimRight(item);
   return BlankSeparatedFirstFive(t.size() > 9 ? t.substr(9) : std::string_view{});
 }
-
-}  // namespace
 
 void WinningDateIndex::Add(std::string_view s) {
   std::uint32_t kept = 0;  // its numbers' place, once a date of it is new
@@ -112,7 +106,7 @@ void WinningDateIndex::Add(std::string_view s) {
       if (q[3] != '/') continue;
       const int code = DateCode(std::string_view(q - 2, 8));
       if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
-        if (kept == 0) kept = Keep(ItemNumbers(s));
+        if (kept == 0) kept = Keep(WinumsItemNumbers(s));
         first_item_[static_cast<std::size_t>(code)] = kept;
       }
     }
@@ -159,7 +153,7 @@ const FirstFive* WinningDateIndex::FindInMaps(std::string_view date) {
           const auto [it, added] = map->try_emplace(std::string(s.substr(j, date.size())));
           // An item the second reading found beyond the first one's has no
           // numbers.
-          if (added && k < items_) it->second = ItemNumbers(s);
+          if (added && k < items_) it->second = WinumsItemNumbers(s);
         }
         ++k;
       }

@@ -30,6 +30,10 @@ WinningItems WinningItemsOf(std::string_view text);
 // files must outlive them.
 WinningItems WinningItemsOfFile(const platform::FileSystem& files);
 
+// The numbers of a WINUMS.DTA item, as a ball-set day's look-up counts
+// them: trailing blanks removed, the first nine characters dropped.
+FirstFive WinumsItemNumbers(std::string_view item);
+
 // MM/DD/YY of digits with a month 01-12 and a day 00-31: a number below
 // kDateCodes for it, larger for a later date from 1950 to 2049; else -1
 // (such a date is left to the maps).

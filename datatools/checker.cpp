@@ -383,6 +383,7 @@ class Checker {
     std::unordered_map<std::uint64_t, int> dates;
     dates.reserve(16384);
     std::optional<Date> previous;
+    bool set_given = false;  // a ball-set item with a letter A-I has come
     bool warned_no_set = false;
     data::DrawingCountTable counts;
     if (text.empty()) {
@@ -444,6 +445,7 @@ class Checker {
         const char last = item.empty() ? ' ' : item.back();
         if (last >= 'A' && last <= 'I') {
           set = last - 'A' + 1;
+          set_given = true;
           if (set > 6)
             Add(kPreDrova, line(), std::string("ball set ") + last + " is in no chart (the charts offer A to F)");
         } else {
@@ -481,7 +483,7 @@ class Checker {
         Add(kPreDrova, line(), "a pre-test that does not begin with FIRST ... FIFTH: the program ignores it");
         continue;
       }
-      if (set == 7 && !warned_no_set) {
+      if (!set_given && !warned_no_set) {
         Add(kPreDrova, line(), "a pre-test before any ball set: counted under set G, which no chart shows");
         warned_no_set = true;
       }
@@ -568,7 +570,7 @@ class Checker {
     if (count == 0) return;
     Add(kDrova, newest->source_line,
         std::to_string(count) + (count == 1 ? " winning drawing counts" : " winning drawings count") +
-            " in no chart: the day is not in PreDrova.TXT with a ball set A to F (the newest: " +
+            " in no ball-set or machine chart: the day is not in PreDrova.TXT with a ball set A to F (the newest: " +
             newest->line.substr(0, 8) + ")");
   }
 

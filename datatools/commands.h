@@ -14,6 +14,4 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io);
 int CheckCommand(const std::vector<std::string>& args, ToolIo& io);
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io);
 
-std::string VersionText(const std::string& program);
-
 }  // namespace korvanda::datatools

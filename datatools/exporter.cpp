@@ -111,7 +111,8 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
   try {
     data::CountPretestText(
         pretest, [&winums] { return winums; }, counts);
-    tally = data::Tally(counts, data::SubsetTable()[static_cast<std::size_t>(options.code)]);
+    tally = data::Tally(counts, data::CountEveryWinning(data::WinningItemsOf(winums)),
+                        data::SubsetTable()[static_cast<std::size_t>(options.code)]);
   } catch (const platform::Failure& f) {
     io.err << "korvanda-export: PreDrova.TXT: the program cannot read it (" << f.what()
            << "); korvanda-check shows where\n";

@@ -4,6 +4,7 @@
 // degrees_of_freedom, p_value, expected, count).
 #include "datatools/stats_export.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 
@@ -177,7 +178,74 @@ void AddShape(Out& o, const std::string& key, const stats::Shape& s) {
   o.Field(key + "_p_value", Num(s.test.p_value));
 }
 
+bool WholeNumber(const std::string& v, long most, long& out) {
+  if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos) return false;
+  out = std::stol(v);
+  return out >= 1 && out <= most;
+}
+
 }  // namespace
+
+std::vector<cli::Option> FigureOptions(StatsOptions& figures, WindowWords& window) {
+  const auto day = [](std::optional<int>& into) {
+    return [&into](const std::string& value) {
+      const DateReading r = ReadDate(value, DateOrder::MonthDayYear);
+      if (!r.date) return false;
+      into = stats::DayNumber(r.date->year, r.date->month, r.date->day);
+      return true;
+    };
+  };
+  return {
+      cli::Option{"--last", "N", "only the newest N drawings",
+                  [&window](const std::string& v) {
+                    long n = 0;
+                    if (!WholeNumber(v, 1000000000, n)) return false;
+                    window.last = static_cast<int>(n);
+                    return true;
+                  },
+                  "a whole number from 1"},
+      cli::Option{"--from", "DATE", "only the drawings from this day on", day(window.from), "a date such as 2023-06-15"},
+      cli::Option{"--to", "DATE", "only the drawings up to this day", day(window.to), "a date such as 2023-06-15"},
+      cli::Option{"--w", "W", "the back-test's frequencies count the W drawings before (100)",
+                  [&figures](const std::string& v) {
+                    long n = 0;
+                    if (!WholeNumber(v, 1000000, n)) return false;
+                    figures.pick.window = static_cast<int>(n);
+                    return true;
+                  },
+                  "a whole number from 1"},
+      cli::Option{"--pick", "N-N-N-N-N", "the back-test's fixed pick",
+                  [&figures](const std::string& v) {
+                    std::vector<int> numbers;
+                    if (!ReadNumbers(v, 5, 5, numbers)) return false;
+                    std::copy(numbers.begin(), numbers.end(), figures.pick.fixed.begin());
+                    return true;
+                  },
+                  "five different numbers from 1 to 39"},
+      cli::Option{"--seed", "S", "the back-test's quick picks' seed (1)",
+                  [&figures](const std::string& v) {
+                    long n = 0;
+                    if (!WholeNumber(v, 999999999999999999, n)) return false;
+                    figures.pick.seed = static_cast<std::uint64_t>(n);
+                    return true;
+                  },
+                  "a whole number from 1"},
+  };
+}
+
+std::string SetWindow(const WindowWords& w, stats::Window& window) {
+  if (w.last && (w.from || w.to)) return "--last and --from/--to are two windows: give one";
+  if (w.last) {
+    window.kind = stats::Window::Kind::Last;
+    window.last = *w.last;
+  } else if (w.from || w.to) {
+    window.kind = stats::Window::Kind::Dates;
+    window.from = w.from.value_or(stats::DayNumber(1900, 1, 1));
+    window.to = w.to.value_or(stats::DayNumber(2099, 12, 31));
+    if (window.from > window.to) return "--from is after --to";
+  }
+  return {};
+}
 
 bool IsStatsCommand(const std::string& w) {
   return w == "fairness" || w == "compare" || w == "subsets-at-once" || w == "gaps" || w == "pairs" || w == "triples" ||

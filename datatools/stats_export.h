@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <optional>
+
+#include "cli/options.h"
 #include "datatools/exporter.h"
 #include "datatools/tool_io.h"
 #include "platform/files.h"
@@ -24,6 +27,16 @@ bool IsStatsCommand(const std::string& word);
 inline constexpr const char* kStatsCommands =
     "fairness CODE | compare sets|machines [winning|test|both] | subsets-at-once | gaps | pairs [N-N] | "
     "triples [N-N-N] | shapes | backtest most-frequent|least-frequent|overdue|fixed|quick";
+
+// The window's options as given, checked together once all are read.
+struct WindowWords {
+  std::optional<int> last;
+  std::optional<int> from, to;  // day numbers
+};
+// --last, --from, --to, --w, --pick and --seed.
+std::vector<cli::Option> FigureOptions(StatsOptions& figures, WindowWords& window);
+// The window the words give; an empty result when they agree, else what is wrong.
+std::string SetWindow(const WindowWords& words, stats::Window& window);
 
 // Reads the operands, the window and the pick's words (--w, --pick, --seed);
 // an empty result when they are good, else what is wrong.

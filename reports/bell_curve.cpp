@@ -265,14 +265,13 @@ ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest) 
   return plan;
 }
 
-void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked, data::WinningData& winning,
-                    const WinningLoader& load) {
+void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked, data::DrawingStore& store) {
   platform::Console& con = screen.pc.console;
   con.SetColors(kTextFg, kTextBg);
   screen.CenterText(3, "************** GRAPH ***************");
   con.Locate(1, 1);
   con.Print(std::string(20, ' '));
-  load(winning);
+  const data::WinningData& winning = store.ReloadWinning();
 
   CycleState cycle;
   for (;;) {

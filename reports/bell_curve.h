@@ -41,8 +41,7 @@ struct ColumnPlan {
 ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest);
 
 // Runs the graph's cycles over the tally's screen (title on row 2) until Esc,
-// the end of the winning list, or too little data. Calls load once on entry.
-void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked, data::WinningData& winning,
-                    const WinningLoader& load);
+// the end of the winning list, or too little data. Refills the winning list once on entry.
+void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked, data::DrawingStore& store);
 
 }  // namespace korvanda::reports

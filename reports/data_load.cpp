@@ -76,27 +76,20 @@ void ShowLoadNotice(platform::Pc& pc) {
   pc.console.Print("           This DATA LOAD occures only one time during the program.");
 }
 
-void RunDataLoad(platform::Pc& pc, data::DrawingData& data) {
-  // The start-up's index serves this load alone: the load happens once a run.
-  data::WinningIndexKept kept = std::move(data.winums_index);
+void RunDataLoad(platform::Pc& pc, data::DrawingStore& store) {
   ProgressBar bar(pc.display);
   // The notice is drawn while the reading begins.
-  data::BuildBallSetFileAndCounts(
-      pc.files, data.counts, [&bar] { bar.Step(); }, {},
-      [&] {
-        ShowLoadNotice(pc);
-        bar.DrawFrame();
-      },
-      &kept);
+  store.Load({.begin =
+                  [&] {
+                    ShowLoadNotice(pc);
+                    bar.DrawFrame();
+                  },
+              .step = [&bar] { bar.Step(); }});
 }
 
-void TallySubset(ui::Screen& screen, data::DrawingData& data) {
+void TallySubset(ui::Screen& screen, data::DrawingStore& store) {
   platform::Pc& pc = screen.pc;
-  if (!data.loaded) {
-    // Marked before it starts: a load is never begun twice in a run.
-    data.loaded = true;
-    RunDataLoad(pc, data);
-  }
+  RunDataLoad(pc, store);
   screen.EnsureTextMode();
   pc.console.SetColors(14, 6);
   pc.console.Cls();
@@ -109,9 +102,7 @@ void TallySubset(ui::Screen& screen, data::DrawingData& data) {
   pc.console.Print("Loading Data,");
   pc.console.SetColors(17, 6);
   pc.console.Print(" Please Wait");
-  data.tally.fill(0);
-  if (slot.code < 1 || slot.code > data::kSubsetCodes) return;
-  data.tally = data::Tally(data.counts, data::SubsetTable()[static_cast<std::size_t>(slot.code)]);
+  store.CountSubset(slot.code);
 }
 
 }  // namespace korvanda::reports

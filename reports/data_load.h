@@ -8,8 +8,7 @@
 
 #include <cstdint>
 
-#include "data/drawings.h"
-#include "data/tally.h"
+#include "data/drawing_store.h"
 #include "platform/pc.h"
 #include "ui/screen.h"
 
@@ -40,11 +39,12 @@ void FillBox(platform::Display& display, int x0, int y0, int x1, int y1, std::ui
 
 // The 640 x 480 notice: Korvanda.asp line by line, the apology, the closing line.
 void ShowLoadNotice(platform::Pc& pc);
-// The notice, the progress bar, BALL_SET.DTA and the count table.
-void RunDataLoad(platform::Pc& pc, data::DrawingData& data);
-// Tallies the row chosen last (MenuChoice in CurrentMenu) into data.tally,
-// loading the data first on the first call of the run. Leaves the heading
-// and the loading message on the text screen.
-void TallySubset(ui::Screen& screen, data::DrawingData& data);
+// The store's one-time load behind the notice and the progress bar; nothing
+// once the load has begun in this run.
+void RunDataLoad(platform::Pc& pc, data::DrawingStore& store);
+// Asks the store for the tally of the row chosen last (MenuChoice in
+// CurrentMenu), loading the data first on the first call of the run.
+// Leaves the heading and the loading message on the text screen.
+void TallySubset(ui::Screen& screen, data::DrawingStore& store);
 
 }  // namespace korvanda::reports

@@ -147,7 +147,7 @@ PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, 
   }
 }
 
-void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning, const WinningLoader& load) {
+void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::DrawingStore& store) {
   platform::Pc& pc = screen.pc;
   platform::Console& console = pc.console;
   RequireGraphics640x200(gfx);
@@ -162,7 +162,7 @@ void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData&
   console.PrintLine("     Drawing");
   console.Locate(3, 65);
   console.Print("5 of 39");
-  load(winning);
+  const data::WinningData& winning = store.ReloadWinning();
   screen.CenterText(25, kKeyLine);
   PrintNumberRuler(console, 2);
   console.SetColors(kBlue, kLightCyan);
@@ -183,7 +183,7 @@ void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData&
   }
 
   console.ResetBand();
-  winning = data::WinningData{};
+  store.ReleaseWinning();
 }
 
 }  // namespace korvanda::reports

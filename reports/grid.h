@@ -76,6 +76,6 @@ int LastPageStart(const data::WinningData& winning);
 
 // Main-menu choice 1. Runs until Esc at a page prompt or at the end-of-list
 // wait; leaves the display in the graphics mode and the list released.
-void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::WinningData& winning, const WinningLoader& load);
+void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::DrawingStore& store);
 
 }  // namespace korvanda::reports

@@ -136,12 +136,12 @@ void Summary(ui::Screen& screen, const data::WinningData& winning, const Cycle& 
 
 }  // namespace
 
-void TestNumberMatch(ui::Screen& screen, data::WinningData& winning, const WinningLoader& load) {
+void TestNumberMatch(ui::Screen& screen, data::DrawingStore& store) {
   platform::Console& con = screen.pc.console;
   con.SetColors(kTextFg, kTextBg);
   con.Cls();
   screen.CenterText(2, "Past Velor Drova Winning Numbers");
-  load(winning);
+  const data::WinningData& winning = store.ReloadWinning();
 
   long position = 0;
   Cycle cycle;

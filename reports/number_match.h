@@ -12,7 +12,7 @@
 namespace korvanda::reports {
 
 // Runs the report's cycles until Esc or Enter past the last drawing; leaves
-// the whole screen cleared as the output band. Calls load once on entry.
-void TestNumberMatch(ui::Screen& screen, data::WinningData& winning, const WinningLoader& load);
+// the whole screen cleared as the output band. Refills the winning list once on entry.
+void TestNumberMatch(ui::Screen& screen, data::DrawingStore& store);
 
 }  // namespace korvanda::reports

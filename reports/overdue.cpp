@@ -29,8 +29,7 @@ void DrawBar(platform::Console& console, int n, int drawings_since) {
 
 }  // namespace
 
-void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
-                    const WinningLoader& load) {
+void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::DrawingStore& store) {
   platform::Pc& pc = screen.pc;
   platform::Console& console = pc.console;
   RequireGraphics640x200(gfx);
@@ -48,7 +47,7 @@ void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::Win
   console.Locate(3, 67);
   console.Print("5 of 39");
   screen.CenterText(3, "(Number of drawings since numbers came up)");
-  load(winning);
+  const data::WinningData& winning = store.ReloadWinning();
   screen.CenterText(4, winning.update_line);
 
   PrintNumberRuler(console, 23);

@@ -11,7 +11,6 @@ namespace korvanda::reports {
 
 // Main-menu choice 7. Shows one screen, waits for a key and returns, leaving
 // the display in the graphics mode.
-void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::WinningData& winning,
-                    const WinningLoader& load);
+void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::DrawingStore& store);
 
 }  // namespace korvanda::reports

@@ -1,5 +1,5 @@
 // Pieces the text reports share: how numbers are laid out on screen, the
-// reading of a winning-list entry, and how a report gets the winning list.
+// reading of a winning-list entry.
 #pragma once
 
 #include <functional>
@@ -7,13 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "data/drawings.h"
+#include "data/drawing_store.h"
 
 namespace korvanda::reports {
-
-// Refills the winning list; the program reads WINUMS.DTA, tests fill a fixture.
-// Each report that needs the list calls it once on entry.
-using WinningLoader = std::function<void(data::WinningData&)>;
 
 // A number printed on its own: a blank for the sign (or the minus), the
 // digits, a trailing blank.

@@ -92,7 +92,7 @@ void Program::StartUp() {
   }
   graphics::Graphics gfx(pc_, graphics_state_);
   graphics::QuickPickScreen(gfx, screen_buffers_);
-  data::ConvertWinningFile(pc_.files, &drawing_.winums_index);
+  drawing_.ConvertAtStart();
 }
 
 void Program::MainLoop() {
@@ -125,10 +125,10 @@ bool Program::MainMenu() {
   switch (state_.menu_choice) {
     case 1: {
       graphics::Graphics gfx(pc_, graphics_state_);
-      reports::WinningGrid(screen_, gfx, drawing_.winning, WinningListLoader());
+      reports::WinningGrid(screen_, gfx, drawing_);
       break;
     }
-    case 2: reports::TestNumberMatch(screen_, drawing_.winning, WinningListLoader()); break;
+    case 2: reports::TestNumberMatch(screen_, drawing_); break;
     case 3:
       viewer_.viewer_file.clear();
       viewer::DocumentViewer(screen_, viewer_);
@@ -148,7 +148,7 @@ bool Program::MainMenu() {
     }
     case 7: {
       graphics::Graphics gfx(pc_, graphics_state_);
-      reports::OverdueNumbers(screen_, gfx, drawing_.winning, WinningListLoader());
+      reports::OverdueNumbers(screen_, gfx, drawing_);
       break;
     }
     case 8: Quit(); return false;
@@ -202,14 +202,10 @@ void Program::RunSubset() {
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
   if (state_.analysis_mode == ui::AnalysisMode::Chart) {
-    reports::FrequencyChart(screen_, drawing_.tally, ranking_);
+    reports::FrequencyChart(screen_, drawing_.tally(), ranking_);
   } else {
-    reports::BellCurveGraph(screen_, drawing_.tally, ranking_, drawing_.winning, WinningListLoader());
+    reports::BellCurveGraph(screen_, drawing_.tally(), ranking_, drawing_);
   }
-}
-
-reports::WinningLoader Program::WinningListLoader() {
-  return [this](data::WinningData& winning) { data::LoadWinningList(pc_.files, winning); };
 }
 
 void Program::ShowHelp() {

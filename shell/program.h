@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/drawings.h"
+#include "data/drawing_store.h"
 #include "graphics/graphics.h"
 #include "platform/pc.h"
 #include "reports/reports.h"
@@ -55,7 +55,7 @@ class Program {
   ui::Screen& screen() { return screen_; }
   ui::ScreenWindows& windows() { return windows_; }
   viewer::ViewerState& viewer() { return viewer_; }
-  data::DrawingData& drawing() { return drawing_; }
+  data::DrawingStore& drawing() { return drawing_; }
 
  private:
   void StartUp();
@@ -67,8 +67,6 @@ class Program {
   int SelectionMenu(ui::MenuTable table, int n);
   void RunSubset();
   void ShowHelp();
-  // The reports refill the winning list from WINUMS.DTA through this.
-  reports::WinningLoader WinningListLoader();
   void Quit();
   [[noreturn]] void HandleFailure(platform::ErrorClass error_class, const std::string& why);
 
@@ -82,7 +80,7 @@ class Program {
   Ending ending_ = Ending::Quit;
   std::string why_;
   ui::Screen screen_{pc_, state_};
-  data::DrawingData drawing_{};
+  data::DrawingStore drawing_{pc_.files};
   reports::Ranking ranking_{};
 };
 

@@ -27,15 +27,11 @@ void Add(SubsetCounts& s, const Drawing& d) {
 
 }  // namespace
 
-bool TakesWholeWinningList(const data::SubsetRow& r) {
-  return r.machine_from == 1 && r.machine_to == 3 && r.set_from == 1 && r.set_to == 6 && r.kind_from == 0;
-}
-
 SubsetCounts CountSubset(const History& h, const data::SubsetRow& r, const DayRange& range) {
   SubsetCounts s;
   s.first_ball = r.position_from == 1 && r.position_to == 1;
   int kind_from = r.kind_from;
-  if (TakesWholeWinningList(r)) {
+  if (data::CountsEveryWinning(r)) {
     for (const Drawing& d : h.winning) {
       if (range.Holds(d)) Add(s, d);
     }

@@ -26,7 +26,6 @@ struct SubsetCounts {
 // nor a ball set takes its winning drawings from the whole winning list, not
 // only the days the pre-test file gives.
 SubsetCounts CountSubset(const History& h, const data::SubsetRow& row, const DayRange& range);
-bool TakesWholeWinningList(const data::SubsetRow& row);
 
 struct NumberFigure {
   int number = 0;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/drawings.h"
+#include "data/drawing_store_testing.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"
@@ -194,26 +195,24 @@ TEST(CountPretestText, ADateItemLastInTheFileIsReadPastTheEnd) {
   EXPECT_EQ(CountOf("JANUARY 7\r\n", kWinums).failure, 5);
 }
 
-TEST(LoadPretestCounts, FilesAreFoundAsDosWouldAndMissingOnesAreClass53) {
+TEST(BuildBallSetFileAndCounts, FilesAreFoundAsDosWouldAndMissingOnesAreClass53) {
   testing::Harness h;
   auto counts = std::make_unique<data::DrawingCountTable>();
-  EXPECT_EQ(ClassOf([&] { data::LoadPretestCounts(h.pc.files, *counts); }), 53);
-  EXPECT_EQ(ClassOf([&] { data::BuildBallSetFile(h.pc.files); }), 53);
+  EXPECT_EQ(ClassOf([&] { data::BuildBallSetFileAndCounts(h.pc.files, *counts); }), 53);
   h.dir.Write("predrova.txt", "JANUARY 7, 1998\r\nSET: A\r\nFIRST PRE-TEST: 1\r\n");
   // A ball-set day needs WINUMS.DTA.
-  EXPECT_EQ(ClassOf([&] { data::LoadPretestCounts(h.pc.files, *counts); }), 53);
+  EXPECT_EQ(ClassOf([&] { data::BuildBallSetFileAndCounts(h.pc.files, *counts); }), 53);
   h.dir.Write("winums.dta", kWinums);
-  data::LoadPretestCounts(h.pc.files, *counts);
+  data::BuildBallSetFileAndCounts(h.pc.files, *counts);
   EXPECT_EQ(counts->Count(1, 1, 0, 1, 5), 1);
   EXPECT_EQ(counts->Count(1, 1, 1, 1, 1), 1);
-  data::BuildBallSetFile(h.pc.files);
   EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), "A   1\r\n");
   // Loading again starts from a cleared table.
-  data::LoadPretestCounts(h.pc.files, *counts);
+  data::BuildBallSetFileAndCounts(h.pc.files, *counts);
   EXPECT_EQ(counts->Count(1, 1, 0, 1, 5), 1);
 }
 
-TEST(LoadPretestCounts, HugeItemsAndManyLookUpsOfOneFinishQuickly) {
+TEST(BuildBallSetFileAndCounts, HugeItemsAndManyLookUpsOfOneFinishQuickly) {
   testing::Harness h;
   std::string numbers;
   for (int i = 0; i < 300000; ++i) numbers += std::to_string(1 + i % 39) + "-";

@@ -16,8 +16,8 @@ TEST(ProgramData, StartUpConvertsAndAChosenRowIsTalliedOnceLoaded) {
   h.Keys({"5", "1", "x"});  // the chart's key
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
   EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "01/07/98 5 12 19 25 33 \r\n01/03/98 1 2 3 4 5 \r\n");
-  EXPECT_TRUE(program.drawing().loaded);
-  EXPECT_EQ(Sum(program.drawing().tally), 10);
+  EXPECT_TRUE(program.drawing().loaded());
+  EXPECT_EQ(Sum(program.drawing().tally()), 10);
   // Back at the main menu.
   EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
   EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);

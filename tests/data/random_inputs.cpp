@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/drawings.h"
+#include "data/drawing_store_testing.h"
 #include "platform/failure.h"
 #include "platform/textfile.h"
 #include "tests/data/reference.h"

@@ -2,8 +2,7 @@
 
 #include <filesystem>
 
-#include "data/drawings.h"
-#include "data/tally.h"
+#include "data/drawing_store.h"
 #include "tests/datatools/tool_rig.h"
 
 namespace korvanda::testing {
@@ -57,12 +56,11 @@ TEST(Export, TheTallyIsWhatTheChartsCount) {
   ToolRig rig;
   CopyShipped(rig);
   const platform::FileSystem files(rig.path());
-  data::ConvertWinningFile(files);
-  data::DrawingCountTable counts;
-  data::LoadPretestCounts(files, counts);
+  data::DrawingStore store(files);
+  store.ConvertAtStart();
   for (const int code : {1, 4, 66, 72, 101, 124}) {
     SCOPED_TRACE(code);
-    const data::NumberTally want = data::Tally(counts, data::SubsetTable()[static_cast<std::size_t>(code)]);
+    const data::NumberTally want = store.CountSubset(code);
     std::string csv = "number,count\n";
     for (int n = 1; n <= 39; ++n)
       csv += std::to_string(n) + "," + std::to_string(want[static_cast<std::size_t>(n)]) + "\n";

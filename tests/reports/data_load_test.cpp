@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "data/drawings.h"
+#include "data/drawing_store.h"
 #include "reports/data_load.h"
 #include "tests/support/harness.h"
 
@@ -31,7 +31,7 @@ struct LoadRun {
   int Fg(int row, int col) const { return h.At(row, col).attr & 15; }
 
   testing::Harness h;
-  std::unique_ptr<data::DrawingData> drawing = std::make_unique<data::DrawingData>();
+  std::unique_ptr<data::DrawingStore> drawing = std::make_unique<data::DrawingStore>(h.pc.files);
 };
 
 TEST(LoadNotice, NoticeApologyAndClosingLineOnTheDarkBlue640x480Screen) {

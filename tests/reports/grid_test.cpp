@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/drawing_store_testing.h"
 #include "platform/failure.h"
 #include "platform/headless.h"
 #include "ui/screen.h"
@@ -89,7 +90,7 @@ struct GridRun {
   bool Go(std::initializer_list<std::string_view> keys) {
     h.Keys(keys);
     try {
-      reports::WinningGrid(screen, gfx, winning, [this](data::WinningData& w) { w = ListOf(drawings); });
+      reports::WinningGrid(screen, gfx, store);
     } catch (const platform::InputExhausted&) {
       return true;
     }
@@ -101,7 +102,7 @@ struct GridRun {
   ui::Screen screen{h.pc, state};
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx{h.pc, graphics_state};
-  data::WinningData winning;
+  data::DrawingStore store{h.pc.files, {.winning_list = [this](data::WinningData& w) { w = ListOf(drawings); }}};
 };
 
 // A pixel on the grid's rules: vertical lines at x = 151 + 8k from y 7 to 183,
@@ -269,7 +270,7 @@ TEST(WinningGrid, EscReturnsFromThePagePromptAndFromTheEndOfListWait) {
     EXPECT_FALSE(r.Go({})) << keys.size();
     EXPECT_EQ(r.h.pc.console.band_top(), 1);
     EXPECT_EQ(r.h.pc.console.band_bottom(), 25);
-    EXPECT_TRUE(r.winning.list.empty());
+    EXPECT_TRUE(r.store.winning().list.empty());
     EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Graphics640x200x16);
   }
   // A short list never fills a page: Esc at its end-of-list wait leaves too.
@@ -393,10 +394,9 @@ TEST(WinningGrid, KeysHeldDownStopAtTheEndOfTheList) {
   ui::Screen screen(pc, state);
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx(pc, graphics_state);
-  data::WinningData winning;
   const std::vector<Drawing> drawings = MadeHistory(45);
-  EXPECT_THROW(reports::WinningGrid(screen, gfx, winning, [&](data::WinningData& w) { w = ListOf(drawings); }),
-               platform::InputExhausted);
+  data::DrawingStore store(pc.files, {.winning_list = [&](data::WinningData& w) { w = ListOf(drawings); }});
+  EXPECT_THROW(reports::WinningGrid(screen, gfx, store), platform::InputExhausted);
   // Two Downs paged; the rest were dropped at the end of the list, which
   // waits for a fresh key.
   std::string date;
@@ -460,7 +460,7 @@ TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {
     } else {
       EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);
       EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
-      EXPECT_TRUE(program.drawing().winning.list.empty());
+      EXPECT_TRUE(program.drawing().winning().list.empty());
     }
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/drawing_store_testing.h"
 #include "platform/failure.h"
 #include "ui/screen.h"
 #include "tests/shell/program_support.h"
@@ -77,7 +78,7 @@ struct OverdueRun {
   // Shows the screen and stops at its key wait; true when it got there.
   bool ShowUntilKeyWait() {
     try {
-      reports::OverdueNumbers(screen, gfx, winning, [this](data::WinningData& w) { w = ListOf(drawings); });
+      reports::OverdueNumbers(screen, gfx, store);
     } catch (const platform::InputExhausted&) {
       return true;
     }
@@ -89,7 +90,7 @@ struct OverdueRun {
   ui::Screen screen{h.pc, state};
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx{h.pc, graphics_state};
-  data::WinningData winning;
+  data::DrawingStore store{h.pc.files, {.winning_list = [this](data::WinningData& w) { w = ListOf(drawings); }}};
 };
 
 // Every bar column, rows 5 to 22, against the reference.

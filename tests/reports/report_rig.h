@@ -1,5 +1,5 @@
 // A report under test: a fresh headless PC with the shell state, a winning
-// list fixture behind the loader, a tally, and the screen the tally leaves.
+// list fixture behind the store, a tally, and the screen the tally leaves.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/drawing_store_testing.h"
 #include "platform/failure.h"
 #include "reports/reports.h"
 #include "tests/support/harness.h"
@@ -33,15 +34,13 @@ struct ReportRig {
     pc().console.Print(std::string(60, ' '));
   }
 
-  // Each load refills the list from drawings, as the winning-numbers file would.
-  reports::WinningLoader Loader() {
-    return [this](data::WinningData& w) {
-      ++loads;
-      w.list = drawings;
-      w.list.push_back("");
-      w.count = static_cast<int>(drawings.size());
-      w.update_line = "Last UpDate of Data Files was " + (drawings.empty() ? std::string() : drawings[0].substr(0, 8));
-    };
+  // Each refill of the list takes drawings, as the winning-numbers file would.
+  void Refill(data::WinningData& w) {
+    ++loads;
+    w.list = drawings;
+    w.list.push_back("");
+    w.count = static_cast<int>(drawings.size());
+    w.update_line = "Last UpDate of Data Files was " + (drawings.empty() ? std::string() : drawings[0].substr(0, 8));
   }
 
   // Runs the report with the keys: true when it stopped at a key wait with
@@ -60,10 +59,10 @@ struct ReportRig {
     return Run([this] { reports::FrequencyChart(screen, tally, ranked); }, keys);
   }
   bool Graph(std::initializer_list<std::string_view> keys) {
-    return Run([this] { reports::BellCurveGraph(screen, tally, ranked, winning, Loader()); }, keys);
+    return Run([this] { reports::BellCurveGraph(screen, tally, ranked, store); }, keys);
   }
   bool Match(std::initializer_list<std::string_view> keys) {
-    return Run([this] { reports::TestNumberMatch(screen, winning, Loader()); }, keys);
+    return Run([this] { reports::TestNumberMatch(screen, store); }, keys);
   }
 
   Harness h;
@@ -71,9 +70,9 @@ struct ReportRig {
   ui::Screen screen{h.pc, state};
   data::NumberTally tally{};
   reports::Ranking ranked;
-  data::WinningData winning;
   std::vector<std::string> drawings;
   int loads = 0;
+  data::DrawingStore store{h.pc.files, {.winning_list = [this](data::WinningData& w) { Refill(w); }}};
 };
 
 // A row of width blanks with each text placed from its column.

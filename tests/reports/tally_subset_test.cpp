@@ -3,7 +3,7 @@
 #include <memory>
 #include <numeric>
 
-#include "data/drawings.h"
+#include "data/drawing_store.h"
 #include "reports/data_load.h"
 #include "tests/support/harness.h"
 #include "ui/menus.h"
@@ -25,12 +25,12 @@ struct TallyRun {
     state.menu_choice = choice;
     reports::TallySubset(screen, *drawing);
   }
-  int Sum() const { return std::accumulate(drawing->tally.begin() + 1, drawing->tally.end(), 0); }
+  int Sum() const { return std::accumulate(drawing->tally().begin() + 1, drawing->tally().end(), 0); }
 
   testing::Harness h;
   ui::ProgramState state;
   ui::Screen screen{h.pc, state};
-  std::unique_ptr<data::DrawingData> drawing = std::make_unique<data::DrawingData>();
+  std::unique_ptr<data::DrawingStore> drawing = std::make_unique<data::DrawingStore>(h.pc.files);
 };
 
 TEST(TallySubset, HeadingAndLoadingMessageOnTheTextScreen) {
@@ -60,18 +60,18 @@ TEST(TallySubset, SubsetsOfTheSampleDays) {
   r.Pick(ui::AnalysisMenuTable(), 9, 1);
   ASSERT_EQ(r.state.current_menu[1].code, 1);
   EXPECT_EQ(r.Sum(), 10);
-  EXPECT_EQ(r.drawing->tally[33], 1);
-  const data::NumberTally winning = r.drawing->tally;
+  EXPECT_EQ(r.drawing->tally()[33], 1);
+  const data::NumberTally winning = r.drawing->tally();
   r.Pick(ui::AnalysisMenuTable(), 9, 2);
-  const data::NumberTally pretests = r.drawing->tally;
+  const data::NumberTally pretests = r.drawing->tally();
   EXPECT_EQ(r.Sum(), 15);
   r.Pick(ui::AnalysisMenuTable(), 9, 3);
-  for (std::size_t n = 1; n <= 39; ++n) EXPECT_EQ(r.drawing->tally[n], winning[n] + pretests[n]) << n;
+  for (std::size_t n = 1; n <= 39; ++n) EXPECT_EQ(r.drawing->tally()[n], winning[n] + pretests[n]) << n;
   // Code 4: first balls only, one per drawing.
   r.Pick(ui::AnalysisMenuTable(), 9, 4);
   EXPECT_EQ(r.Sum(), 2);
-  EXPECT_EQ(r.drawing->tally[5], 1);
-  EXPECT_EQ(r.drawing->tally[1], 1);
+  EXPECT_EQ(r.drawing->tally()[5], 1);
+  EXPECT_EQ(r.drawing->tally()[1], 1);
 }
 
 TEST(TallySubset, RowsWithoutACodeLeaveAnEmptyTally) {
@@ -88,7 +88,7 @@ TEST(TallySubset, RowsWithoutACodeLeaveAnEmptyTally) {
 TEST(TallySubset, LoadsOnTheFirstCallOnly) {
   TallyRun r;
   r.Pick(ui::AnalysisMenuTable(), 9, 1);
-  EXPECT_TRUE(r.drawing->loaded);
+  EXPECT_TRUE(r.drawing->loaded());
   EXPECT_EQ(r.h.dir.Read("BALL_SET.DTA"), "C2   05 12 19 25 33\r\nC2   01 02 03 04 05\r\nA1   10 20 30 39 38\r\n");
   // Later tallies read neither file again.
   std::filesystem::remove(r.h.dir.path() / "PreDrova.TXT");
@@ -103,7 +103,7 @@ TEST(TallySubset, AHelpRequestDuringTheLoadWaitsForTheNextKeyWait) {
   r.h.pc.keyboard.set_help(platform::HelpKey::On);
   r.h.Keys({"F1", "x"});
   r.Pick(ui::AnalysisMenuTable(), 9, 3);
-  EXPECT_TRUE(r.drawing->loaded);
+  EXPECT_TRUE(r.drawing->loaded());
   EXPECT_EQ(r.Sum(), 25);
   EXPECT_THROW(r.screen.WaitForKey(), platform::HelpRequested);
 }

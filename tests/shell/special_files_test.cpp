@@ -67,7 +67,7 @@ TEST(SpecialFiles, EveryFileReadIsRefusedAtOnceWhenNotAPlainFile) {
       } else if (ends == Ends::MainMenu) {
         EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
       } else {
-        EXPECT_TRUE(program.drawing().loaded);
+        EXPECT_TRUE(program.drawing().loaded());
       }
       if (c.name.ends_with(".DTA") && ends != Ends::FileScreen) {
         EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(h.dir.path() / c.name)));
