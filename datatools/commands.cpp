@@ -144,12 +144,8 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
       DirOption(dir), cli::Choice("--format", "csv|json", "csv (the default) or json",
                                   {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, o.format)};
   for (cli::Option& option : FigureOptions(figures, window)) options.push_back(std::move(option));
-  const cli::Command command{"korvanda-export",
-                             "drawings | tally CODE | FIGURE",
-                             kExportAbout,
-                             std::move(options),
-                             kExportAfter,
-                             nullptr};
+  const cli::Command command{
+      "korvanda-export", "drawings | tally CODE | FIGURE", kExportAbout, std::move(options), kExportAfter, nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
   if (p.exit) return *p.exit;
   const auto usage_error = [&](const std::string& message) { return cli::UsageError(command, message, io.err); };

@@ -204,7 +204,8 @@ std::vector<cli::Option> FigureOptions(StatsOptions& figures, WindowWords& windo
                     return true;
                   },
                   "a whole number from 1"},
-      cli::Option{"--from", "DATE", "only the drawings from this day on", day(window.from), "a date such as 2023-06-15"},
+      cli::Option{"--from", "DATE", "only the drawings from this day on", day(window.from),
+                  "a date such as 2023-06-15"},
       cli::Option{"--to", "DATE", "only the drawings up to this day", day(window.to), "a date such as 2023-06-15"},
       cli::Option{"--w", "W", "the back-test's frequencies count the W drawings before (100)",
                   [&figures](const std::string& v) {
