@@ -172,7 +172,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
     if (o.code < 1 || o.code > 124) return usage_error("the subset code " + code + " is not between 1 and 124");
     o.tally = true;
   } else {
-    return usage_error("unknown " + p.operands[0] + ": drawings, tally CODE or " + kStatsCommands);
+    return usage_error("unknown " + p.operands[0] + ": drawings, tally CODE or a figure (see --help)");
   }
   const auto files = Folder(dir, command.program, io);
   if (!files) return kExitUsage;

@@ -22,11 +22,8 @@ struct StatsOptions {
   stats::PickWay pick;  // the back-test's window, fixed pick and seed
 };
 
-// The commands it answers, for the usage line.
+// Whether word names one of the figures.
 bool IsStatsCommand(const std::string& word);
-inline constexpr const char* kStatsCommands =
-    "fairness CODE | compare sets|machines [winning|test|both] | subsets-at-once | gaps | pairs [N-N] | "
-    "triples [N-N-N] | shapes | backtest most-frequent|least-frequent|overdue|fixed|quick";
 
 // The window's options as given, checked together once all are read.
 struct WindowWords {
