@@ -139,16 +139,25 @@ ComboTable Triples(const std::vector<Drawing>& drawings, int shown) {
 }
 
 Combo ComboOf(const std::vector<Drawing>& drawings, const std::vector<int>& numbers) {
+  // Two or three numbers; any past three are not looked at.
+  const std::size_t size = std::min<std::size_t>(numbers.size(), 3);
   std::array<int, 3> sorted{};
-  std::copy(numbers.begin(), numbers.end(), sorted.begin());
-  std::sort(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(numbers.size()));
+  for (std::size_t k = 0; k < size; ++k) sorted[k] = numbers[k];
+  if (size == 2) {
+    if (sorted[0] > sorted[1]) std::swap(sorted[0], sorted[1]);
+  } else {
+    std::sort(sorted.begin(), sorted.end());
+  }
   long count = 0;
   for (const Drawing& d : drawings) {
     bool all = true;
-    for (int m : numbers) all = all && std::find(d.numbers.begin(), d.numbers.end(), m) != d.numbers.end();
+    for (std::size_t k = 0; k < size; ++k) {
+      const int m = sorted[k];
+      all = all && std::find(d.numbers.begin(), d.numbers.end(), m) != d.numbers.end();
+    }
     count += all;
   }
-  return MakeCombo(sorted, static_cast<int>(numbers.size()), count, static_cast<long>(drawings.size()));
+  return MakeCombo(sorted, static_cast<int>(size), count, static_cast<long>(drawings.size()));
 }
 
 Test CategoryTest(const std::vector<Category>& categories) {
