@@ -93,7 +93,8 @@ soak: configure
 
 # Long coverage-guided fuzz runs with clang's libFuzzer, every target in
 # parallel (FUZZ_PARALLEL of them at once) from its corpus in the source
-# tree; FUZZ_KEEP=1 merges the inputs that reached new edges into it.
+# tree; FUZZ_KEEP=1 replaces that corpus with the fewest inputs of it and of
+# the run that reach every edge (FUZZ_SECONDS=0: minimise only).
 FUZZDIR ?= build-fuzz
 FUZZ_SECONDS ?= 300
 FUZZ_PARALLEL ?= $(JOBS)

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "cli/options.h"
-#include "platform/data_folder.h"
-#include "platform/memory.h"
-#include "platform/pc.h"
-#include "platform/printer_cups.h"
-#include "platform/speaker.h"
-#include "platform/terminal.h"
-#include "platform/window.h"
+#include "host/cores.h"
+#include "host/data_folder.h"
+#include "machine/memory.h"
+#include "machine/pc.h"
+#include "host/printer_cups.h"
+#include "host/speaker.h"
+#include "host/terminal/terminal.h"
+#include "host/window/window.h"
 #include "shell/program.h"
 
 namespace {
@@ -47,7 +48,7 @@ shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sou
   try {
     platform::CupsPrinter printer;
     platform::SystemClock clock;
-    platform::Devices devices{&presenter, &sound, &printer, &clock, dir};
+    platform::Devices devices{&presenter, &sound, &printer, &clock, dir, platform::UsableCores()};
     pc_owner = std::make_unique<platform::Pc>(devices);
     shell::Program program(*pc_owner);
     result = program.Run();

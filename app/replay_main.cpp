@@ -13,13 +13,14 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "platform/data_folder.h"
-#include "platform/headless.h"
-#include "platform/memory.h"
-#include "platform/pc.h"
-#include "platform/png.h"
-#include "platform/printer_cups.h"
-#include "platform/replay.h"
+#include "host/cores.h"
+#include "host/data_folder.h"
+#include "machine/headless.h"
+#include "machine/memory.h"
+#include "machine/pc.h"
+#include "host/png.h"
+#include "host/printer_cups.h"
+#include "machine/replay.h"
 #include "shell/program.h"
 
 namespace {
@@ -120,8 +121,8 @@ int main(int argc, char** argv) {
   for (const auto& [line, fault] : faults) printer.AddFault(line, fault);
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(static_cast<double>(seed));
-  platform::Devices devices{&presenter, &sound, &printer,
-                            seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock, data.dir};
+  platform::Clock* clock = seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock;
+  platform::Devices devices{&presenter, &sound, &printer, clock, data.dir, platform::UsableCores()};
   platform::Pc pc(devices);
   if (seeded) pc.random.Seed(seed);
   shell::Program program(pc);

@@ -1,5 +1,5 @@
-// What the three data tools' mains share: the real streams, standard input
-// and today's date handed to the tool's command.
+// What the three data tools' mains share: the real streams, standard input,
+// today's date and the program's data folder handed to the tool's command.
 #pragma once
 
 #include <ctime>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datatools/commands.h"
+#include "host/data_folder.h"
 
 namespace korvanda::app {
 
@@ -23,6 +24,12 @@ inline int RunTool(int argc, char** argv, int (*command)(const std::vector<std::
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   };
   io.today = datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  io.data_folder = [](bool prepare, const platform::LockWait& wait) {
+    const platform::DataFolderChoice c =
+        prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder(), wait)
+                : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
+    return datatools::FolderFound{c.dir, c.error};
+  };
   const int status = command(args, io);
   std::cout.flush();
   return status;

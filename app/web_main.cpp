@@ -14,12 +14,13 @@
 #include <vector>
 
 #include "datatools/commands.h"
-#include "platform/canvas.h"
-#include "platform/memory.h"
-#include "platform/pc.h"
-#include "platform/web_page.h"
-#include "platform/web_printer.h"
-#include "platform/web_sound.h"
+#include "host/cores.h"
+#include "host/web/canvas.h"
+#include "machine/memory.h"
+#include "machine/pc.h"
+#include "host/web/page.h"
+#include "host/web/printer.h"
+#include "host/web/sound.h"
 #include "shell/program.h"
 
 namespace {
@@ -82,8 +83,8 @@ int main(int argc, char** argv) {
   platform::BrowserPrinter printer;
   platform::SystemClock system_clock;
   platform::FixedClock fixed_clock(static_cast<double>(seed));
-  platform::Devices devices{&presenter, &sound, &printer,
-                            seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock, kFolder};
+  platform::Clock* clock = seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock;
+  platform::Devices devices{&presenter, &sound, &printer, clock, kFolder, platform::UsableCores()};
   std::string failure;
   int status = 2;
   try {

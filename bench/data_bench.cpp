@@ -8,9 +8,10 @@
 #include "data/drawing_store_testing.h"
 #include "data/tally.h"
 #include "data/winning_dates.h"
+#include "host/cores.h"
 #include "reports/data_load.h"
-#include "platform/memory.h"
-#include "platform/textfile.h"
+#include "machine/memory.h"
+#include "machine/textfile.h"
 #include "ui/menus.h"
 #include "tests/support/harness.h"
 
@@ -90,7 +91,7 @@ void BM_LoadPretestFile(benchmark::State& state) {
   h.dir.Write("PreDrova.TXT", longer);
   data::ConvertWinningFile(h.pc.files);
   auto counts = std::make_unique<data::DrawingCountTable>();
-  const data::LoadSplit split{.workers = static_cast<int>(state.range(1))};
+  const data::LoadSplit split{.workers = static_cast<int>(state.range(1)), .cores = platform::UsableCores()};
   data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 #include "viewer/line_store.h"
 
 namespace korvanda {

@@ -8,9 +8,9 @@
 #include <functional>
 
 #include "data/drawings.h"
-#include "platform/headless.h"
-#include "platform/pc.h"
-#include "platform/textfile.h"
+#include "machine/headless.h"
+#include "machine/pc.h"
+#include "machine/textfile.h"
 #include "reports/reports.h"
 #include "stats/stats.h"
 #include "ui/menus.h"

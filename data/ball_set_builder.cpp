@@ -89,23 +89,31 @@ void BallSetBuilder::TakeDay(const UsualDay& day, bool emit) {
   key_.assign({day.set, day.machine});
   key_fresh_ = true;
   if (!emit || day.lines == 0) return;
-  // Each line is the key, two blanks, the fifteen number characters with
-  // their dashes (at 3, 6, 9 and 12) made blanks, and CR LF: 21 bytes,
-  // written as a few words.
+  // Each line is the key, two blanks, the number characters with their
+  // dashes made blanks, and CR LF. In the usual layout, fifteen with dashes
+  // at 3, 6, 9 and 12: 21 bytes, written as a few words.
   constexpr std::uint64_t kDash = '-' ^ ' ';
   constexpr std::uint64_t kLow = kDash << 24 | kDash << 48;   // bytes 0-7: dashes at 3 and 6
   constexpr std::uint64_t kHigh = kDash << 16 | kDash << 40;  // bytes 7-14: dashes at 9 and 12
-  constexpr std::size_t kLine = 21;
-  char* p = Room(kLine * day.lines);
-  const char head[4] = {day.set, day.machine, ' ', ' '};
-  for (std::size_t i = 0; i < day.lines; ++i, p += kLine) {
-    const std::uint64_t low = plain_line::Load8(day.chars[i]) ^ kLow;
-    const std::uint64_t high = plain_line::Load8(day.chars[i] + 7) ^ kHigh;
-    std::memcpy(p, head, 4);
-    std::memcpy(p + 4, &low, 8);
-    std::memcpy(p + 11, &high, 8);
-    p[19] = '\r';
-    p[20] = '\n';
+  constexpr std::size_t kHead = 4;
+  std::size_t bytes = 0;
+  for (std::size_t i = 0; i < day.lines; ++i) bytes += kHead + day.sizes[i] + 2;
+  char* p = Room(bytes);
+  const char head[kHead] = {day.set, day.machine, ' ', ' '};
+  for (std::size_t i = 0; i < day.lines; ++i) {
+    std::memcpy(p, head, kHead);
+    p += kHead;
+    if ((day.usual >> i & 1) != 0) {
+      const std::uint64_t low = plain_line::Load8(day.chars[i]) ^ kLow;
+      const std::uint64_t high = plain_line::Load8(day.chars[i] + 7) ^ kHigh;
+      std::memcpy(p, &low, 8);
+      std::memcpy(p + 7, &high, 8);
+      p += 15;
+    } else {
+      for (const char c : std::string_view(day.chars[i], day.sizes[i])) *p++ = c == '-' ? ' ' : c;
+    }
+    *p++ = '\r';
+    *p++ = '\n';
   }
 }
 

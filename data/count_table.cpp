@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::data {
 

@@ -4,7 +4,7 @@
 #include <exception>
 #include <optional>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::data {
 

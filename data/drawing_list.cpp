@@ -5,7 +5,7 @@
 #include "data/count_table.h"
 #include "data/pretest_counter.h"
 #include "data/usual_day.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 

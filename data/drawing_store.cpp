@@ -9,7 +9,8 @@
 
 namespace korvanda::data {
 
-DrawingStore::DrawingStore(const platform::FileSystem& files) : DrawingStore(files, StoreOptions{}) {}
+DrawingStore::DrawingStore(const platform::FileSystem& files, int cores)
+    : DrawingStore(files, StoreOptions{.split = {.cores = cores}}) {}
 
 DrawingStore::DrawingStore(const platform::FileSystem& files, const StoreOptions& options)
     : files_(&files),

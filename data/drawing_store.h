@@ -16,7 +16,7 @@
 
 #include "data/drawings.h"
 #include "data/tally.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace korvanda::data {
 
@@ -32,8 +32,9 @@ struct StoreOptions;  // drawing_store_testing.h
 
 class DrawingStore {
  public:
-  // files must outlive the store.
-  explicit DrawingStore(const platform::FileSystem& files);
+  // files must outlive the store; its readings share their work out over
+  // cores.
+  explicit DrawingStore(const platform::FileSystem& files, int cores = 1);
   DrawingStore(const platform::FileSystem& files, const StoreOptions& options);
   ~DrawingStore();
   DrawingStore(const DrawingStore&) = delete;

@@ -18,7 +18,7 @@
 
 #include "data/count_table.h"
 #include "data/winning_dates.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace korvanda::data {
 
@@ -37,11 +37,13 @@ struct WinningData {
 // start-up conversion's: pieces of about piece_bytes (a load's piece past
 // PieceCounts::kMostBytes is read by the caller), read by `workers` threads
 // beside the caller (kWorkersByMachine: as many as the file's size and the
-// cores make worth it; 0: the caller reads every piece itself).
+// cores make worth it; 0: the caller reads every piece itself). cores: how
+// many the run may use, as the host counts them.
 struct LoadSplit {
   static constexpr int kWorkersByMachine = -1;
   std::size_t piece_bytes = 128 * 1024;
   int workers = kWorkersByMachine;
+  int cores = 1;
 };
 
 // Rewrites WINUMS.DTA from Drova.TXT, unless a record shows that it holds

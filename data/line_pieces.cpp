@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/cores.h"
-#include "platform/files.h"
-#include "platform/textfile.h"
+#include "machine/files.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 
@@ -88,13 +87,12 @@ void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes
   }
 }
 
-int ThreadsFor(std::size_t size, std::size_t bytes_per_thread, int fixed) {
+int ThreadsFor(std::size_t size, std::size_t bytes_per_thread, int fixed, int cores) {
   constexpr std::size_t kSmallestShared = 4 << 20;
   // Past two the caller, merging in order, is what a reading waits for:
   // more threads only spend CPU. The caller reads as well: one core is its.
   constexpr int kMostThreads = 2;
   if (fixed >= 0) return fixed;
-  const int cores = platform::UsableCores();
   if (cores < 2 || size < kSmallestShared) return 0;
   return static_cast<int>(
       std::min<std::size_t>(size / bytes_per_thread, static_cast<std::size_t>(std::min(cores - 1, kMostThreads))));

@@ -49,11 +49,11 @@ struct LinePiece {
 // index * piece_bytes + begin.
 void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, LinePiece& p);
 
-// How many threads share out a text of this size on this machine: one for
-// each bytes_per_thread, up to one fewer than the usable cores (the caller
+// How many threads share out a text of this size on cores: one for
+// each bytes_per_thread, up to one fewer than the cores (the caller
 // reads too) and at most 2; none on one core or below 4 MB, where the
 // caller alone is as fast, for less CPU.
 // fixed, when 0 or more, is the answer.
-int ThreadsFor(std::size_t size, std::size_t bytes_per_thread, int fixed);
+int ThreadsFor(std::size_t size, std::size_t bytes_per_thread, int fixed, int cores);
 
 }  // namespace korvanda::data

@@ -16,7 +16,7 @@
 #include "data/pretest_scan.h"
 #include "data/line_pieces.h"
 #include "data/usual_day.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 
@@ -44,7 +44,9 @@ struct Piece : LinePiece {
 
 // The items are read in capitals; but a usual day is checked byte for byte
 // against capitals, so only what is read item by item needs them: each
-// line from where that reading begins in it, made capitals once.
+// line from where that reading begins in it, made capitals once. A line
+// that held small letters says the file is written in them: the rest of
+// the chunk is made capitals at once, so its days read as usual days.
 class Capitals {
  public:
   Capitals(char* text, std::size_t size) : text_(text), end_(text + size), done_(text) {}
@@ -54,7 +56,11 @@ class Capitals {
     char* const from = text_ + (at - text_);
     void* const lf = std::memchr(from, '\n', static_cast<std::size_t>(end_ - from));
     done_ = lf == nullptr ? end_ : static_cast<char*>(lf) + 1;
-    ToCapitals(from, static_cast<std::size_t>(done_ - from));
+    const std::size_t size = static_cast<std::size_t>(done_ - from);
+    if (HasSmallLetters(from, size)) {
+      done_ = end_;
+      ToCapitals(from, static_cast<std::size_t>(end_ - from));
+    }
   }
 
  private:
@@ -555,7 +561,9 @@ class Once {
 
 }  // namespace
 
-int WorkersFor(std::size_t size, const LoadSplit& split) { return ThreadsFor(size, kBytesPerWorker, split.workers); }
+int WorkersFor(std::size_t size, const LoadSplit& split) {
+  return ThreadsFor(size, kBytesPerWorker, split.workers, split.cores);
+}
 
 std::exception_ptr RunPretestLoad(const PretestLoad& load) {
   Once meanwhile(load.meanwhile);

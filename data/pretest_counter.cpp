@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 

@@ -15,7 +15,8 @@
 #include "data/drawing_store_testing.h"
 #include "data/load_pieces.h"
 #include "data/pretest_scan.h"
-#include "platform/textfile.h"
+#include "machine/folder_lock.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 
@@ -105,7 +106,10 @@ void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTa
   // What goes wrong before the reading begins still comes after meanwhile.
   std::optional<platform::InputFile> file;
   std::optional<platform::DerivedFile> out;  // none: BALL_SET.DTA holds this file's lines already
+  // PreDrova.TXT read and BALL_SET.DTA written with no import in between.
+  std::optional<platform::FolderLock> lock;
   try {
+    lock.emplace(files.dir(), files.lock_wait());
     file.emplace(files, "PreDrova.TXT");
     if (!DerivedIsCurrent(files, "BALL_SET.DTA", BallSetBuilder::kLinesVersion, file->stamp())) {
       out.emplace(files, "BALL_SET.DTA");

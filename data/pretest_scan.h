@@ -5,6 +5,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -40,6 +42,14 @@ FirstFive FirstFiveOf(std::string_view text, IsSeparator is_separator) {
 inline FirstFive NormalisedFirstFive(std::string_view text) { return FirstFiveOf(text, SeparatedBy{"- ,"}); }
 // The pieces of a text whose pieces are separated by blanks.
 inline FirstFive BlankSeparatedFirstFive(std::string_view text) { return FirstFiveOf(text, SeparatedBy{" "}); }
+
+// Whether a text holds a letter a to z, which the item reading makes a
+// capital.
+inline bool HasSmallLetters(const char* text, std::size_t size) {
+  unsigned char any = 0;
+  for (std::size_t i = 0; i < size; ++i) any |= static_cast<unsigned char>(text[i] - 'a') < 26;
+  return any != 0;
+}
 
 // What an item holds, found in one look at it.
 struct Marks {
@@ -183,16 +193,22 @@ inline int Kind(std::string_view s) {
   return UsualValues(t, f);
 }
 
-// The usual line of each kind ended by CR LF, in two patterns of sixteen
-// bytes: its first sixteen, and from the blank before its numbers on.
+// The usual line of each kind, in two patterns of sixteen bytes: its first
+// sixteen, and from the blank before its numbers on to its line end's
+// first byte (a CR or an LF).
 inline constexpr std::array<Pattern16, 6> kHeadPatterns = {Pattern16{},
                                                            MakePattern16("FIRST PRE-TEST: "),
                                                            MakePattern16("SECOND PRE-TEST:"),
                                                            MakePattern16("THIRD PRE-TEST: "),
                                                            MakePattern16("FOURTH PRE-TEST:"),
                                                            MakePattern16("FIFTH PRE-TEST: ")};
-// Numbers 00 to 39: 40 to 99 are left to the general reading.
-inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
+// Numbers 00 to 39: 40 to 99 are left to the general reading. The last
+// byte takes LF to CR, of which only those two end a line.
+inline constexpr Pattern16 kNumbersPattern = [] {
+  Pattern16 p = MakePattern16(" 3#-3#-3#-3#-3#\n");
+  p.span[15] = '\r' - '\n';
+  return p;
+}();
 
 // The numbers of a text that matched kNumbersPattern, from the digits'
 // values the compare left (digits at bytes 1-2, 4-5, 7-8, 10-11 and 13-14):
@@ -213,36 +229,108 @@ inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
   return true;
 }
 
-// The usual line of this kind (1-5) ended by CR LF at p, with size bytes
-// there, in the two patterns: the bytes it takes with its line end, its
-// numbers at bytes - 17; 0 for any other text. Called with a kind known at
+// The usual line of this kind (1-5) at p, with size bytes there, in the two
+// patterns: the bytes it takes with its line end (CR LF or LF), its numbers
+// at the head's size; 0 for any other text. Called with a kind known at
 // compile time, its head and patterns are constants.
-[[gnu::always_inline]] inline std::size_t CrLfLine(const char* p, std::size_t size, std::size_t kind,
-                                                   FirstFive& numbers) {
+[[gnu::always_inline]] inline std::size_t PatternLine(const char* p, std::size_t size, std::size_t kind,
+                                                      FirstFive& numbers) {
   const std::size_t head = kHeads[kind].size;
   std::uint64_t digits[2] = {};
   if (size < head + 17 || !Matches16(p, kHeadPatterns[kind]) || !Matches16(p + head, kNumbersPattern, digits) ||
-      p[head + 16] != '\n' || !PatternNumbers(digits, numbers)) {
+      !PatternNumbers(digits, numbers)) {
     return 0;
   }
-  return head + 17;
+  const char eol = p[head + 15];
+  if (eol == '\n') return head + 16;
+  return eol == '\r' && p[head + 16] == '\n' ? head + 17 : 0;
+}
+
+// The numbers of a plain line from p on, as NormaliseNumbers cuts them, up
+// to its line end: digits, dashes and blanks only, every number 1 to 39
+// (anything else is left to the general reading). Returns the line end, or
+// null; last is after the last byte that is not a blank.
+[[gnu::always_inline]] inline const char* NumberRun(const char* p, const char* end, FirstFive& f, const char*& last) {
+  f = FirstFive{};
+  last = p;
+  while (p < end) {
+    const char c = *p;
+    if (c == '-' || c == ' ') {
+      last = c == '-' ? p + 1 : last;
+      ++p;
+      continue;
+    }
+    unsigned value = static_cast<unsigned char>(c) - unsigned{'0'};
+    if (value > 9) return (c == '\r' || c == '\n') ? p : nullptr;
+    ++p;
+    if (p < end && IsDigit(*p)) value = value * 10 + static_cast<unsigned>(*p++ - '0');
+    if (value - 1 >= 39) return nullptr;
+    if (f.count < 5) f.numbers[f.count++] = static_cast<std::uint8_t>(value);
+    last = p;
+  }
+  return nullptr;
+}
+
+// The same for sixteen bytes at p that hold the numbers and the line end,
+// in one look at them; null when they do not (a line end further on, a run
+// of three digits, a number outside 1 to 39): the walk above tells then.
+[[gnu::always_inline]] inline const char* NumberRun16(const char* p, FirstFive& f, const char*& last) {
+  Bytes16 v;
+  std::memcpy(&v, p, 16);
+  const Bytes16 d = v - static_cast<unsigned char>('0');
+  const unsigned digits = Mask16(d <= 9);
+  const unsigned dashes = Mask16(v == '-');
+  const unsigned other = ~(digits | dashes | Mask16(v == ' ')) & 0xffffu;
+  const unsigned ends = Mask16((v == '\r') | (v == '\n'));
+  if ((other & ends) == 0 || (other & -other & ends) == 0) return nullptr;
+  const unsigned eol = static_cast<unsigned>(std::countr_zero(other));
+  const unsigned in = digits & ((1u << eol) - 1);
+  if ((in & in >> 1 & in >> 2) != 0) return nullptr;
+  // At each number's first digit, its value: ten times it and the next
+  // digit, or the digit alone.
+  // Ten times by additions: the vector units have no byte multiply.
+  const Bytes16 is_digit = reinterpret_cast<Bytes16>(d <= 9);
+  const Bytes16 twice = d + d;
+  const Bytes16 ten = twice + (twice + twice) * 2;
+  const Bytes16 value = d ^ ((d ^ (ten + NextLanes16(d))) & NextLanes16(is_digit));
+  unsigned starts = in & ~(in << 1);
+  if ((starts & ~Mask16(value - 1 <= 38)) != 0) return nullptr;
+  unsigned char values[16];
+  std::memcpy(values, &value, 16);
+  // Five times without a branch (a loop's end, at a count that changes from
+  // line to line, is a jump the processor guesses wrong), into one word
+  // stored whole: the caller's copy then loads what one store wrote.
+  std::uint64_t packed = 0;
+  for (unsigned k = 1; k <= 5; ++k) {
+    const unsigned at = static_cast<unsigned>(std::countr_zero(starts | 0x10000u)) & 15;
+    packed += starts != 0;  // the count, in the first byte
+    packed |= static_cast<std::uint64_t>(starts != 0 ? values[at] : 0) << (8 * k);
+    starts &= starts - 1;
+  }
+  static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
+  std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
+  const unsigned ink = (in | dashes) & ((1u << eol) - 1);
+  last = ink == 0 ? p : p + (32 - std::countl_zero(ink));
+  return p + eol;
 }
 
 }  // namespace plain_line
 
-// Such a line at the start of a text: the bytes it takes with its line end,
-// 0 for any other text.
-// expected (1-5, 0 none) is the kind the line most likely has: its head is
-// then checked first, without working the kind out.
+// A plain pre-test line at the start of a text: its head, then numbers of 1
+// to 39 with dashes and blanks in any layout, and its line end (CR LF, LF
+// or CR). Returns the bytes it takes with its line end, 0 for any other
+// text. expected (1-5, 0 none) is the kind the line most likely has: its
+// head is then checked first, in the usual layout without working the kind
+// out.
 [[gnu::always_inline]] inline std::size_t UsualPretestLine(std::string_view text, PlainLine& line, int expected = 0) {
-  // The expected line ended by CR LF, as most are: its layout in two
-  // vector compares.
+  // The expected line in the usual layout, as most are: two vector compares.
   if (expected != 0) {
     if (const std::size_t n =
-            plain_line::CrLfLine(text.data(), text.size(), static_cast<std::size_t>(expected), line.numbers)) {
+            plain_line::PatternLine(text.data(), text.size(), static_cast<std::size_t>(expected), line.numbers)) {
+      const std::size_t head = plain_line::kHeads[static_cast<std::size_t>(expected)].size;
       line.kind = static_cast<std::uint8_t>(expected);
-      line.numbers_at = static_cast<std::uint8_t>(n - 17);
-      line.item = std::string_view(text.data(), n - 2);
+      line.numbers_at = static_cast<std::uint8_t>(head);
+      line.item = std::string_view(text.data(), head + 15);
       return n;
     }
   }
@@ -252,18 +340,21 @@ inline constexpr Pattern16 kNumbersPattern = MakePattern16(" 3#-3#-3#-3#-3#\r");
   const int kind = as_expected ? expected : plain_line::Kind(text);
   if (kind == 0) return 0;
   const plain_line::Head& h = plain_line::kHeads[static_cast<std::size_t>(kind)];
-  const std::size_t size = h.size + 15u;
-  if (text.size() < size + 1 || plain_line::Load8(text.data()) != h.first ||
+  if (text.size() < h.size + 1u || plain_line::Load8(text.data()) != h.first ||
       plain_line::Load8(text.data() + h.size - 8) != h.last) {
     return 0;
   }
-  const char end = text[size];
-  if (end != '\r' && end != '\n') return 0;
-  if (!plain_line::UsualNumbers(text.data() + h.size, line.numbers)) return 0;
+  const char* const end = text.data() + text.size();
+  const char* last = nullptr;
+  const char* eol = nullptr;
+  if (text.size() >= h.size + 16u) eol = plain_line::NumberRun16(text.data() + h.size, line.numbers, last);
+  if (eol == nullptr) eol = plain_line::NumberRun(text.data() + h.size, end, line.numbers, last);
+  if (eol == nullptr) return 0;
   line.kind = static_cast<std::uint8_t>(kind);
   line.numbers_at = h.size;
-  line.item = text.substr(0, size);
-  return size + 1 + (end == '\r' && text.size() > size + 1 && text[size + 1] == '\n');
+  line.item = std::string_view(text.data(), static_cast<std::size_t>(last - text.data()));
+  const std::size_t size = static_cast<std::size_t>(eol - text.data());
+  return size + 1 + (*eol == '\r' && eol + 1 < end && eol[1] == '\n');
 }
 
 // An empty line at the start of a text (the line end right there): the

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::data {
 

@@ -92,6 +92,32 @@ constexpr Pattern16 MakePattern16(std::string_view picture) {
 #endif
 }
 
+// The high bit of each of sixteen lanes (a compare's all ones or zero),
+// lane i at bit i.
+template <class Lanes>
+[[gnu::always_inline]] inline unsigned Mask16(Lanes lanes) {
+  static_assert(sizeof(Lanes) == 16);
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(lanes)));
+#else
+  unsigned char b[16];
+  std::memcpy(b, &lanes, 16);
+  unsigned m = 0;
+  for (unsigned i = 0; i < 16; ++i) m |= static_cast<unsigned>(b[i] >> 7) << i;
+  return m;
+#endif
+}
+
+// Each lane's next lane, the last lane's zero: one byte shift of the whole.
+[[gnu::always_inline]] inline Bytes16 NextLanes16(Bytes16 v) {
+#if defined(__SSE2__)
+  return reinterpret_cast<Bytes16>(_mm_srli_si128(reinterpret_cast<__m128i>(v), 1));
+#else
+  const Bytes16 zero{};
+  return __builtin_shufflevector(v, zero, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16);
+#endif
+}
+
 // A line of a drawing in the usual layout at the start of a text: a date
 // of digits "DD/DD/DD", then only digits, blanks and dashes up to its line
 // end or the end of the text. Such a line is one item, the line without its

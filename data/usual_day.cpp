@@ -108,24 +108,28 @@ const char* FixedLine(const char* p, const char* end, const char (&word)[N], cha
   return eol == 0 ? nullptr : p + eol;
 }
 
-// "DRAWING MACHINE 1" and "BALL SET: A", each ended by CR LF, as most days
-// have them: 32 bytes in two patterns.
-constexpr std::array<Pattern16, 2> kMachineAndSet = [] {
-  std::array<Pattern16, 2> p = {MakePattern16("DRAWING MACHINE "), MakePattern16("1\r\nBALL SET: A\r\n")};
-  p[1].span[0] = 2;   // machine 1-3
-  p[1].span[13] = 8;  // set A-I
+// "DRAWING MACHINE 1" and "BALL SET: A", each ended by CR LF or each by LF,
+// as most days have them: 32 or 30 bytes in two patterns.
+constexpr Pattern16 kMachine = MakePattern16("DRAWING MACHINE ");
+constexpr std::array<Pattern16, 2> kSetAfterMachine = [] {
+  std::array<Pattern16, 2> p = {MakePattern16("1\r\nBALL SET: A\r\n"), MakePattern16("1\nBALL SET: A\n??")};
+  p[0].span[0] = p[1].span[0] = 2;  // machine 1-3
+  p[0].span[13] = 8;                // set A-I
+  p[1].span[12] = 8;
   return p;
 }();
 
-// The pre-test line of this kind (1-5) ended by CR LF at p, as the day's
-// next line: taken, and p moved past it; false for any other text. Written
-// out for each kind, so its head and patterns are constants.
+// The pre-test line of this kind (1-5) in the usual layout at p, as the
+// day's next line: taken, and p moved past it; false for any other text.
+// Written out for each kind, so its head and patterns are constants.
 template <std::size_t Kind>
 [[gnu::always_inline]] inline bool UsualLine(const char*& p, const char* end, UsualDay& day) {
-  const std::size_t n = plain_line::CrLfLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1]);
+  const std::size_t n = plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1]);
   if (n == 0) return false;
   day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
-  day.chars[Kind - 1] = p + n - 17;
+  day.chars[Kind - 1] = p + plain_line::kHeads[Kind].size;
+  day.sizes[Kind - 1] = 15;
+  day.usual |= 1u << (Kind - 1);
   day.lines = static_cast<std::uint8_t>(Kind);
   p += n;
   return true;
@@ -180,18 +184,23 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   p += eol;
 
   // The machine (its digit last in its item), then the ball set.
-  if (end - p >= 32 && Matches16(p, kMachineAndSet[0]) && Matches16(p + 16, kMachineAndSet[1])) {
+  if (end - p >= 32 && Matches16(p, kMachine) && Matches16(p + 16, kSetAfterMachine[0])) {
     day.machine = p[16];
     day.set = p[29];
     p += 32;
+  } else if (end - p >= 32 && Matches16(p, kMachine) && Matches16(p + 16, kSetAfterMachine[1])) {
+    day.machine = p[16];
+    day.set = p[28];
+    p += 30;
   } else {
     if ((p = FixedLine(p, end, "DRAWING MACHINE ", '1', '3', day.machine)) == nullptr) return 0;
     if ((p = FixedLine(p, end, "BALL SET: ", 'A', 'I', day.set)) == nullptr) return 0;
   }
 
   // The pre-test lines, then the empty lines. Usually the first to the
-  // fifth, in that order, each ended by CR LF: each in two patterns.
+  // fifth, in that order, in the usual layout: each in two patterns.
   day.lines = 0;
+  day.usual = 0;
   UsualLine<1>(p, end, day) && UsualLine<2>(p, end, day) && UsualLine<3>(p, end, day) && UsualLine<4>(p, end, day) &&
       UsualLine<5>(p, end, day);
   PlainLine line;
@@ -199,10 +208,11 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     // Usually the first to the fifth, in that order.
     const std::size_t n = UsualPretestLine(std::string_view(p, static_cast<std::size_t>(end - p)), line,
                                            day.lines < 5 ? day.lines + 1 : 0);
-    if (n == 0) break;
+    if (n == 0 || line.item.size() - line.numbers_at > 255) break;
     day.kinds[day.lines] = line.kind;
     day.numbers[day.lines] = line.numbers;
     day.chars[day.lines] = line.item.data() + line.numbers_at;
+    day.sizes[day.lines] = static_cast<std::uint8_t>(line.item.size() - line.numbers_at);
     ++day.lines;
     p += n;
   }

@@ -32,9 +32,11 @@ struct UsualDay {
   std::uint8_t empty_lines = 0;
   std::array<std::uint8_t, kMostLines> kinds{};
   std::array<FirstFive, kMostLines> numbers{};
-  // Each line's fifteen number characters (" 04-01-03-27-29"); the byte
-  // after them is the line's end.
+  // Each line's number characters (" 04-01-03-27-29", fifteen in the
+  // usual layout) up to its last that is not a blank.
   std::array<const char*, kMostLines> chars{};
+  std::array<std::uint8_t, kMostLines> sizes{};
+  std::uint8_t usual = 0;  // bit i: line i in the usual layout, " 04-01-03-27-29"
 
   // What the item-by-item reading would have counted for the day.
   long items() const { return 5 + lines + empty_lines; }

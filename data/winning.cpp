@@ -20,8 +20,9 @@
 #include "data/line_pieces.h"
 #include "data/text_pieces.h"
 #include "data/winning_dates.h"
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/folder_lock.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 
@@ -443,6 +444,8 @@ std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* in
 
 void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept, const LoadSplit& split) {
   if (kept != nullptr) *kept = {};
+  // Drova.TXT read and WINUMS.DTA written with no import in between.
+  const platform::FolderLock lock(files.dir(), files.lock_wait());
   platform::InputFile file(files, "Drova.TXT");
   // While a record shows that WINUMS.DTA holds this Drova.TXT's lines, they
   // are made only to feed the index: neither compared nor written.
@@ -464,7 +467,7 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
     index->Reserve(file.size() / 24);  // a usual line takes 24 bytes or more
   }
   const std::size_t piece_bytes = std::max<std::size_t>(split.piece_bytes, 1);
-  if (const int converters = ThreadsFor(file.size(), kBytesPerConverter, split.workers);
+  if (const int converters = ThreadsFor(file.size(), kBytesPerConverter, split.workers, split.cores);
       converters > 0 && file.size() > piece_bytes) {
     ConvertInPieces(file, place, winums ? &*winums : nullptr, index.get(), piece_bytes, converters);
   } else {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "data/pretest_scan.h"
-#include "platform/files.h"
-#include "platform/textfile.h"
+#include "machine/files.h"
+#include "machine/textfile.h"
 
 namespace korvanda::data {
 

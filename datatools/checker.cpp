@@ -13,8 +13,8 @@
 #include "data/text_pieces.h"
 #include "datatools/dates.h"
 #include "datatools/table_reader.h"
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 
 namespace korvanda::datatools {
 

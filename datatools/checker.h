@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "datatools/tool_io.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace korvanda::datatools {
 

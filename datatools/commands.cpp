@@ -10,7 +10,7 @@
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
 #include "datatools/stats_export.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::datatools {
 
@@ -76,14 +76,19 @@ cli::Option DirOption(std::optional<std::string>& dir) {
 
 std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir, const std::string& program,
                                            ToolIo& io, bool prepare = false) {
+  platform::LockWait wait = io.lock_wait;
+  if (!wait.notice)
+    wait.notice = [&io, program](const std::string& line) { io.err << program << ": " << line << "\n"; };
   try {
-    const std::filesystem::path folder = DataFolder(dir, prepare);
+    const std::filesystem::path folder = DataFolder(dir, prepare, io, wait);
     // Away from the current directory, say where the files are.
     std::error_code ec;
     if (!dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
       io.err << program << ": the data folder is " << folder.string() << "\n";
     }
-    return platform::FileSystem(folder);
+    platform::FileSystem files(folder);
+    files.set_lock_wait(wait);
+    return files;
   } catch (const platform::Failure& f) {
     io.err << program << ": " << f.what() << "\n";
   } catch (const std::exception& e) {

@@ -2,12 +2,12 @@
 
 #include <system_error>
 
-#include "platform/data_folder.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::datatools {
 
-std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare) {
+std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare, const ToolIo& io,
+                                 const platform::LockWait& wait) {
   if (dir) {
     std::error_code ec;
     if (!std::filesystem::is_directory(*dir, ec)) {
@@ -16,11 +16,10 @@ std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool pre
     }
     return *dir;
   }
-  const platform::DataFolderChoice choice =
-      prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder())
-              : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
-  if (!choice.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, choice.error);
-  return choice.dir;
+  const FolderFound found =
+      io.data_folder ? io.data_folder(prepare, wait) : FolderFound{{}, "no data folder: give --dir"};
+  if (!found.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, found.error);
+  return found.dir;
 }
 
 }  // namespace korvanda::datatools

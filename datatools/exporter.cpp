@@ -6,8 +6,8 @@
 #include "data/tally.h"
 #include "data/text_pieces.h"
 #include "datatools/dates.h"
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 
 namespace korvanda::datatools {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "datatools/tool_io.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace korvanda::datatools {
 

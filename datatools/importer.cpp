@@ -1,11 +1,12 @@
 #include "datatools/importer.h"
 
 #include <filesystem>
+#include <optional>
 
 #include "datatools/pretest_merge.h"
 #include "datatools/table_reader.h"
 #include "datatools/winning_merge.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::datatools {
 
@@ -66,6 +67,17 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
       found = r.drawings.size() + r.refused.size();
     }
     if (found == 0) in.refused.push_back({label, 0, options.pretest ? "no drawing days in it" : "no drawings in it"});
+  }
+
+  // The whole read, merge and write under the folder's lock, so that two
+  // imports at once both land or one is refused. A dry run only reads.
+  std::optional<platform::FolderLock> lock;
+  if (!options.dry_run) {
+    try {
+      lock.emplace(files.dir(), files.lock_wait());
+    } catch (const platform::Failure& f) {
+      return fail(std::string(f.what()) + "; nothing written");
+    }
   }
 
   std::string old;

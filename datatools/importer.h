@@ -11,7 +11,7 @@
 
 #include "datatools/dates.h"
 #include "datatools/tool_io.h"
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace korvanda::datatools {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::datatools {
 

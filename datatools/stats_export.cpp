@@ -10,8 +10,8 @@
 
 #include "data/drawings.h"
 #include "data/tally.h"
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 
 namespace korvanda::datatools {
 

@@ -10,7 +10,7 @@
 #include "cli/options.h"
 #include "datatools/exporter.h"
 #include "datatools/tool_io.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "stats/stats.h"
 
 namespace korvanda::datatools {

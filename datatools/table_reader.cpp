@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::datatools {
 

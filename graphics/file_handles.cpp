@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <new>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::graphics {
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/files.h"
+#include "machine/files.h"
 
 namespace korvanda::graphics {
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/fonts.h"
+#include "machine/fonts.h"
 
 namespace korvanda::graphics {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "graphics/file_handles.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace korvanda::graphics {
 

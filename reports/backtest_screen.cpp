@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/line_input.h"
+#include "machine/line_input.h"
 #include "reports/number_entry.h"
 #include "reports/report_common.h"
 #include "ui/colours.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "data/drawings.h"
-#include "platform/line_input.h"
-#include "platform/textfile.h"
+#include "machine/line_input.h"
+#include "machine/textfile.h"
 #include "reports/data_load.h"
 #include "ui/colours.h"
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <sstream>
 
-#include "platform/line_input.h"
+#include "machine/line_input.h"
 #include "reports/report_common.h"
 #include "ui/colours.h"
 

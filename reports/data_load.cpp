@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "reports/data_load.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda::reports {
 

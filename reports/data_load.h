@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "data/drawing_store.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "ui/screen.h"
 
 namespace korvanda::reports {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::reports {
 

@@ -12,7 +12,7 @@
 #include "data/drawings.h"
 #include "data/text_pieces.h"
 #include "graphics/graphics.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "reports/report_common.h"
 #include "ui/colours.h"
 #include "ui/screen.h"

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "data/text_pieces.h"
-#include "platform/line_input.h"
+#include "machine/line_input.h"
 #include "reports/report_common.h"
 
 namespace korvanda::reports {

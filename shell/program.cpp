@@ -6,7 +6,7 @@
 #include "data/drawings.h"
 #include "data/tally.h"
 #include "graphics/quick_pick.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "reports/data_load.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"

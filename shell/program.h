@@ -9,7 +9,7 @@
 
 #include "data/drawing_store.h"
 #include "graphics/graphics.h"
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "reports/reports.h"
 #include "ui/menus.h"
 #include "ui/screen.h"
@@ -83,7 +83,7 @@ class Program {
   Ending ending_ = Ending::Quit;
   std::string why_;
   ui::Screen screen_{pc_, state_};
-  data::DrawingStore drawing_{pc_.files};
+  data::DrawingStore drawing_{pc_.files, pc_.cores};
   reports::Ranking ranking_{};
 };
 

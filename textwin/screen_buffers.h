@@ -11,7 +11,7 @@
 #include <limits>
 #include <memory>
 
-#include "platform/console.h"
+#include "machine/console.h"
 
 namespace korvanda::textwin {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 
 namespace korvanda::textwin {
 

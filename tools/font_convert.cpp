@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "machine/cp437.h"
 
 namespace {
 

@@ -3,8 +3,10 @@
 # parallel, each from a working copy of its corpus kept in the source tree,
 # for SECONDS. Prints per target the runs, the edges at the start and at the
 # end and the crashes (their inputs under BUILD/crashes/TARGET/). With
-# KEEP=1 the inputs that reached new edges are merged (as a minimal set)
-# into the corpus in the source tree, to be committed.
+# KEEP=1 the kept corpus and what the run found are merged into a fresh
+# folder, the fewest inputs that reach every edge either reached, which
+# then replaces the corpus in the source tree, to be committed: the kept
+# corpora never only grow. SECONDS 0 minimises without a fuzz run.
 #
 #   tools/fuzz.sh BUILD SECONDS [PARALLEL] [TARGET...]
 set -u
@@ -17,11 +19,30 @@ run_one() {  # name corpus dict
   local name=$1 src=$2 dict=${3:-}
   local work=$build/corpus/$name crashes=$build/crashes/$name log=$build/logs/$name.log
   mkdir -p "$work" "$crashes" "$build/logs"
+  rm -f "$build/logs/$name.kept.log"
   local opts=(-max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$crashes/" -rss_limit_mb=4096)
   [ -n "$dict" ] && opts+=(-dict="$dict")
-  "$build/$name" "${opts[@]}" "$work" "$src" >"$log" 2>&1
-  if [ "${KEEP:-0}" = 1 ]; then
-    "$build/$name" -merge=1 "$src" "$work" >"$build/logs/$name.merge.log" 2>&1
+  if [ "$seconds" -gt 0 ]; then
+    "$build/$name" "${opts[@]}" "$work" "$src" >"$log" 2>&1
+  else
+    "$build/$name" -runs=0 -rss_limit_mb=4096 "$src" >"$log" 2>&1
+  fi
+  if [ "${KEEP:-0}" = 1 ]; then minimise "$name" "$src" "$work"; fi
+}
+
+# The fewest inputs of the folders that reach every edge they reach, in a
+# fresh folder that then takes the place of src's files. Edges only (no hit
+# counts), else nearly every input counts as new and the corpus only grows.
+minimise() {  # name src folders...
+  local name=$1 src=$2 fresh=$build/minimised/$1 log=$build/logs/$1.merge.log
+  rm -rf "$fresh" && mkdir -p "$fresh"
+  if "$build/$name" -merge=1 -use_counters=0 -rss_limit_mb=4096 "$fresh" "${@:2}" >"$log" 2>&1 &&
+    [ -n "$(ls -A "$fresh")" ]; then
+    find "$src" -maxdepth 1 -type f -delete
+    cp "$fresh"/* "$src"/
+    "$build/$name" -runs=0 -rss_limit_mb=4096 "$src" >"$build/logs/$name.kept.log" 2>&1
+  else
+    echo "fuzz: merging $name failed, its corpus left as it was (see $log)"
   fi
 }
 
@@ -35,7 +56,7 @@ while read -r name corpus dict; do
 done <"$list"
 wait
 
-printf '%-20s %8s %10s %12s %10s %8s %7s\n' target minutes runs edges-start edges-end crashes corpus
+printf '%-20s %8s %10s %12s %10s %8s %7s %10s\n' target minutes runs edges-start edges-end crashes corpus edges-kept
 status=0
 for name in "${names[@]}"; do
   log=$build/logs/$name.log
@@ -45,8 +66,10 @@ for name in "${names[@]}"; do
   crashes=$(find "$build/crashes/$name" -type f | wc -l)
   src=$(awk -v n="$name" '$1 == n { print $2 }' "$list")
   corpus=$(find "$src" -type f | wc -l)
-  printf '%-20s %8s %10s %12s %10s %8s %7s\n' "$name" "$(awk -v s="$seconds" 'BEGIN { printf "%.1f", s / 60 }')" "${runs:-?}" "${start:-?}" "${end:-?}" \
-    "$crashes" "$corpus"
-  [ "$crashes" -eq 0 ] && [ -n "$runs" ] || status=1
+  kept=-
+  [ -f "$build/logs/$name.kept.log" ] && kept=$(grep -m1 -o 'INITED cov: [0-9]*' "$build/logs/$name.kept.log" | grep -o '[0-9]*$')
+  printf '%-20s %8s %10s %12s %10s %8s %7s %10s\n' "$name" "$(awk -v s="$seconds" 'BEGIN { printf "%.1f", s / 60 }')" "${runs:-?}" "${start:-?}" "${end:-?}" \
+    "$crashes" "$corpus" "${kept:-?}"
+  [ "$crashes" -eq 0 ] && { [ -n "$runs" ] || [ "$seconds" -eq 0 ]; } || status=1
 done
 exit $status

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the shipped sample files in files/ from a history of real drawings.
 
-    tools/make_sample_files.py [--times N] [HISTORY.csv] [OUTDIR]
+    tools/make_sample_files.py [--times N] [--layout NAME] [HISTORY.csv] [OUTDIR]
 
 HISTORY.csv has one drawing a line, date,n1,n2,n3,n4,n5, oldest first, dates
 as YYYY-MM-DD (default: ../shared/data/draws-5of39-long.csv). Writes
@@ -13,6 +13,10 @@ Korvanda.asp (the notice shown during the data load), all with CR LF.
 drawings come N - 1 copies of them, each moved back by the span of the
 history, so every date is a real calendar date and no two are the same
 (but for the two-digit years of Drova.TXT, which repeat after a century).
+
+--layout NAME writes the same history in another layout the program
+accepts, for measuring that it reads every layout as fast: "shipped" (the
+default), one of the LAYOUTS below, or "all" for all of them at once.
 
 No public record of machines, ball sets or pre-test drawings exists, so those
 are invented by a generator with a fixed seed: the same history always gives
@@ -73,6 +77,18 @@ NOTICE = [
 ]
 
 
+# The layouts other than the shipped one, each a way the files may differ.
+LAYOUTS = {
+    "bare": "numbers without leading zeros",
+    "twice": "a number twice in some pre-tests",
+    "oldest-first": "the oldest day first",
+    "lf": "LF line ends",
+    "lower": "lower-case words",
+    "blanks": "blanks for dashes",
+    "short-days": "days with fewer than five pre-tests",
+}
+
+
 def ignored_by_pretest_reader(line):
     """True when no item of the line is one the pre-test reader acts on."""
     for item in line.upper().split(","):
@@ -105,30 +121,45 @@ def lengthened(drawings, times):
     return out
 
 
-def drova_lines(drawings):
+def drova_lines(drawings, layout=frozenset()):
     lines = list(DROVA_HEAD)
+    dash = " " if "blanks" in layout else "-"
     for day, numbers in drawings:
-        lines.append(day.strftime("%m/%d/%y") + "  " + "-".join(str(n) for n in numbers))
+        lines.append(day.strftime("%m/%d/%y") + "  " + dash.join(str(n) for n in numbers))
     return lines + DROVA_TAIL
 
 
-def predrova_lines(drawings, rng):
-    lines = list(PREDROVA_HEAD)
+def predrova_lines(drawings, rng, layout=frozenset()):
+    """The days, newest first. The layout's choices come from a generator
+    of their own, so every layout has the shipped machines, sets and tests."""
+    other = random.Random(SEED + 1)
+    dash = " " if "blanks" in layout else "-"
+    number = "{}" if "bare" in layout else "{:02d}"
+    days = []
     for day, _ in drawings:
+        lines = []
+        days.append(lines)
         lines.append(f"{WEEKDAYS[day.weekday()]}, {MONTHS[day.month - 1]} {day.day}, {day.year}")
         lines.append(f"DRAWING MACHINE {rng.randint(1, 3)}")
         lines.append(f"BALL SET: {'ABCDEF'[rng.randrange(6)]}")
         tests = 5 if rng.random() < 0.9 else rng.randint(2, 4)
+        kept = other.randint(1, 4) if "short-days" in layout else 5
         for t in range(tests):
             numbers = rng.sample(range(1, 40), 5)
-            lines.append(f"{ORDINALS[t]} PRE-TEST: " + "-".join(f"{n:02d}" for n in numbers))
+            if "twice" in layout and other.random() < 0.2:
+                numbers[other.randrange(1, 5)] = numbers[0]
+            if t < kept:
+                lines.append(f"{ORDINALS[t]} PRE-TEST: " + dash.join(number.format(n) for n in numbers))
         lines.append("")
-    return lines
+    if "oldest-first" in layout:
+        days.reverse()
+    lines = PREDROVA_HEAD + [line for day in days for line in day]
+    return [line.lower() for line in lines] if "lower" in layout else lines
 
 
-def write_dos(path, lines):
+def write_dos(path, lines, end="\r\n"):
     with open(path, "wb") as f:
-        f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+        f.write("".join(line + end for line in lines).encode("ascii"))
 
 
 def main():
@@ -137,6 +168,13 @@ def main():
     times = 1
     if args[:1] == ["--times"]:
         times = int(args[1])
+        args = args[2:]
+    layout = frozenset()
+    if args[:1] == ["--layout"]:
+        layout = frozenset(LAYOUTS) if args[1] == "all" else frozenset([args[1]])
+        if args[1] != "shipped" and not layout <= set(LAYOUTS):
+            sys.exit(f"unknown layout {args[1]}: shipped, {', '.join(LAYOUTS)} or all")
+        layout -= {"shipped"}
         args = args[2:]
     sys.argv = sys.argv[:1] + args
     history = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "shared", "data",
@@ -147,9 +185,17 @@ def main():
     for line in DROVA_HEAD:
         assert line[2:3] != "/" and "payoff history" not in line, line
     drawings = lengthened(read_history(history), times)
-    write_dos(os.path.join(outdir, "Drova.TXT"), drova_lines(drawings))
-    write_dos(os.path.join(outdir, "PreDrova.TXT"), predrova_lines(drawings, random.Random(SEED)))
-    write_dos(os.path.join(outdir, "Korvanda.asp"), NOTICE)
+    end = "\n" if "lf" in layout else "\r\n"
+    drova = drova_lines(drawings, layout)
+    if "oldest-first" in layout:
+        # The tail stays last: nothing after the end marker is read.
+        days = drova[len(DROVA_HEAD):-len(DROVA_TAIL)][::-1]
+        drova = DROVA_HEAD + days + DROVA_TAIL
+    if "lower" in layout:
+        drova = [line.lower() for line in drova]
+    write_dos(os.path.join(outdir, "Drova.TXT"), drova, end)
+    write_dos(os.path.join(outdir, "PreDrova.TXT"), predrova_lines(drawings, random.Random(SEED), layout), end)
+    write_dos(os.path.join(outdir, "Korvanda.asp"), NOTICE, end)
     print(f"{len(drawings)} drawings, {drawings[-1][0]} to {drawings[0][0]}")
 
 

@@ -7,14 +7,21 @@
 # busy moment of the machine falls on both; the table gives the median of
 # the pairs' wall-time ratios and CPU-time (user + system) ratios, the
 # program's peak memory, and each command's median wall time.
-# Usage: tools/measure-ratio.sh [BUILD_DIR] [RUNS] [SIZES]
-#   (default: build, 100, "1 4 16"). KEYS="..." replaces the keys.
+# Each history is made in each of the layouts asked for (those of
+# tools/make_sample_files.py --layout: shipped, bare, twice, oldest-first, lf,
+# lower, blanks, short-days, all), so every layout the program accepts can be
+# held to the speed of the shipped one.
+# Usage: tools/measure-ratio.sh [BUILD_DIR] [RUNS] [SIZES] [LAYOUTS]
+#   (default: build, 100, "1 4 16", shipped). KEYS="..." replaces the keys;
+#   CORES="all 2 1" chooses the core counts.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
 runs=${2:-100}
 sizes=${3:-1 4 16}
+layouts=${4:-shipped}
+cores=${CORES:-all 2 1}
 keys=${KEYS:-Enter 5 1}
 replay="$build/korvanda-replay"
 [ -x "$replay" ] || { echo "no $replay: run make build first" >&2; exit 1; }
@@ -23,27 +30,30 @@ history="$root/../shared/data/draws-5of39-long.csv"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for n in $sizes; do
-  mkdir -p "$work/$n"
-  cp "$root"/files/* "$work/$n"/
-  if [ "$n" != 1 ]; then
-    python3 "$root/tools/make_sample_files.py" --times "$n" "$history" "$work/$n" >/dev/null
-  fi
-  # The first run writes WINUMS.DTA and BALL_SET.DTA; the measured runs
-  # find them current, as every start after the first does.
-  # shellcheck disable=SC2086
-  (cd "$work/$n" && "$replay" $keys | grep -q "ALL WINNING NUMBERS") ||
-    { echo "the keys '$keys' do not reach the chart" >&2; exit 1; }
+for layout in $layouts; do
+  for n in $sizes; do
+    dir="$work/$layout/$n"
+    mkdir -p "$dir"
+    cp "$root"/files/* "$dir"/
+    if [ "$n" != 1 ] || [ "$layout" != shipped ]; then
+      python3 "$root/tools/make_sample_files.py" --times "$n" --layout "$layout" "$history" "$dir" >/dev/null
+    fi
+    # The first run writes WINUMS.DTA and BALL_SET.DTA; the measured runs
+    # find them current, as every start after the first does.
+    # shellcheck disable=SC2086
+    (cd "$dir" && "$replay" $keys | grep -q "ALL WINNING NUMBERS") ||
+      { echo "the keys '$keys' do not reach the chart" >&2; exit 1; }
+  done
 done
 # A start a few seconds after the one that wrote WINUMS.DTA finds it settled
 # and takes the conversion's date index, as a user's next start does.
 sleep 3
 
-python3 - "$work" "$runs" "$replay" "$keys" $sizes <<'PY'
+python3 - "$work" "$runs" "$replay" "$keys" "$layouts" "$cores" $sizes <<'PY'
 import os, statistics, sys, time
 
 work, runs, replay, keys = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4].split()
-sizes = sys.argv[5:]
+layouts, counts, sizes = sys.argv[5].split(), sys.argv[6].split(), sys.argv[7:]
 cores = sorted(os.sched_getaffinity(0))
 program = [replay] + keys
 wc = ["/usr/bin/wc", "-l", "Drova.TXT", "PreDrova.TXT"]
@@ -79,11 +89,12 @@ def peak_kb(argv, cwd):
     os.close(devnull)
     return int(out.split()[-1])
 
-print(f"{'size':>4} {'cores':>5} {'wall ratio':>10} {'CPU ratio':>9} {'peak MB':>7}"
+print(f"{'layout':>12} {'size':>4} {'cores':>5} {'wall ratio':>10} {'CPU ratio':>9} {'peak MB':>7}"
       f" {'program ms':>10} {'wc ms':>6}")
-for n in sizes:
-    cwd = os.path.join(work, n)
-    for label, cpus in (("all", cores), ("2", cores[:2]), ("1", cores[:1])):
+for layout, n in ((layout, n) for layout in layouts for n in sizes):
+    cwd = os.path.join(work, layout, n)
+    for label in counts:
+        cpus = cores if label == "all" else cores[:int(label)]
         os.sched_setaffinity(0, cpus)
         for _ in range(3):  # warm the caches
             run(program, cwd); run(wc, cwd)
@@ -97,7 +108,7 @@ for n in sizes:
             wc_ms.append(b[0] * 1e3)
         for _ in range(3):
             peaks.append(peak_kb(program, cwd))
-        print(f"{n + 'x':>4} {label:>5} {statistics.median(walls):10.2f} {statistics.median(cpus_used):9.2f}"
+        print(f"{layout:>12} {n + 'x':>4} {label:>5} {statistics.median(walls):10.2f} {statistics.median(cpus_used):9.2f}"
               f" {max(peaks) / 1024:7.1f} {statistics.median(prog_ms):10.2f} {statistics.median(wc_ms):6.2f}")
     os.sched_setaffinity(0, cores)
 PY

@@ -3,7 +3,7 @@
 // program (by throwing ProgramExit).
 #pragma once
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "ui/screen.h"
 
 namespace korvanda::ui {

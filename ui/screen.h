@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "platform/pc.h"
+#include "machine/pc.h"
 #include "ui/state.h"
 #include "textwin/windows.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 
 namespace korvanda::viewer {
 

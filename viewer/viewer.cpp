@@ -6,9 +6,9 @@
 
 #include <array>
 
-#include "platform/failure.h"
-#include "platform/keys.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/keys.h"
+#include "machine/textfile.h"
 #include "ui/error_handler.h"
 #include "textwin/windows.h"
 

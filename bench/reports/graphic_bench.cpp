@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/headless.h"
-#include "platform/pc.h"
-#include "platform/render.h"
+#include "machine/headless.h"
+#include "machine/pc.h"
+#include "machine/render.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"
 #include "ui/screen.h"

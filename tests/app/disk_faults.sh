@@ -50,7 +50,7 @@ run_case() {
   check "$what: says why on standard error" 'grep -qxF "korvanda: $which: $reason" "$scratch/err_end"'
   check "$what: WINUMS.DTA as it was" 'cmp -s "$d/WINUMS.DTA" "$scratch/winums_before"'
   check "$what: BALL_SET.DTA as it was" 'cmp -s "$d/BALL_SET.DTA" "$scratch/stale_ball_set"'
-  check "$what: no temporary file" '[ -z "$(cd "$d" && ls -A | grep "^\.")" ]'
+  check "$what: no temporary file" '[ -z "$(cd "$d" && ls -A | grep "^\." | grep -vxF .korvanda.lock)" ]'
   check "$what: no sanitizer report" '! grep -q "Sanitizer\|runtime error" "$scratch/err"'
   umount "$d"
 }

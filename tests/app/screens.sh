@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Every screen of tests/app/screens.txt against its kept dump.
-#   screens.sh REPLAY FILES            compare
-#   UPDATE=1 screens.sh REPLAY FILES   write the dumps anew (then review the diff)
+# Every screen of tests/app/screens.txt against its kept dump: the golden
+# files of tests/support/golden.h, with its one switch.
+#   screens.sh REPLAY FILES                            compare
+#   KORVANDA_UPDATE_GOLDEN=1 screens.sh REPLAY FILES   write the dumps anew (then review the diff)
 set -u
 replay=$(realpath "$1")
 files=$(realpath "$2")
@@ -19,10 +20,12 @@ while IFS= read -r line; do
   # shellcheck disable=SC2086
   out=$(cd "$work"/run && "$replay" --seed 7 --png "$work"/shot.png $line 2>&1; echo "exit $?"
     echo "png $(sha256sum <"$work"/shot.png | cut -c1-16)")
-  if [ "${UPDATE:-}" = 1 ]; then
+  if [ -n "${KORVANDA_UPDATE_GOLDEN:-}" ] && [ "$KORVANDA_UPDATE_GOLDEN" != 0 ]; then
     printf '%s\n' "$out" >"$kept/$name.txt"
+  elif [ ! -f "$kept/$name.txt" ]; then
+    echo "MISSING: $line ($name.txt): KORVANDA_UPDATE_GOLDEN=1 writes it"; fail=1
   elif ! diff -u "$kept/$name.txt" <(printf '%s\n' "$out") >"$work/diff"; then
-    echo "CHANGED: $line ($name.txt)"; head -40 "$work/diff"; fail=1
+    echo "CHANGED: $line ($name.txt): KORVANDA_UPDATE_GOLDEN=1 rewrites it"; head -40 "$work/diff"; fail=1
   fi
 done <"$here/screens.txt"
 echo "$n screens checked"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/drawings.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 
@@ -105,7 +105,7 @@ std::vector<std::string> Leftovers(const testing::TempDir& dir) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     const std::string n = e.path().filename().string();
-    if (n[0] == '.' || n == "new.tmp") out.push_back(n);
+    if ((n[0] == '.' && n != platform::kLockFileName) || n == "new.tmp") out.push_back(n);
   }
   return out;
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/drawings.h"
-#include "platform/files.h"
+#include "machine/files.h"
 #include "tests/data/reference.h"
 #include "tests/support/harness.h"
 

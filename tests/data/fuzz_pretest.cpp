@@ -9,7 +9,7 @@
 #include <string>
 
 #include "data/drawings.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "tests/data/random_inputs.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/data/shipped_files.h"
 #include "tests/support/files.h"

@@ -198,6 +198,13 @@ TEST(ReadUsualDay, TakesTheUsualLayoutOnly) {
       {"THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2 \r\nBALL SET: C\r\n" + line, 0, ""},
       {"THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: J\r\n" + line, 0, ""},
       {"THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nSET: C\r\n" + line, 0, ""},
+      // Other layouts of the pre-test lines: numbers without leading zeros,
+      // blanks for dashes, fewer numbers, a blank last, LF line ends.
+      {head + "FIRST PRE-TEST: 4-1-3-27-9\r\nSECOND PRE-TEST: 04 01 03 27 29 \r\nTHIRD PRE-TEST: 5\r\nXXXXXXXXXXXXXXXX",
+       head.size() + 81, "06/15/23 2 C | 1: 4 1 3 27 9 | 2: 4 1 3 27 29 | 3: 5"},
+      {"MONDAY, MAY 5, 1998\nDRAWING MACHINE 1\nBALL SET: I\n"
+       "FIRST PRE-TEST: 04-01-03-27-29\nFIFTH PRE-TEST: 1 2\n\nXXXXXXXXXXXXXXXX",
+       102, "05/05/98 1 I | 1: 4 1 3 27 29 | 5: 1 2 | empty 1"},
       // A CR last could be half of a CR LF: the day is not taken whole.
       {head.substr(0, head.size() - 1), 0, ""},
   };

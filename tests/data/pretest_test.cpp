@@ -7,8 +7,8 @@
 
 #include "data/drawings.h"
 #include "data/drawing_store_testing.h"
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/data/shipped_files.h"
 #include "tests/support/files.h"

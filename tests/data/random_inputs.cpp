@@ -1,6 +1,7 @@
 #include "tests/data/random_inputs.h"
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -8,8 +9,8 @@
 
 #include "data/drawings.h"
 #include "data/drawing_store_testing.h"
-#include "platform/failure.h"
-#include "platform/textfile.h"
+#include "machine/failure.h"
+#include "machine/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -154,12 +155,28 @@ class Maker {
                     (Chance(60) ? std::to_string(day) : Two(day)) + ", " + std::to_string(year) + end;
     s += "DRAWING MACHINE " + std::to_string(Chance(95) ? Int(1, 3) : Int(0, 9)) + end;
     s += "BALL SET: " + std::string(1, static_cast<char>('A' + (Chance(95) ? Int(0, 8) : Int(0, 25)))) + end;
+    // Now and then in another layout the program accepts: numbers without
+    // leading zeros, blanks for dashes, other counts of numbers, a number
+    // twice, a blank last, lower case.
+    const bool bare = Chance(30);
+    const std::string dash = Chance(20) ? " " : "-";
     for (int k = Int(0, 9); k > 0; --k) {
       s += std::string(Pick(kHeads)) + " PRE-TEST:";
-      for (int n = 0; n < 5; ++n) s += (n ? "-" : " ") + Two(Chance(95) ? Int(1, 39) : Int(0, 99));
+      const int count = Chance(85) ? 5 : Int(0, 7);
+      int first = 0;
+      for (int n = 0; n < count; ++n) {
+        int v = Chance(95) ? Int(1, 39) : Int(0, 99);
+        if (n == 0) first = v;
+        if (n > 0 && Chance(5)) v = first;
+        s += (n ? dash : " ") + (bare && Chance(90) ? std::to_string(v) : Two(v));
+      }
+      if (Chance(5)) s += " ";
       s += end;
     }
     for (int k = Int(0, 2); k > 0; --k) s += end;
+    if (Chance(10)) {
+      for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
     return s;
   }
 

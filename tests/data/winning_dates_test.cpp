@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 
 namespace korvanda {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "data/drawings.h"
 #include "data/text_pieces.h"
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 #include "tests/data/reference.h"
 #include "tests/data/shipped_files.h"
 #include "tests/support/harness.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "machine/files.h"
 #include "tests/shell/program_support.h"
 
 namespace korvanda {
@@ -99,7 +99,7 @@ TEST(WriteFaults, EachFailedStepEndsOnTheFailureScreenWithThePreviousFilesIntact
         EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), kOldBallSet);
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(h.dir.path())) {
-          names.push_back(entry.path().filename().string());
+          if (entry.path().filename() != platform::kLockFileName) names.push_back(entry.path().filename().string());
         }
         for (const std::string& n : names) EXPECT_NE(n[0], '.') << "left behind: " << n;
         EXPECT_EQ(names.size(), 6u);

@@ -7,7 +7,7 @@
 
 #include "data/drawings.h"
 #include "datatools/dates.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "tests/datatools/tool_rig.h"
 
 namespace korvanda::testing {

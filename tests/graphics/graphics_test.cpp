@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/fonts.h"
+#include "machine/fonts.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {

@@ -6,8 +6,8 @@
 #include <deque>
 #include <set>
 
-#include "platform/fonts.h"
-#include "platform/png.h"
+#include "machine/fonts.h"
+#include "host/png.h"
 #include "tests/shell/program_support.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"

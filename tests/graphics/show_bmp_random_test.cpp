@@ -1,13 +1,11 @@
 // A short run of the picture loader on mutated pictures (the long runs are
-// `make fuzz`), and the fuzz corpus kept in the repository.
+// `make fuzz`; the test run replays their corpus as fuzz_show_bmp.corpus).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <random>
 
 #include "tests/graphics/bmp_builder.h"
 #include "tests/graphics/show_bmp_fuzz.h"
-#include "tests/support/files.h"
 
 namespace korvanda {
 namespace {
@@ -37,15 +35,6 @@ TEST(ShowBmpFuzz, MutatedPicturesGetAResultCodeAndStayInBounds) {
   }
   EXPECT_GT(drawn, 0);
   EXPECT_GT(refused, 0);
-}
-
-TEST(ShowBmpFuzz, SavedCorpusReplays) {
-  const std::filesystem::path dir = KORVANDA_CORPUS_DIR;
-  if (!std::filesystem::exists(dir)) GTEST_SKIP() << "no corpus";
-  testing::ShowBmpFuzz fuzz;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    fuzz.Run(testing::ReadFile(entry.path()));
-  }
 }
 
 }  // namespace

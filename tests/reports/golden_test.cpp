@@ -2,7 +2,7 @@
 // attributes); tests/support/golden.h says how to rewrite them.
 #include <gtest/gtest.h>
 
-#include "platform/replay.h"
+#include "machine/replay.h"
 #include "tests/reports/report_rig.h"
 #include "tests/support/golden.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "data/drawing_store_testing.h"
-#include "platform/failure.h"
-#include "platform/headless.h"
+#include "machine/failure.h"
+#include "machine/headless.h"
 #include "ui/screen.h"
 #include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"

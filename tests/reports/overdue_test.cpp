@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/drawing_store_testing.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "ui/screen.h"
 #include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"

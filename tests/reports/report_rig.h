@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/drawing_store_testing.h"
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "reports/reports.h"
 #include "tests/support/harness.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "shell/program.h"
 #include "tests/support/harness.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "machine/files.h"
 
 #include "tests/shell/program_support.h"
 

@@ -8,8 +8,8 @@
 #include "data/drawing_list.h"
 #include "data/drawings.h"
 #include "data/tally.h"
-#include "platform/files.h"
-#include "platform/textfile.h"
+#include "machine/files.h"
+#include "machine/textfile.h"
 #include "stats/stats.h"
 #include "tests/data/shipped_files.h"
 

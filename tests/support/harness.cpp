@@ -5,7 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
-#include "platform/replay.h"
+#include "machine/replay.h"
 #include "tests/support/files.h"
 
 namespace korvanda::testing {

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless.h"
-#include "platform/pc.h"
+#include "machine/headless.h"
+#include "machine/pc.h"
 
 namespace korvanda::testing {
 

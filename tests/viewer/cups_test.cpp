@@ -20,8 +20,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/printer_cups.h"
-#include "platform/replay.h"
+#include "host/printer_cups.h"
+#include "machine/replay.h"
 #include "tests/shell/program_support.h"
 #include "tests/support/files.h"
 

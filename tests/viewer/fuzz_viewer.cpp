@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/textfile.h"
+#include "machine/textfile.h"
 #include "tests/support/harness.h"
 #include "ui/screen.h"
 #include "viewer/viewer.h"

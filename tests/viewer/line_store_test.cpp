@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/failure.h"
+#include "machine/failure.h"
 #include "viewer/line_store.h"
 
 namespace korvanda {

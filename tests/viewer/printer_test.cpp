@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/printer.h"
-#include "platform/printer_cups.h"
+#include "machine/printer.h"
+#include "host/printer_cups.h"
 #include "tests/support/harness.h"
 
 namespace korvanda {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/replay.h"
+#include "machine/replay.h"
 #include "tests/shell/program_support.h"
 #include "viewer/viewer.h"
 

@@ -1,0 +1,213 @@
+#include "host/terminal/frame.h"
+
+#include <climits>
+
+#include "machine/cp437.h"
+
+namespace korvanda::platform {
+namespace {
+
+int Distance(Rgb a, Rgb b) {
+  const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db;
+}
+
+constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
+
+// PC colour order is blue-green-red, the ANSI order red-green-blue.
+int AnsiOf(int vga) { return ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2); }
+
+bool Bright(Rgb c) { return c.r + c.g + c.b > 3 * 128; }
+
+// Characters every terminal draws one cell wide; after any other non-ASCII
+// character the cursor is placed afresh.
+bool SurelyNarrow(char32_t ch) { return ch < 0x80 || (ch >= 0x2500 && ch <= 0x259F); }
+
+void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
+
+}  // namespace
+
+TermCursor CursorOf(const Display& display) {
+  const CursorState& c = display.cursor();
+  TermCursor t;
+  t.row = c.row;
+  t.col = c.col;
+  // A start line past the end line (or bit 5 set) hides the PC's cursor.
+  t.visible = !display.graphics() && c.visible && c.start_line <= c.end_line && (c.start_line & 0x20) == 0;
+  t.shape = c.end_line - c.start_line >= 3 ? CursorShape::Block : CursorShape::Underline;
+  return t;
+}
+
+Frame TextFrame(const Display& display) {
+  Frame f(display.rows(), display.cols());
+  std::array<Rgb, 16> colours{};
+  for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = display.TextColour(i);
+  const std::vector<Cell>& cells = display.cells();
+  for (std::size_t i = 0; i < cells.size() && i < f.cells.size(); ++i) {
+    const Cell c = cells[i];
+    TermCell& t = f.cells[i];
+    t.ch = Cp437ToUnicode(c.ch);
+    t.fg = colours[c.attr & 15];
+    t.bg = colours[(c.attr >> 4) & 7];
+    t.blink = (c.attr & 0x80) != 0;
+  }
+  f.cursor = CursorOf(display);
+  return f;
+}
+
+int NearestVga(Rgb c) {
+  const auto& vga = VgaTextColours();
+  int best = 0, best_d = INT_MAX;
+  for (int i = 0; i < 16; ++i) {
+    const int d = Distance(c, vga[static_cast<std::size_t>(i)]);
+    if (d < best_d) best = i, best_d = d;
+  }
+  return best;
+}
+
+Rgb Xterm256Colour(int index) {
+  if (index < 16) return VgaTextColours()[static_cast<std::size_t>(index & 15)];
+  if (index < 232) {
+    const int i = index - 16;
+    return Rgb{static_cast<std::uint8_t>(kCubeLevels[i / 36]), static_cast<std::uint8_t>(kCubeLevels[(i / 6) % 6]),
+               static_cast<std::uint8_t>(kCubeLevels[i % 6])};
+  }
+  const auto v = static_cast<std::uint8_t>(8 + 10 * (index - 232));
+  return Rgb{v, v, v};
+}
+
+int NearestXterm256(Rgb c) {
+  // The first 16 are the user's theme colours, so only the fixed ones count.
+  int best = 16, best_d = INT_MAX;
+  for (int i = 16; i < 256; ++i) {
+    const int d = Distance(c, Xterm256Colour(i));
+    if (d < best_d) best = i, best_d = d;
+  }
+  return best;
+}
+
+int FrameWriter::Nearest256(Rgb c) {
+  const std::uint32_t key = (std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b) + 1;
+  CachedColour& slot = nearest_cache_[(c.r * 7 + c.g * 31 + c.b * 131) & 255];
+  if (slot.rgb_plus_one != key) slot = CachedColour{key, NearestXterm256(c)};
+  return slot.index;
+}
+
+FrameWriter::Pen FrameWriter::PenFor(const TermCell& c) {
+  Pen p;
+  p.blink = c.blink;
+  switch (depth_) {
+    case ColourDepth::TrueColour:
+      p.fg = "38;2;" + std::to_string(c.fg.r) + ";" + std::to_string(c.fg.g) + ";" + std::to_string(c.fg.b);
+      p.bg = "48;2;" + std::to_string(c.bg.r) + ";" + std::to_string(c.bg.g) + ";" + std::to_string(c.bg.b);
+      break;
+    case ColourDepth::Xterm256:
+      p.fg = "38;5;" + std::to_string(Nearest256(c.fg));
+      p.bg = "48;5;" + std::to_string(Nearest256(c.bg));
+      break;
+    case ColourDepth::Ansi16: {
+      const int f = NearestVga(c.fg), b = NearestVga(c.bg);
+      p.fg = std::to_string((f < 8 ? 30 : 90) + AnsiOf(f & 7));
+      p.bg = std::to_string((b < 8 ? 40 : 100) + AnsiOf(b & 7));
+      break;
+    }
+    case ColourDepth::Mono:
+      // Bright text in bold; light backgrounds in reverse video.
+      p.fg = NearestVga(c.fg) >= 8 ? "1" : "22";
+      p.bg = Bright(c.bg) && !Bright(c.fg) ? "7" : "27";
+      break;
+  }
+  return p;
+}
+
+void FrameWriter::SetPen(const Pen& p, std::string& out) {
+  if (pen_known_ && p == pen_) return;
+  out += "\x1b[";
+  if (!pen_known_) {
+    out += "0;";
+    out += p.fg;
+    out += ';';
+    out += p.bg;
+    if (p.blink) out += ";5";
+  } else {
+    bool first = true;
+    auto add = [&](const std::string& s) {
+      if (!first) out += ';';
+      out += s;
+      first = false;
+    };
+    if (p.fg != pen_.fg) add(p.fg);
+    if (p.bg != pen_.bg) add(p.bg);
+    if (p.blink != pen_.blink) add(p.blink ? "5" : "25");
+  }
+  out += 'm';
+  pen_ = p;
+  pen_known_ = true;
+}
+
+void FrameWriter::MoveTo(int row, int col, std::string& out) {
+  if (cursor_known_ && row_ == row && col_ == col) return;
+  out += "\x1b[";
+  AppendNumber(out, row);
+  out += ';';
+  AppendNumber(out, col);
+  out += 'H';
+  row_ = row;
+  col_ = col;
+  cursor_known_ = true;
+}
+
+void FrameWriter::Write(const Frame& next, std::string& out) {
+  const bool full = !valid_ || next.rows != shown_.rows || next.cols != shown_.cols;
+  bool hid_cursor = false;
+  auto hide_once = [&] {
+    if (hid_cursor) return;
+    hid_cursor = true;
+    // The cursor stays out of sight while cells change; synchronised
+    // output (where the terminal knows it) shows the frame in one piece.
+    out += "\x1b[?2026h\x1b[?25l";
+  };
+  if (full) {
+    hide_once();
+    pen_known_ = false;
+    out += "\x1b[0m\x1b[2J";
+    cursor_known_ = false;
+    shown_cursor_known_ = false;
+  }
+  for (int r = 1; r <= next.rows; ++r) {
+    for (int c = 1; c <= next.cols; ++c) {
+      const TermCell& cell = next.at(r, c);
+      if (!full && cell == shown_.at(r, c)) continue;
+      hide_once();
+      MoveTo(r, c, out);
+      SetPen(PenFor(cell), out);
+      AppendUtf8(out, cell.ch);
+      if (SurelyNarrow(cell.ch) && c < next.cols) {
+        ++col_;
+      } else {
+        cursor_known_ = false;
+      }
+    }
+  }
+  const TermCursor& want = next.cursor;
+  if (hid_cursor || !shown_cursor_known_ || !(want == shown_cursor_)) {
+    if (want.visible) {
+      MoveTo(want.row, want.col, out);
+      if (!shown_cursor_known_ || want.shape != shown_cursor_.shape) {
+        out += "\x1b[";
+        AppendNumber(out, static_cast<int>(want.shape));
+        out += " q";
+      }
+      if (hid_cursor || !shown_cursor_known_ || !shown_cursor_.visible) out += "\x1b[?25h";
+    } else if (!hid_cursor && (!shown_cursor_known_ || shown_cursor_.visible)) {
+      out += "\x1b[?25l";
+    }
+    shown_cursor_ = want;
+    shown_cursor_known_ = true;
+  }
+  if (hid_cursor) out += "\x1b[?2026l";
+  shown_ = next;
+  valid_ = true;
+}
+
+}  // namespace korvanda::platform

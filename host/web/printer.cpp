@@ -1,0 +1,27 @@
+#include "host/web/printer.h"
+
+#include "machine/cp437.h"
+#include "host/web/page.h"
+
+namespace korvanda::platform {
+
+void BrowserPrinter::Open() {
+  text_.clear();
+  open_ = true;
+}
+
+void BrowserPrinter::WriteLine(std::string_view line) {
+  for (const std::string_view piece : PrinterPieces(line)) {
+    text_ += Cp437ToUtf8(piece);
+    text_ += '\n';
+  }
+}
+
+void BrowserPrinter::Close() {
+  if (!open_) return;
+  open_ = false;
+  korvanda_page_print(text_.c_str());
+  text_.clear();
+}
+
+}  // namespace korvanda::platform

@@ -1,9 +1,0 @@
-#include "platform/memory.h"
-
-namespace korvanda::platform {
-
-// A web page's heap is one block that only grows and one thread uses:
-// nothing to tune.
-void TuneMemory() {}
-
-}  // namespace korvanda::platform
