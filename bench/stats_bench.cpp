@@ -19,19 +19,28 @@ namespace {
 
 using namespace korvanda;
 
-const stats::History& Shipped() {
-  static const stats::History h = [] {
+// The shipped files as the history is made from them: the winning list's
+// lines and PreDrova.TXT in capitals.
+struct ShippedFiles {
+  std::vector<std::string> lines;
+  std::string pretest;
+  ShippedFiles() {
     const platform::FileSystem files(KORVANDA_FILES_DIR);
     const std::string winums = data::ConvertWinningText(platform::ReadText(files, "Drova.TXT"));
-    std::vector<std::string> lines;
     for (std::size_t at = 0; at < winums.size();) {
       const std::size_t end = winums.find("\r\n", at);
       lines.push_back(winums.substr(at, end - at));
       at = end + 2;
     }
-    std::string pretest = platform::ReadText(files, "PreDrova.TXT");
+    pretest = platform::ReadText(files, "PreDrova.TXT");
     data::ToCapitals(pretest);
-    return stats::HistoryOf(lines, pretest);
+  }
+};
+
+const stats::History& Shipped() {
+  static const stats::History h = [] {
+    const ShippedFiles f;
+    return stats::HistoryOf(f.lines, f.pretest);
   }();
   return h;
 }
@@ -62,17 +71,8 @@ using platform::keys::Enter;
 using platform::keys::Space;
 
 void BM_HistoryOfShippedFiles(benchmark::State& s) {
-  const platform::FileSystem files(KORVANDA_FILES_DIR);
-  const std::string winums = data::ConvertWinningText(platform::ReadText(files, "Drova.TXT"));
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < winums.size();) {
-    const std::size_t end = winums.find("\r\n", at);
-    lines.push_back(winums.substr(at, end - at));
-    at = end + 2;
-  }
-  std::string pretest = platform::ReadText(files, "PreDrova.TXT");
-  data::ToCapitals(pretest);
-  for (auto _ : s) benchmark::DoNotOptimize(stats::HistoryOf(lines, pretest));
+  const ShippedFiles f;
+  for (auto _ : s) benchmark::DoNotOptimize(stats::HistoryOf(f.lines, f.pretest));
 }
 BENCHMARK(BM_HistoryOfShippedFiles)->Unit(benchmark::kMillisecond);
 
@@ -120,8 +120,7 @@ void BM_BacktestScreen(benchmark::State& s) {
   way.method = static_cast<stats::Method>(s.range(0));
   way.window = 100;
   way.fixed = {3, 14, 22, 27, 35};
-  Screen(s, {Space},
-         [&way](ui::Screen& sc, const stats::History& h) { reports::ShowBacktest(sc, h, {}, way); });
+  Screen(s, {Space}, [&way](ui::Screen& sc, const stats::History& h) { reports::ShowBacktest(sc, h, {}, way); });
 }
 BENCHMARK(BM_BacktestScreen)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
