@@ -178,9 +178,9 @@ void AddShape(Out& o, const std::string& key, const stats::Shape& s) {
   o.Field(key + "_p_value", Num(s.test.p_value));
 }
 
-bool WholeNumber(const std::string& v, long most, long& out) {
+bool WholeNumber(const std::string& v, long long most, long long& out) {
   if (v.empty() || v.size() > 18 || v.find_first_not_of("0123456789") != std::string::npos) return false;
-  out = std::stol(v);
+  out = std::stoll(v);
   return out >= 1 && out <= most;
 }
 
@@ -198,7 +198,7 @@ std::vector<cli::Option> FigureOptions(StatsOptions& figures, WindowWords& windo
   return {
       cli::Option{"--last", "N", "only the newest N drawings",
                   [&window](const std::string& v) {
-                    long n = 0;
+                    long long n = 0;
                     if (!WholeNumber(v, 1000000000, n)) return false;
                     window.last = static_cast<int>(n);
                     return true;
@@ -209,7 +209,7 @@ std::vector<cli::Option> FigureOptions(StatsOptions& figures, WindowWords& windo
       cli::Option{"--to", "DATE", "only the drawings up to this day", day(window.to), "a date such as 2023-06-15"},
       cli::Option{"--w", "W", "the back-test's frequencies count the W drawings before (100)",
                   [&figures](const std::string& v) {
-                    long n = 0;
+                    long long n = 0;
                     if (!WholeNumber(v, 1000000, n)) return false;
                     figures.pick.window = static_cast<int>(n);
                     return true;
@@ -225,7 +225,7 @@ std::vector<cli::Option> FigureOptions(StatsOptions& figures, WindowWords& windo
                   "five different numbers from 1 to 39"},
       cli::Option{"--seed", "S", "the back-test's quick picks' seed (1)",
                   [&figures](const std::string& v) {
-                    long n = 0;
+                    long long n = 0;
                     if (!WholeNumber(v, 999999999999999999, n)) return false;
                     figures.pick.seed = static_cast<std::uint64_t>(n);
                     return true;

@@ -92,14 +92,20 @@ Fairness FairnessOf(const SubsetCounts& s) {
 }
 
 std::string PText(double p) {
-  char out[32];
   if (p < 0.0001) return "< 0.0001";
-  if (p < 0.01) {
-    std::snprintf(out, sizeof out, "%.4f", p);
-  } else {
+  char out[32];
+  if (p >= 0.1) {
     std::snprintf(out, sizeof out, "%.3f", p);
+    return out;
   }
-  return out;
+  // Two significant digits, cut rather than rounded, so that a p below 0.05
+  // never reads 0.050; no trailing zeros.
+  const int decimals = 1 - static_cast<int>(std::floor(std::log10(p)));
+  const double scale = std::pow(10.0, decimals);
+  std::snprintf(out, sizeof out, "%.*f", decimals, std::floor(p * scale) / scale);
+  std::string text = out;
+  while (text.back() == '0') text.pop_back();
+  return text;
 }
 
 std::string Verdict(const Test& t) {

@@ -47,6 +47,16 @@ TEST(Chance, FairDrawOdds) {
   EXPECT_NEAR(NormalTwoSided(1.959964), 0.05, 1e-6);
 }
 
+TEST(Fairness, PValuesAsTheScreensWriteThem) {
+  const std::vector<std::pair<double, std::string>> cases = {
+      {0.3586, "0.359"}, {0.1, "0.100"},   {0.0999, "0.099"},   {0.04997, "0.049"},
+      {0.05, "0.05"},    {0.003, "0.003"}, {0.00345, "0.0034"}, {0.00009, "< 0.0001"},
+  };
+  for (const auto& [p, want] : cases) EXPECT_EQ(PText(p), want) << p;
+  EXPECT_EQ(Verdict({40, 38, 0.003}), "unusual: p = 0.003");
+  EXPECT_EQ(Verdict({40, 38, 0.36}), "consistent with a fair draw");
+}
+
 TEST(Chance, HolmStepsDownAndNeverFalls) {
   // Sorted: 0.01 x 4, 0.02 x 3 (kept at 0.06 by the later 0.03 x 2), 0.04 x 1.
   const std::vector<double> p = {0.04, 0.01, 0.03, 0.02};
