@@ -30,26 +30,34 @@ build-test: deps-web
 	@cmake --preset debug -B $(TESTDIR) -DKORVANDA_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(TESTDIR) -j $(JOBS)
 
-# Only the programs, then korvanda in the data folder (here the source
-# tree holds no Drova.TXT): ~/.local/share/korvanda unless KORVANDA_DATA or
-# XDG_DATA_HOME says otherwise, filled from files/ on first use.
+# The five programs (no tests, benchmarks or fuzzers), then korvanda in the
+# data folder (here the source tree holds no Drova.TXT): ~/.local/share/korvanda
+# unless KORVANDA_DATA or XDG_DATA_HOME says otherwise, filled from files/ on
+# first use.
+PROGRAMS := korvanda korvanda-replay korvanda-import korvanda-check korvanda-export
 run: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target korvanda korvanda-replay
+	@cmake --build $(BUILD) -j $(JOBS) --target $(PROGRAMS)
 	@$(BUILD)/korvanda
 
 # cmake --install honours DESTDIR from the environment.
 install: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target korvanda_installable
-	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	@echo "installed in $(DESTDIR)$(PREFIX)"
 
-# build/korvanda_VERSION_ARCH.deb, then lintian on it where it is installed.
+# build/korvanda_VERSION_ARCH.deb, then lintian on it where it is installed
+# (its warning about running as root is left out: the package is checked,
+# not installed).
 deb: configure
 	@tools/install-deps.sh deb
 	@cmake --build $(BUILD) -j $(JOBS) --target korvanda_installable
-	@cd $(BUILD) && cpack -G DEB >/dev/null
+	@cd $(BUILD) && cpack -G DEB >cpack.log 2>&1 || { cat cpack.log; exit 1; }
 	@ls $(BUILD)/korvanda_*.deb
-	@if command -v lintian >/dev/null; then lintian $(BUILD)/korvanda_*.deb && echo "lintian: no errors"; \
-	  else echo "lintian is not installed: not checked"; fi
+	@if command -v lintian >/dev/null; then \
+	  lintian $(BUILD)/korvanda_*.deb >$(BUILD)/lintian.log 2>&1; rc=$$?; \
+	  grep -v 'running with root privileges' $(BUILD)/lintian.log; \
+	  [ $$rc -eq 0 ] && echo "lintian: no errors"; \
+	else echo "lintian is not installed: not checked"; fi
 
 # The threads check first, so the suite's own summary closes the output.
 test: build-test
@@ -111,8 +119,10 @@ WEBDIR  ?= build-web
 WEBPORT ?= 8039
 EMENV   := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 web: deps-web
+	@mkdir -p $(WEBDIR)/cmake
 	@$(EMENV) emcmake cmake -S . -B $(WEBDIR)/cmake -DCMAKE_BUILD_TYPE=Release -DKORVANDA_WERROR=$(WERROR) \
-	  -DKORVANDA_WEB_DIR=$(CURDIR)/$(WEBDIR) >/dev/null
+	  -DKORVANDA_WEB_DIR=$(CURDIR)/$(WEBDIR) >$(WEBDIR)/cmake/configure.log 2>&1; rc=$$?; \
+	  grep -v -e '^configure: ' -e '^-- ' $(WEBDIR)/cmake/configure.log >&2; exit $$rc
 	@$(EMENV) cmake --build $(WEBDIR)/cmake -j $(JOBS)
 
 web-serve: web

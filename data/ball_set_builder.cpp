@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "data/drawings.h"
+#include "data/file_rules.h"
 
 namespace korvanda::data {
 
@@ -50,7 +51,7 @@ void BallSetBuilder::OtherItem(std::string_view item, const Marks& m, bool emit)
   } else if (m.machine) {
     key_.clear();
     key_fresh_ = true;
-    if (item.starts_with("DRAWING MACHINE") && item.back() >= '1' && item.back() <= '3') {
+    if (rules::IsMachineItem(item) && item.back() >= rules::kFirstMachine && item.back() <= rules::kLastMachine) {
       key_.push_back(item.back());
       return;
     }

@@ -41,7 +41,7 @@ bool PretestCounter::Item(std::string_view raw, const Marks& m, bool emit) {
     c_.month = 0;
     date_fresh_ = true;
   }
-  if (m.machine && item.starts_with("DRAWING MACHINE")) {
+  if (m.machine && rules::IsMachineItem(item)) {
     for (char d : {'1', '2', '3'}) {
       const std::size_t at = item.find(d);
       if (at != std::string_view::npos && at >= 10) {

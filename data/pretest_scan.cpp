@@ -39,12 +39,13 @@ constexpr Word MakeWord(std::string_view text, std::size_t anchor) {
 }
 
 // The months in calendar order, then the three markers.
+using rules::kMonthNames;
 constexpr std::array<Word, 15> kWords = {
-    MakeWord("JANUARY", 0), MakeWord("FEBRUARY", 2), MakeWord("MARCH", 3),
-    MakeWord("APRIL", 1),   MakeWord("MAY", 2),      MakeWord("JUNE", 0),
-    MakeWord("JULY", 0),    MakeWord("AUGUST", 3),   MakeWord("SEPTEMBER", 2),
-    MakeWord("OCTOBER", 1), MakeWord("NOVEMBER", 2), MakeWord("DECEMBER", 2),
-    MakeWord("SET:", 3),    MakeWord("PRE-TEST", 3), MakeWord("DRAWING MACHINE", 7),
+    MakeWord(kMonthNames[1], 0),  MakeWord(kMonthNames[2], 2),      MakeWord(kMonthNames[3], 3),
+    MakeWord(kMonthNames[4], 1),  MakeWord(kMonthNames[5], 2),      MakeWord(kMonthNames[6], 0),
+    MakeWord(kMonthNames[7], 0),  MakeWord(kMonthNames[8], 3),      MakeWord(kMonthNames[9], 2),
+    MakeWord(kMonthNames[10], 1), MakeWord(kMonthNames[11], 2),     MakeWord(kMonthNames[12], 2),
+    MakeWord(rules::kSetWord, 3), MakeWord(rules::kPretestWord, 3), MakeWord(rules::kMachineWord, 7),
 };
 constexpr std::size_t kSetWord = 12, kPretestWord = 13, kMachineWord = 14;
 

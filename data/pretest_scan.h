@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "data/text_pieces.h"
+#include "data/file_rules.h"
 
 namespace korvanda::data {
 
@@ -116,11 +117,11 @@ constexpr Head MakeHead(std::string_view h) {
   return Head{Word8(h, 0), Word8(h, h.size() - 8), static_cast<std::uint8_t>(h.size())};
 }
 inline constexpr std::array<Head, 6> kHeads = {Head{},
-                                               MakeHead("FIRST PRE-TEST:"),
-                                               MakeHead("SECOND PRE-TEST:"),
-                                               MakeHead("THIRD PRE-TEST:"),
-                                               MakeHead("FOURTH PRE-TEST:"),
-                                               MakeHead("FIFTH PRE-TEST:")};
+                                               MakeHead(rules::kPretestHeads[1]),
+                                               MakeHead(rules::kPretestHeads[2]),
+                                               MakeHead(rules::kPretestHeads[3]),
+                                               MakeHead(rules::kPretestHeads[4]),
+                                               MakeHead(rules::kPretestHeads[5])};
 
 // 1-5 for the pre-test prefixes FIR, SEC, THI, FOU, FIF; 0 for none.
 inline int Kind(std::string_view s) {

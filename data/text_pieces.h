@@ -5,10 +5,13 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
+#include <system_error>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -17,6 +20,17 @@
 namespace korvanda::data {
 
 inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a number token that is a run of digits and nothing else;
+// nullopt (the one "invalid") for an empty token, any other character, or
+// a value past an int.
+inline std::optional<int> NumberOf(std::string_view token) {
+  if (token.empty() || !IsDigit(token.front())) return std::nullopt;
+  int value = 0;
+  const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+  if (error != std::errc{} || end != token.data() + token.size()) return std::nullopt;
+  return value;
+}
 
 // The text without its trailing blanks.
 inline std::string_view TrimRight(std::string_view s) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "data/file_rules.h"
+
 namespace korvanda::data {
 
 namespace {
@@ -75,10 +77,11 @@ struct Month {
   std::size_t size = 0;
 };
 Month MonthAt(const char* p) {
-  static constexpr std::array<Name, 12> kNames = {MakeName("JANUARY"), MakeName("FEBRUARY"), MakeName("MARCH"),
-                                                  MakeName("APRIL"),   MakeName("MAY"),      MakeName("JUNE"),
-                                                  MakeName("JULY"),    MakeName("AUGUST"),   MakeName("SEPTEMBER"),
-                                                  MakeName("OCTOBER"), MakeName("NOVEMBER"), MakeName("DECEMBER")};
+  static constexpr std::array<Name, 12> kNames = [] {
+    std::array<Name, 12> names{};
+    for (std::size_t m = 0; m < names.size(); ++m) names[m] = MakeName(rules::kMonthNames[m + 1]);
+    return names;
+  }();
   int m = 0;
   switch (*p) {
     case 'J': m = p[1] == 'A' ? 0 : (p[2] == 'N' ? 5 : 6); break;

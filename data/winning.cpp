@@ -17,6 +17,7 @@
 
 #include "data/derived_record.h"
 #include "data/drawings.h"
+#include "data/file_rules.h"
 #include "data/line_pieces.h"
 #include "data/text_pieces.h"
 #include "data/winning_dates.h"
@@ -255,7 +256,7 @@ bool ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
     }
     const std::size_t offset = offset_of();
     const std::string_view item = in.Next();
-    if (item.find("payoff history") != std::string_view::npos) {
+    if (rules::Holds(item, rules::kPayoffMarker)) {
       stopped = true;
       break;
     }

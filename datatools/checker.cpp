@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "data/drawings.h"
+#include "data/file_rules.h"
 #include "data/text_pieces.h"
 #include "datatools/dates.h"
 #include "datatools/table_reader.h"
@@ -22,10 +23,6 @@ namespace {
 
 constexpr std::string_view kDrova = "Drova.TXT";
 constexpr std::string_view kPreDrova = "PreDrova.TXT";
-constexpr std::array<std::string_view, 12> kMonthNames = {"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
-                                                          "MAY",       "JUNE",     "JULY",     "AUGUST",
-                                                          "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
-
 // Line numbers of places in a text, counted on demand: most items never
 // need theirs.
 class Lines {
@@ -96,33 +93,11 @@ std::string Joined(const PieceList& pieces) {
   return out;
 }
 
-bool HoldsAt(std::string_view item, std::size_t i, std::string_view name) {
-  if (item.size() - i < name.size()) return false;
-  for (std::size_t k = 1; k < name.size(); ++k) {
-    if (item[i + k] != name[k]) return false;
-  }
-  return true;
-}
-
 // A date text of up to 8 characters as one number, for looking it up.
 std::uint64_t Key(std::string_view date) {
   std::uint64_t k = 0;
   for (std::size_t i = 0; i < 8; ++i) k = k << 8 | (i < date.size() ? static_cast<unsigned char>(date[i]) : 0U);
   return k;
-}
-
-// Whether the item holds needle, found by its last character, which is rare
-// in the items (the colon of "SET:", the T of "PRE-TEST").
-bool Contains(std::string_view item, std::string_view needle) {
-  const std::size_t n = needle.size();
-  for (std::size_t i = item.find(needle.back(), n - 1); i != std::string_view::npos;
-       i = item.find(needle.back(), i + 1)) {
-    const char* p = item.data() + (i + 1 - n);
-    std::size_t k = 0;
-    while (k + 1 < n && p[k] == needle[k]) ++k;
-    if (k + 1 == n) return true;
-  }
-  return false;
 }
 
 // Five different numbers 1-39 of one or two digits, between dashes or
@@ -144,68 +119,16 @@ bool UsualFive(std::string_view s, std::array<std::uint8_t, 5>& five) {
   }
 }
 
-// The first month name, in calendar order, that the item holds; -1 for none.
-int MonthIn(std::string_view item) {
-  int found = 12;
-  const auto take = [&](std::size_t i, int m) {
-    if (m < found && HoldsAt(item, i, kMonthNames[static_cast<std::size_t>(m)])) found = m;
-  };
-  for (std::size_t i = 0; i + 3 <= item.size(); ++i) {
-    // Each name by its first two letters.
-    const char second = item[i + 1];
-    switch (item[i]) {
-      case 'J':
-        if (second == 'A')
-          take(i, 0);
-        else if (second == 'U') {
-          take(i, 5);
-          take(i, 6);
-        }
-        break;
-      case 'F':
-        if (second == 'E') take(i, 1);
-        break;
-      case 'M':
-        if (second == 'A') {
-          take(i, 2);
-          take(i, 4);
-        }
-        break;
-      case 'A':
-        if (second == 'P')
-          take(i, 3);
-        else if (second == 'U')
-          take(i, 7);
-        break;
-      case 'S':
-        if (second == 'E') take(i, 8);
-        break;
-      case 'O':
-        if (second == 'C') take(i, 9);
-        break;
-      case 'N':
-        if (second == 'O') take(i, 10);
-        break;
-      case 'D':
-        if (second == 'E') take(i, 11);
-        break;
-      default: break;
-    }
-  }
-  return found == 12 ? -1 : found;
-}
-
 // What is wrong with numbers as the program will take them (pieces of one
 // or two characters): other than five, outside 1-39, or twice.
 std::string NumbersFault(const PieceList& pieces) {
   std::array<bool, 40> seen{};
   for (std::size_t i = 0; i < pieces.count; ++i) {
     const std::string_view p = pieces.items[i];
-    int v = 0;
-    for (char c : p) v = data::IsDigit(c) && v >= 0 ? v * 10 + (c - '0') : -1;
-    if (v < 1 || v > 39) return Shortened(p) + " is not a number between 1 and 39";
-    if (seen[static_cast<std::size_t>(v)]) return std::to_string(v) + " is there twice";
-    seen[static_cast<std::size_t>(v)] = true;
+    const std::optional<int> v = data::NumberOf(p);
+    if (!v || *v < 1 || *v > 39) return Shortened(p) + " is not a number between 1 and 39";
+    if (seen[static_cast<std::size_t>(*v)]) return std::to_string(*v) + " is there twice";
+    seen[static_cast<std::size_t>(*v)] = true;
   }
   if (pieces.size() != 5) {
     return std::to_string(pieces.size()) + (pieces.size() == 1 ? " number" : " numbers") + " where a drawing has 5";
@@ -262,23 +185,24 @@ class Checker {
     do {
       const std::string_view item = items.Next();
       const int line = lines.Of(item.data());
-      if (item.find("payoff history") != std::string_view::npos) {
+      if (data::rules::Holds(item, data::rules::kPayoffMarker)) {
         marker = item.data();
         break;
       }
-      if (item.size() < 3 || item[2] != '/') {
+      const std::optional<data::rules::DrawingItem> read = data::rules::DrawingItemOf(item);
+      if (!read) {
         SkippedLooksLikeDrawing(item, line);
         continue;
       }
-      const std::string_view drawing = data::TrimRight(item);
-      if (drawing.size() < 8) {
+      const std::string_view drawing = read->text;
+      if (read->too_short) {
         Add(kDrova, line, "a drawing item shorter than 8 characters: the program stops with an error at start-up");
         short_item = true;
         continue;
       }
       Winning w;
       w.source_line = line;
-      w.line = std::string(drawing.substr(0, 9)) + data::NormaliseNumbers(drawing.substr(8));
+      w.line = std::string(drawing.substr(0, 9)) + read->numbers;
       expected += w.line + "\r\n";
       const std::string_view entry = data::TrimRight(w.line);
       const std::string_view date_text = entry.substr(0, 8);
@@ -345,16 +269,16 @@ class Checker {
   void AfterMarker(std::string_view rest, int marker_line) {
     std::string unmarked(rest);
     // A second marker below must not stop the look.
-    for (std::size_t at = unmarked.find("payoff history"); at != std::string::npos;
-         at = unmarked.find("payoff history")) {
+    for (std::size_t at = unmarked.find(data::rules::kPayoffMarker); at != std::string::npos;
+         at = unmarked.find(data::rules::kPayoffMarker)) {
       unmarked[at] = 'P';
     }
     const TableReading t = ReadTable(unmarked, {});
     if (t.drawings.empty()) return;
     const int first = marker_line + t.drawings.front().line;
     Add(kDrova, first,
-        std::to_string(t.drawings.size()) + (t.drawings.size() == 1 ? " line" : " lines") +
-            " after \"payoff history\" (line " + std::to_string(marker_line) + ")" +
+        std::to_string(t.drawings.size()) + (t.drawings.size() == 1 ? " line" : " lines") + " after \"" +
+            std::string(data::rules::kPayoffMarker) + "\" (line " + std::to_string(marker_line) + ")" +
             (t.drawings.size() == 1 ? " looks" : " look") +
             " like drawings; the program reads nothing after that line");
   }
@@ -390,119 +314,94 @@ class Checker {
       Add(kPreDrova, 1, "the file is empty: the first chart or graph stops with an error");
       return;
     }
-    platform::ItemReader items(text);
-    while (!items.AtEnd()) {
-      std::string_view item = data::TrimRight(items.Next());
-      // Counted only when needed: most items never need their line.
-      const char* item_at = item.data();
-      const auto line = [&lines, &item_at] { return lines.Of(item_at); };
-      // Date.
-      if (const int month = MonthIn(item); month >= 0) {
-        const std::size_t m = static_cast<std::size_t>(month);
-        const std::string_view last2 = item.substr(item.size() - std::min<std::size_t>(2, item.size()));
-        int value = 0;
-        std::size_t k = 0;
-        while (k < last2.size() && last2[k] == ' ') ++k;
-        for (; k < last2.size() && data::IsDigit(last2[k]); ++k) value = value * 10 + (last2[k] - '0');
-        std::string day(last2);
-        if (value < 10) day = {'0', last2.back()};
-        if (items.AtEnd()) {
-          Add(kPreDrova, line(), "a date is the file's last item: the first chart or graph stops with an error");
-          return;
+    data::rules::PretestEvents events(text);
+    for (data::rules::PretestEvent e; events.Next(e);) {
+      const std::string_view item = e.item;
+      const int line = static_cast<int>(e.line);
+      switch (e.kind) {
+        case data::rules::PretestEvent::Kind::Date:
+          if (e.year_missing) {
+            Add(kPreDrova, line, "a date is the file's last item: the first chart or graph stops with an error");
+            return;
+          }
+          date_line = line;
+          date = e.date;
+          ++result_.days;
+          CheckDateItem(date_line, static_cast<int>(e.year_line), item, e.year_item, date, lines.Around(item.data()),
+                        dates, previous);
+          break;
+        case data::rules::PretestEvent::Kind::Machine: {
+          std::string_view rest = item.substr(data::rules::kMachineWord.size());
+          while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+          if (e.machine == 0) {
+            Add(kPreDrova, line, "no machine 1, 2 or 3 here: the program keeps machine " + std::to_string(machine));
+          } else if (rest.size() != 1) {
+            Add(kPreDrova, line, "the program reads this as machine " + std::to_string(e.machine));
+          }
+          if (e.machine != 0) machine = e.machine;
+          break;
         }
-        date_line = line();
-        const std::string_view year_item = data::TrimRight(items.Next());
-        const int year_line = lines.Of(year_item.data());
-        const std::string year = year_item.size() >= 4  ? std::string(year_item.substr(2, 2))
-                                 : year_item.size() > 2 ? std::string(year_item.substr(2))
-                                                        : std::string();
-        char mm[3] = {static_cast<char>('0' + (m + 1) / 10), static_cast<char>('0' + (m + 1) % 10), 0};
-        date = std::string(mm) + "/" + day + "/" + year;
-        ++result_.days;
-        CheckDateItem(date_line, year_line, item, year_item, date, lines.Around(item.data()), dates, previous);
-        item = year_item;
-        item_at = year_item.data();
-      }
-      // Machine.
-      if (!item.empty() && item[0] == 'D' &&
-          item.substr(0, std::min<std::size_t>(15, item.size())) == "DRAWING MACHINE") {
-        int chosen = 0;
-        for (char d = '1'; d <= '3'; ++d) {
-          const std::size_t at = item.find(d);
-          if (at != std::string_view::npos && at >= 10) chosen = d - '0';
+        case data::rules::PretestEvent::Kind::BallSet: {
+          if (e.set != 0) {
+            set = e.set;
+            set_given = true;
+            if (set > 6)
+              Add(kPreDrova, line,
+                  "ball set " + std::string(1, item.back()) + " is in no chart (the charts offer A to F)");
+          } else {
+            Add(kPreDrova, line,
+                "no ball set A to F here: the program keeps set " + std::string(1, static_cast<char>('A' + set - 1)));
+          }
+          if (date.empty()) {
+            Add(kPreDrova, line, "a ball set before any date: no winning drawing is counted for it");
+            break;
+          }
+          const auto w = by_date_.find(Key(date));
+          if (w == by_date_.end()) {
+            Add(kPreDrova, date_line, "the day " + date + " has no winning drawing in Drova.TXT");
+          } else {
+            Winning& win = winning_[w->second];
+            if (set <= 6) win.charted = true;
+            data::CountNumbers(
+                data::TrimRight(win.line).substr(std::min<std::size_t>(9, data::TrimRight(win.line).size())), machine,
+                set, 0, counts);
+          }
+          break;
         }
-        std::string_view rest = item.substr(15);
-        while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
-        if (chosen == 0) {
-          Add(kPreDrova, line(), "no machine 1, 2 or 3 here: the program keeps machine " + std::to_string(machine));
-        } else if (rest.size() != 1) {
-          Add(kPreDrova, line(), "the program reads this as machine " + std::to_string(chosen));
+        case data::rules::PretestEvent::Kind::Pretest: {
+          if (date.empty()) {
+            Add(kPreDrova, line, "a pre-test before any date: the program ignores it");
+            break;
+          }
+          const int kind = e.pretest;
+          if (kind == 0) {
+            Add(kPreDrova, line,
+                "a pre-test that does not begin with " + std::string(data::rules::kPretestNames[1]) + " ... " +
+                    std::string(data::rules::kPretestNames[5]) + ": the program ignores it");
+            break;
+          }
+          if (!set_given && !warned_no_set) {
+            Add(kPreDrova, line, "a pre-test before any ball set: counted under set G, which no chart shows");
+            warned_no_set = true;
+          }
+          const std::string_view after = data::rules::PretestNumbersText(item);
+          std::array<std::uint8_t, 5> five{};
+          if (UsualFive(after, five)) {
+            // Five different numbers 1-39 between dashes or blanks: counted as
+            // the program counts them, without the normalised text.
+            counts.AddDrawing(machine, set, kind, five.data(), 5);
+            break;
+          }
+          const std::string numbers = data::NormaliseNumbers(after);
+          const std::string fault = NumbersFault(Pieces(numbers, " "));
+          if (!fault.empty()) {
+            Add(kPreDrova, line,
+                "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
+          }
+          data::CountNumbers(numbers, machine, set, kind, counts);
+          break;
         }
-        if (chosen) machine = chosen;
       }
-      // Ball set.
-      if (Contains(item, "SET:")) {
-        const char last = item.empty() ? ' ' : item.back();
-        if (last >= 'A' && last <= 'I') {
-          set = last - 'A' + 1;
-          set_given = true;
-          if (set > 6)
-            Add(kPreDrova, line(), std::string("ball set ") + last + " is in no chart (the charts offer A to F)");
-        } else {
-          Add(kPreDrova, line(),
-              "no ball set A to F here: the program keeps set " + std::string(1, static_cast<char>('A' + set - 1)));
-        }
-        if (date.empty()) {
-          Add(kPreDrova, line(), "a ball set before any date: no winning drawing is counted for it");
-          continue;
-        }
-        const auto w = by_date_.find(Key(date));
-        if (w == by_date_.end()) {
-          Add(kPreDrova, date_line, "the day " + date + " has no winning drawing in Drova.TXT");
-        } else {
-          Winning& win = winning_[w->second];
-          if (set <= 6) win.charted = true;
-          data::CountNumbers(
-              data::TrimRight(win.line).substr(std::min<std::size_t>(9, data::TrimRight(win.line).size())), machine,
-              set, 0, counts);
-        }
-        continue;
-      }
-      // Pre-test.
-      if (!Contains(item, "PRE-TEST")) continue;
-      if (date.empty()) {
-        Add(kPreDrova, line(), "a pre-test before any date: the program ignores it");
-        continue;
-      }
-      int kind = 0;
-      static constexpr std::array<std::string_view, 5> kPrefixes = {"FIR", "SEC", "THI", "FOU", "FIF"};
-      for (std::size_t k = 0; k < kPrefixes.size() && kind == 0; ++k) {
-        if (item.substr(0, 3) == kPrefixes[k]) kind = static_cast<int>(k) + 1;
-      }
-      if (kind == 0) {
-        Add(kPreDrova, line(), "a pre-test that does not begin with FIRST ... FIFTH: the program ignores it");
-        continue;
-      }
-      if (!set_given && !warned_no_set) {
-        Add(kPreDrova, line(), "a pre-test before any ball set: counted under set G, which no chart shows");
-        warned_no_set = true;
-      }
-      const std::size_t colon = item.find(':');
-      const std::string_view after = colon == std::string_view::npos ? item : item.substr(colon + 1);
-      std::array<std::uint8_t, 5> five{};
-      if (UsualFive(after, five)) {
-        // Five different numbers 1-39 between dashes or blanks: counted as
-        // the program counts them, without the normalised text.
-        counts.AddDrawing(machine, set, kind, five.data(), 5);
-        continue;
-      }
-      const std::string numbers = data::NormaliseNumbers(after);
-      const std::string fault = NumbersFault(Pieces(numbers, " "));
-      if (!fault.empty()) {
-        Add(kPreDrova, line(),
-            "the program reads this pre-test as " + std::string(data::TrimRight(numbers)) + ": " + fault);
-      }
-      data::CountNumbers(numbers, machine, set, kind, counts);
     }
     CompareCounts(program.get(), counts);
     Uncharted();
@@ -516,9 +415,7 @@ class Checker {
     std::optional<Date> looks;
     if (read && year_item.size() == 4 && year_line == line &&
         std::all_of(year_item.begin(), year_item.end(), data::IsDigit)) {
-      int year = 0;
-      for (char c : year_item) year = year * 10 + (c - '0');
-      const Date full{year, read->month, read->day};
+      const Date full{data::NumberOf(year_item).value_or(0), read->month, read->day};
       if (IsPretestDateLine(data::TrimRight(whole), full)) looks = read;
     }
     if (!looks) looks = ReadDate(whole, DateOrder::MonthDayYear).date;

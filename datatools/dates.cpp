@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <span>
 
+#include "data/text_pieces.h"
+
 namespace korvanda::datatools {
 
 namespace {
@@ -35,11 +37,8 @@ bool AllDigits(std::string_view s) {
   return true;
 }
 
-int Value(std::string_view digits) {
-  int v = 0;
-  for (char c : digits) v = v * 10 + (c - '0');
-  return v;
-}
+// Of a run of digits already checked.
+int Value(std::string_view digits) { return data::NumberOf(digits).value_or(0); }
 
 // A full name, or its first three letters (four for "sept", "tues", "thur",
 // "thurs"); -1 when it is neither.

@@ -33,10 +33,9 @@ std::vector<Exported> Drawings(const std::string& winums, int& left_out) {
     bool good = date.has_value();
     data::ForEachNumberPiece(entry.size() > 9 ? entry.substr(9) : std::string_view{}, data::SeparatedBy{" "},
                              [&](std::string_view p) {
-                               int v = 0;
-                               for (char c : p) v = data::IsDigit(c) ? v * 10 + (c - '0') : -1000;
-                               good = good && v >= 1 && v <= 39;
-                               numbers.push_back(v);
+                               const std::optional<int> v = data::NumberOf(p);
+                               good = good && v && *v >= 1 && *v <= 39;
+                               numbers.push_back(v.value_or(0));
                                return true;
                              });
     if (!good || numbers.size() != 5) {

@@ -5,13 +5,19 @@
 #include <cstdio>
 #include <map>
 
+#include "data/file_rules.h"
 #include "datatools/line_edits.h"
+#include "datatools/merge_plan.h"
 
 namespace korvanda::datatools {
 
 namespace {
 
-constexpr std::array<std::string_view, 6> kPretestNames = {"", "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"};
+namespace rules = data::rules;
+using rules::kPretestNames;
+
+// A pre-test line as the tools write it: the name, the word, a colon.
+std::string PretestHead(std::size_t kind) { return std::string(rules::kPretestHeads[kind]); }
 
 std::string Upper(std::string_view s) {
   std::string out(s);
@@ -60,9 +66,9 @@ DayLine ReadDayLine(std::string_view line, const std::optional<Date>& today) {
       return d;
     }
   }
-  if (up.rfind("DRAWING MACHINE", 0) == 0) {
+  if (rules::IsMachineItem(up)) {
     d.kind = DayLine::Kind::Machine;
-    const std::string_view m = Trimmed(std::string_view(up).substr(15));
+    const std::string_view m = Trimmed(std::string_view(up).substr(rules::kMachineWord.size()));
     if (m.size() == 1 && m[0] >= '1' && m[0] <= '3') {
       d.value = m[0] - '0';
     } else {
@@ -70,9 +76,9 @@ DayLine ReadDayLine(std::string_view line, const std::optional<Date>& today) {
     }
     return d;
   }
-  if (const std::size_t set = up.find("SET:"); set != std::string::npos) {
+  if (const std::size_t set = up.find(rules::kSetWord); set != std::string::npos) {
     d.kind = DayLine::Kind::BallSet;
-    const std::string_view s = Trimmed(std::string_view(up).substr(set + 4));
+    const std::string_view s = Trimmed(std::string_view(up).substr(set + rules::kSetWord.size()));
     if (s.size() == 1 && s[0] >= 'A' && s[0] <= 'F') {
       d.value = s[0];
     } else if (s.size() == 1 && s[0] >= 'G' && s[0] <= 'I') {
@@ -82,27 +88,24 @@ DayLine ReadDayLine(std::string_view line, const std::optional<Date>& today) {
     }
     return d;
   }
-  if (up.find("PRE-TEST") != std::string::npos) {
-    for (int k = 1; k <= 5; ++k) {
-      if (up.rfind(std::string(kPretestNames[static_cast<std::size_t>(k)]).substr(0, 3), 0) == 0) {
-        d.kind = DayLine::Kind::Pretest;
-        d.value = k;
-        const std::size_t colon = t.find(':');
-        const std::string_view numbers = colon == std::string_view::npos ? std::string_view{} : t.substr(colon + 1);
-        std::vector<std::string_view> texts;
-        std::size_t i = 0;
-        const auto cuts = [](char c) { return c == ' ' || c == '\t' || c == '-' || c == ','; };
-        while (i < numbers.size()) {
-          while (i < numbers.size() && cuts(numbers[i])) ++i;
-          const std::size_t start = i;
-          while (i < numbers.size() && !cuts(numbers[i])) ++i;
-          if (i > start) texts.push_back(numbers.substr(start, i - start));
-        }
-        d.reason = CheckNumbers(texts, d.numbers);
-        if (!d.reason.empty())
-          d.reason = std::string(kPretestNames[static_cast<std::size_t>(k)]) + " PRE-TEST: " + d.reason;
-        return d;
+  if (rules::Holds(up, rules::kPretestWord)) {
+    if (const int k = rules::PretestKindOf(up); k != 0) {
+      d.kind = DayLine::Kind::Pretest;
+      d.value = k;
+      const std::size_t colon = t.find(':');
+      const std::string_view numbers = colon == std::string_view::npos ? std::string_view{} : t.substr(colon + 1);
+      std::vector<std::string_view> texts;
+      std::size_t i = 0;
+      const auto cuts = [](char c) { return c == ' ' || c == '\t' || c == '-' || c == ','; };
+      while (i < numbers.size()) {
+        while (i < numbers.size() && cuts(numbers[i])) ++i;
+        const std::size_t start = i;
+        while (i < numbers.size() && !cuts(numbers[i])) ++i;
+        if (i > start) texts.push_back(numbers.substr(start, i - start));
       }
+      d.reason = CheckNumbers(texts, d.numbers);
+      if (!d.reason.empty()) d.reason = PretestHead(static_cast<std::size_t>(k)) + " " + d.reason;
+      return d;
     }
   }
   if (std::any_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) {
@@ -140,11 +143,11 @@ PretestReading ReadPretestDays(std::string_view text, const std::optional<Date>&
   const auto finish = [&] {
     if (!day) return;
     if (!day_bad && day->machine == 0) {
-      out.refused.push_back({day->line, "the day has no DRAWING MACHINE line"});
+      out.refused.push_back({day->line, "the day has no " + std::string(rules::kMachineWord) + " line"});
       day_bad = true;
     }
     if (!day_bad && day->ball_set == 0) {
-      out.refused.push_back({day->line, "the day has no BALL SET line"});
+      out.refused.push_back({day->line, "the day has no " + std::string(rules::kBallSetName) + " line"});
       day_bad = true;
     }
     if (!day_bad) out.days.push_back(*day);
@@ -153,7 +156,7 @@ PretestReading ReadPretestDays(std::string_view text, const std::optional<Date>&
   for (std::size_t i = 0; i < split.lines.size(); ++i) {
     const int n = static_cast<int>(i + 1);
     const std::string_view line = split.lines[i].text;
-    if (line.find("payoff history") != std::string_view::npos) break;
+    if (rules::Holds(line, rules::kPayoffMarker)) break;
     const DayLine d = ReadDayLine(line, today);
     if (d.kind == DayLine::Kind::None) continue;
     if (d.kind == DayLine::Kind::Date) {
@@ -172,16 +175,16 @@ PretestReading ReadPretestDays(std::string_view text, const std::optional<Date>&
     std::string reason = d.reason;
     if (reason.empty()) {
       if (d.kind == DayLine::Kind::Machine) {
-        if (day->machine) reason = "a second DRAWING MACHINE line for the day";
+        if (day->machine) reason = "a second " + std::string(rules::kMachineWord) + " line for the day";
         day->machine = d.value;
       } else if (d.kind == DayLine::Kind::BallSet) {
-        if (day->ball_set) reason = "a second BALL SET line for the day";
+        if (day->ball_set) reason = "a second " + std::string(rules::kBallSetName) + " line for the day";
         day->ball_set = static_cast<char>(d.value);
       } else if (d.kind == DayLine::Kind::Pretest) {
         auto& slot = day->pretests[static_cast<std::size_t>(d.value)];
         if (!slot.empty())
-          reason = "a second " + std::string(kPretestNames[static_cast<std::size_t>(d.value)]) +
-                   " PRE-TEST line for the day";
+          reason = "a second " + std::string(kPretestNames[static_cast<std::size_t>(d.value)]) + " " +
+                   std::string(rules::kPretestWord) + " line for the day";
         slot = d.numbers;
       }
     }
@@ -195,11 +198,11 @@ PretestReading ReadPretestDays(std::string_view text, const std::optional<Date>&
 }
 
 std::vector<std::string> PretestLines(const PretestDay& day) {
-  std::vector<std::string> out = {PretestDateLine(day.date), "DRAWING MACHINE " + std::to_string(day.machine),
-                                  std::string("BALL SET: ") + day.ball_set};
+  std::vector<std::string> out = {PretestDateLine(day.date),
+                                  std::string(rules::kMachineWord) + " " + std::to_string(day.machine),
+                                  std::string(rules::kBallSetHead) + day.ball_set};
   for (std::size_t k = 1; k <= 5; ++k) {
-    if (!day.pretests[k].empty())
-      out.push_back(std::string(kPretestNames[k]) + " PRE-TEST: " + TwoDigits(day.pretests[k]));
+    if (!day.pretests[k].empty()) out.push_back(PretestHead(k) + " " + TwoDigits(day.pretests[k]));
   }
   return out;
 }
@@ -237,53 +240,33 @@ MergeResult MergePretest(std::string_view old_bytes, bool exists, const std::vec
   std::map<Date, const Block*> by_date;
   for (const Block& b : blocks) by_date.emplace(b.day.date, &b);
 
-  std::map<Date, const IncomingDay*> taken;
-  std::map<std::size_t, const IncomingDay*> replacing;  // by block start
-  for (const IncomingDay& in : incoming) {
-    const PretestDay& d = in.day;
-    if (const auto t = taken.find(d.date); t != taken.end()) {
-      if (t->second->day.SameAs(d)) {
-        ++r.counts.already;
-      } else {
-        r.conflicts.push_back({in.file, d.line,
-                               PretestDateLine(d.date) + " is also at " + t->second->file + ":" +
-                                   std::to_string(t->second->day.line) + " with other machine, set or pre-tests"});
-      }
-      continue;
-    }
-    if (const auto o = by_date.find(d.date); o != by_date.end()) {
-      if (o->second->day.SameAs(d)) {
-        ++r.counts.already;
-        taken.emplace(d.date, &in);
-      } else if (replace) {
-        ++r.counts.replaced;
-        taken.emplace(d.date, &in);
-        replacing.emplace(o->second->start, &in);
-      } else {
-        r.conflicts.push_back({in.file, d.line,
-                               PretestDateLine(d.date) + " is in PreDrova.TXT at line " +
-                                   std::to_string(o->second->start + 1) +
-                                   " with other machine, set or pre-tests (--replace takes this one)"});
-      }
-      continue;
-    }
-    taken.emplace(d.date, &in);
-    ++r.counts.added;
-  }
-  std::vector<const IncomingDay*> added;
-  for (const auto& [date, in] : taken) {
-    if (!by_date.count(date)) added.push_back(in);
-  }
-  std::reverse(added.begin(), added.end());
+  const MergeSides<IncomingDay, Block> sides = {
+      .date = [](const IncomingDay& in) { return in.day.date; },
+      .line = [](const IncomingDay& in) { return in.day.line; },
+      .same = [](const IncomingDay& a, const IncomingDay& b) { return a.day.SameAs(b.day); },
+      .same_as_old = [](const Block& o, const IncomingDay& in) { return o.day.SameAs(in.day); },
+      .old_line = [](const Block& o) { return o.start; },
+      .twice =
+          [](const IncomingDay& in, const IncomingDay& earlier) {
+            return PretestDateLine(in.day.date) + " is also at " + earlier.file + ":" +
+                   std::to_string(earlier.day.line) + " with other machine, set or pre-tests";
+          },
+      .differs =
+          [](const Block& o, const IncomingDay& in) {
+            return PretestDateLine(in.day.date) + " is in PreDrova.TXT at line " + std::to_string(o.start + 1) +
+                   " with other machine, set or pre-tests (--replace takes this one)";
+          },
+  };
+  MergePlan<IncomingDay> plan = PlanMerge(incoming, by_date, replace, sides);
+  r.counts = plan.counts;
+  r.conflicts = std::move(plan.conflicts);
 
   const std::string& end = old.line_end;
-  std::size_t next = 0;
-  const auto add_day = [&](const IncomingDay* in) {
-    for (std::string& line : PretestLines(in->day)) r.edits.Add(std::move(line), end);
-    r.edits.Add("", end);
-  };
   const auto add_newer_than = [&](const Date* than) {
-    while (next < added.size() && (than == nullptr || added[next]->day.date > *than)) add_day(added[next++]);
+    plan.AddNewerThan(than, [&](const IncomingDay* in) {
+      for (std::string& line : PretestLines(in->day)) r.edits.Add(std::move(line), end);
+      r.edits.Add("", end);
+    });
   };
   if (!exists || old.lines.empty()) {
     r.edits.Add("VELOR DROVA - DRAWING DAYS", end);
@@ -295,7 +278,7 @@ MergeResult MergePretest(std::string_view old_bytes, bool exists, const std::vec
   for (std::size_t i = 0; i < old.lines.size(); ++i) {
     if (b < blocks.size() && blocks[b].start == i) {
       add_newer_than(&blocks[b].day.date);
-      if (const auto rep = replacing.find(i); rep != replacing.end()) {
+      if (const auto rep = plan.replacing.find(i); rep != plan.replacing.end()) {
         for (std::size_t k = i; k < blocks[b].content_end; ++k) r.edits.Remove(old.lines[k]);
         for (std::string& line : PretestLines(rep->second->day)) r.edits.Add(std::move(line), end);
         i = blocks[b].content_end - 1;
@@ -306,7 +289,7 @@ MergeResult MergePretest(std::string_view old_bytes, bool exists, const std::vec
     }
     r.edits.Keep(old.lines[i]);
   }
-  if (next < added.size()) {
+  if (!plan.AllPlaced()) {
     r.edits.EndLastLine(end);
     // A blank line between the file's last day and the first one added.
     if (!IsBlankLine(old.lines.back().text)) r.edits.Add("", end);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "data/file_rules.h"
+#include "data/text_pieces.h"
 #include "machine/textfile.h"
 
 namespace korvanda::datatools {
@@ -357,13 +359,8 @@ std::string CheckNumbers(const std::vector<std::string_view>& texts, std::vector
   if (texts.size() < 5) return "only " + std::to_string(texts.size()) + (texts.size() == 1 ? " number" : " numbers");
   if (texts.size() > 5) return std::to_string(texts.size()) + " numbers; a drawing has 5";
   for (const std::string_view t : texts) {
-    std::string_view digits = t;
-    while (digits.size() > 1 && digits.front() == '0') digits.remove_prefix(1);
-    int value = 0;
-    if (digits.size() <= 2) {
-      for (char c : digits) value = value * 10 + (c - '0');
-    }
-    if (digits.size() > 2 || value < 1 || value > 39) return Shortened(t) + " is not between 1 and 39";
+    const int value = data::NumberOf(t).value_or(0);
+    if (value < 1 || value > 39) return Shortened(t) + " is not between 1 and 39";
     if (std::find(numbers.begin(), numbers.end(), value) != numbers.end()) {
       return std::to_string(value) + " is there twice";
     }
@@ -382,7 +379,7 @@ TableReading ReadTable(std::string_view text, const TableOptions& options) {
   int number = 0;
   while (lines.Next(line)) {
     ++number;
-    if (line.find("payoff history") != std::string_view::npos) break;
+    if (data::rules::Holds(line, data::rules::kPayoffMarker)) break;
     reader.Row(number, line, out);
   }
   return out;

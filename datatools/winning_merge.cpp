@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "data/file_rules.h"
 #include "data/text_pieces.h"
+#include "datatools/merge_plan.h"
 
 namespace korvanda::datatools {
 
@@ -17,17 +19,20 @@ constexpr std::string_view kNewHeading[] = {"VELOR DROVA - WINNING NUMBERS", "",
 struct OldDrawing {
   std::size_t line = 0;
   Date date;
-  std::vector<int> numbers;
+  std::vector<int> numbers;  // none when a piece is no number: then the day is never the same
+  std::string_view written;  // the numbers as the line has them
 };
 
 std::vector<int> NumbersOf(std::string_view text) {
   std::vector<int> out;
-  data::ForEachNumberPiece(text, data::SeparatedBy{"- ,"}, [&out](std::string_view piece) {
-    int v = 0;
-    for (char c : piece) v = data::IsDigit(c) ? v * 10 + (c - '0') : -1000;
-    out.push_back(v);
+  bool readable = true;
+  data::ForEachNumberPiece(text, data::SeparatedBy{"- ,"}, [&](std::string_view piece) {
+    const std::optional<int> v = data::NumberOf(piece);
+    readable = readable && v.has_value();
+    out.push_back(v.value_or(0));
     return true;
   });
+  if (!readable) out.clear();
   return out;
 }
 
@@ -53,6 +58,31 @@ std::string WinningLine(const Date& date, std::vector<int> numbers, bool sorted)
   return ShortDate(date) + "  " + Dashed(numbers);
 }
 
+namespace {
+
+const MergeSides<Incoming, OldDrawing> kWinningSides = {
+    .date = [](const Incoming& in) { return in.drawing.date; },
+    .line = [](const Incoming& in) { return in.drawing.line; },
+    .same = [](const Incoming& a, const Incoming& b) { return SameNumbers(a.drawing.numbers, b.drawing.numbers); },
+    .same_as_old = [](const OldDrawing& o,
+                      const Incoming& in) { return !o.numbers.empty() && SameNumbers(o.numbers, in.drawing.numbers); },
+    .old_line = [](const OldDrawing& o) { return o.line; },
+    .twice =
+        [](const Incoming& in, const Incoming& earlier) {
+          return ShortDate(in.drawing.date) + " is also at " + earlier.file + ":" +
+                 std::to_string(earlier.drawing.line) + " as " + Dashed(earlier.drawing.numbers) + ", here as " +
+                 Dashed(in.drawing.numbers);
+        },
+    .differs =
+        [](const OldDrawing& o, const Incoming& in) {
+          return ShortDate(in.drawing.date) + " is in Drova.TXT at line " + std::to_string(o.line + 1) + " as " +
+                 (o.numbers.empty() ? std::string(data::TrimRight(o.written)) : Dashed(o.numbers)) + ", here as " +
+                 Dashed(in.drawing.numbers) + " (--replace takes this one)";
+        },
+};
+
+}  // namespace
+
 MergeResult MergeWinning(std::string_view old_bytes, bool exists, const std::vector<Incoming>& incoming,
                          const MergeOptions& options) {
   MergeResult r;
@@ -61,70 +91,31 @@ MergeResult MergeWinning(std::string_view old_bytes, bool exists, const std::vec
   std::size_t marker = old.lines.size();
   for (std::size_t i = 0; i < old.lines.size(); ++i) {
     const std::string_view t = old.lines[i].text;
-    if (t.find("payoff history") != std::string_view::npos) {
+    if (data::rules::Holds(t, data::rules::kPayoffMarker)) {
       marker = i;
       break;
     }
     std::string_view item = t;
     while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    if (const auto date = ReadShortDate(item)) drawings.push_back({i, *date, NumbersOf(item.substr(8))});
+    if (const auto date = ReadShortDate(item)) {
+      std::string_view written = item.substr(8);
+      while (!written.empty() && written.front() == ' ') written.remove_prefix(1);
+      drawings.push_back({i, *date, NumbersOf(written), written});
+    }
   }
   std::map<Date, const OldDrawing*> by_date;
   for (const OldDrawing& d : drawings) by_date.emplace(d.date, &d);
 
-  // What each incoming drawing does: added, already there, or it replaces a line.
-  std::map<Date, const Incoming*> taken;
-  std::map<std::size_t, const Incoming*> replacing;  // by old line
-  for (const Incoming& in : incoming) {
-    const SourceDrawing& d = in.drawing;
-    const std::string here = Dashed(d.numbers);
-    if (const auto t = taken.find(d.date); t != taken.end()) {
-      if (SameNumbers(t->second->drawing.numbers, d.numbers)) {
-        ++r.counts.already;
-      } else {
-        r.conflicts.push_back({in.file, d.line,
-                               ShortDate(d.date) + " is also at " + t->second->file + ":" +
-                                   std::to_string(t->second->drawing.line) + " as " +
-                                   Dashed(t->second->drawing.numbers) + ", here as " + here});
-      }
-      continue;
-    }
-    if (const auto o = by_date.find(d.date); o != by_date.end()) {
-      if (SameNumbers(o->second->numbers, d.numbers)) {
-        ++r.counts.already;
-        taken.emplace(d.date, &in);
-      } else if (options.replace) {
-        ++r.counts.replaced;
-        taken.emplace(d.date, &in);
-        replacing.emplace(o->second->line, &in);
-      } else {
-        r.conflicts.push_back({in.file, d.line,
-                               ShortDate(d.date) + " is in Drova.TXT at line " + std::to_string(o->second->line + 1) +
-                                   " as " + Dashed(o->second->numbers) + ", here as " + here +
-                                   " (--replace takes this one)"});
-      }
-      continue;
-    }
-    taken.emplace(d.date, &in);
-    ++r.counts.added;
-  }
-  std::vector<const Incoming*> added;
-  for (const auto& [date, in] : taken) {
-    if (!by_date.count(date)) added.push_back(in);
-  }
-  // Newest first.
-  std::reverse(added.begin(), added.end());
+  MergePlan<Incoming> plan = PlanMerge(incoming, by_date, options.replace, kWinningSides);
+  r.counts = plan.counts;
+  r.conflicts = std::move(plan.conflicts);
 
   const std::string& end = old.line_end;
   const auto line_for = [&options](const Incoming* in) {
     return WinningLine(in->drawing.date, in->drawing.numbers, options.sorted);
   };
-  std::size_t next = 0;  // of added
   const auto add_newer_than = [&](const Date* than) {
-    while (next < added.size() && (than == nullptr || added[next]->drawing.date > *than)) {
-      r.edits.Add(line_for(added[next]), end);
-      ++next;
-    }
+    plan.AddNewerThan(than, [&](const Incoming* in) { r.edits.Add(line_for(in), end); });
   };
   if (!exists || old.lines.empty()) {
     for (const std::string_view h : kNewHeading) r.edits.Add(std::string(h), end);
@@ -142,19 +133,19 @@ MergeResult MergeWinning(std::string_view old_bytes, bool exists, const std::vec
   std::size_t d = 0;
   for (std::size_t i = 0; i < old.lines.size(); ++i) {
     if (drawings.empty() && i == insert_at) {
-      if (i > 0 && next < added.size()) r.edits.EndLastLine(end);
+      if (i > 0 && !plan.AllPlaced()) r.edits.EndLastLine(end);
       add_newer_than(nullptr);
     }
     if (d < drawings.size() && drawings[d].line == i) {
       add_newer_than(&drawings[d].date);
-      if (const auto rep = replacing.find(i); rep != replacing.end()) {
+      if (const auto rep = plan.replacing.find(i); rep != plan.replacing.end()) {
         r.edits.Remove(old.lines[i]);
         r.edits.Add(line_for(rep->second), std::string(old.lines[i].end));
       } else {
         r.edits.Keep(old.lines[i]);
       }
       ++d;
-      if (d == drawings.size() && next < added.size()) {
+      if (d == drawings.size() && !plan.AllPlaced()) {
         r.edits.EndLastLine(end);
         add_newer_than(nullptr);
       }
@@ -162,7 +153,7 @@ MergeResult MergeWinning(std::string_view old_bytes, bool exists, const std::vec
     }
     r.edits.Keep(old.lines[i]);
   }
-  if (next < added.size()) {
+  if (!plan.AllPlaced()) {
     r.edits.EndLastLine(end);
     add_newer_than(nullptr);
   }

@@ -31,10 +31,10 @@ void EraseLastCell(Console& console) {
   console.Locate(row, col);
 }
 
-}  // namespace
+enum class EmptyEsc { Ignore, Leave };
 
-std::string ReadLine(Console& console, Keyboard& keyboard, std::string_view prompt, HelpAction action,
-                     std::size_t max_length) {
+std::optional<std::string> Read(Console& console, Keyboard& keyboard, std::string_view prompt, HelpAction action,
+                                std::size_t max_length, EmptyEsc empty_esc) {
   console.Print(prompt);
   std::string text;
   for (;;) {
@@ -51,6 +51,7 @@ std::string ReadLine(Console& console, Keyboard& keyboard, std::string_view prom
       continue;
     }
     if (k == keys::Esc) {
+      if (text.empty() && empty_esc == EmptyEsc::Leave) return std::nullopt;
       while (!text.empty()) {
         text.pop_back();
         EraseLastCell(console);
@@ -61,6 +62,18 @@ std::string ReadLine(Console& console, Keyboard& keyboard, std::string_view prom
     text.push_back(static_cast<char>(k.ch));
     console.Print(std::string_view(reinterpret_cast<const char*>(&k.ch), 1));
   }
+}
+
+}  // namespace
+
+std::string ReadLine(Console& console, Keyboard& keyboard, std::string_view prompt, HelpAction action,
+                     std::size_t max_length) {
+  return *Read(console, keyboard, prompt, action, max_length, EmptyEsc::Ignore);
+}
+
+std::optional<std::string> ReadLineOrLeave(Console& console, Keyboard& keyboard, std::string_view prompt,
+                                           HelpAction action, std::size_t max_length) {
+  return Read(console, keyboard, prompt, action, max_length, EmptyEsc::Leave);
 }
 
 }  // namespace korvanda::platform

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,5 +21,11 @@ constexpr std::size_t kLineInputMaxLength = 255;
 // bottom) and the typed text is returned without the Enter.
 std::string ReadLine(Console& console, Keyboard& keyboard, std::string_view prompt, HelpAction action = HelpAction::Act,
                      std::size_t max_length = kLineInputMaxLength);
+
+// The same field with a way out: Esc with nothing typed returns nothing
+// (Esc with text typed still wipes it).
+std::optional<std::string> ReadLineOrLeave(Console& console, Keyboard& keyboard, std::string_view prompt,
+                                           HelpAction action = HelpAction::Act,
+                                           std::size_t max_length = kLineInputMaxLength);
 
 }  // namespace korvanda::platform

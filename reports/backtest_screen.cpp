@@ -106,7 +106,11 @@ void BacktestScreen(ui::Screen& screen, const stats::History& history, const sta
     }
   } else if (way.method == stats::Method::Fixed) {
     std::optional<std::string> pick;
-    while (!pick) pick = ParseFiveNumbers(platform::ReadLine(con, screen.pc.keyboard, "YOUR FIVE NUMBERS? "));
+    while (!pick) {
+      const PickReply reply = ParseFiveNumbers(platform::ReadLine(con, screen.pc.keyboard, "YOUR FIVE NUMBERS? "));
+      pick = reply.pick;
+      if (!pick) con.PrintLine(reply.why);
+    }
     std::size_t k = 0;
     for (const char* p = pick->c_str(); *p != 0 && k < 5;) {
       while (*p == ' ') ++p;

@@ -67,16 +67,21 @@ struct CycleState {
   bool enter_mode = false;
 };
 
-// Steps 1 and 2: false when Enter finds no drawing to take the pick from.
+// Steps 1 and 2: false when Enter finds no drawing to take the pick from,
+// or Esc on an empty prompt leaves.
 bool EnterAndChoosePick(ui::Screen& screen, const data::WinningData& winning, CycleState& cycle) {
   platform::Console& con = screen.pc.console;
   con.SetBand(10, 12);
-  const std::string typed = EnterFiveNumbers(screen);
+  const std::optional<std::string> typed = EnterFiveNumbers(screen);
   con.Cls();
+  if (!typed) {
+    con.ResetBand();
+    return false;
+  }
   con.SetBand(5, 7);
   cycle.enter_mode = false;
-  if (typed.size() > 10) {
-    cycle.pick = typed;
+  if (typed->size() > 10) {
+    cycle.pick = *typed;
     cycle.message = WinningDateMessage(cycle.pick, winning);
     return true;
   }

@@ -149,10 +149,11 @@ void TestNumberMatch(ui::Screen& screen, data::DrawingStore& store) {
     cycle.pick_numbers = {};
     con.SetBand(10, 12);
     con.Cls();
-    const std::string typed = EnterFiveNumbers(screen);
+    const std::optional<std::string> typed = EnterFiveNumbers(screen);
+    if (!typed) break;  // Esc on an empty prompt
     bool enter_mode = false;
-    if (!typed.empty()) {
-      cycle.pick = typed;
+    if (!typed->empty()) {
+      cycle.pick = *typed;
     } else {
       const std::string_view entry = Entry(winning, position);
       if (EntryDate(entry).empty()) break;  // past the last drawing

@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libchafa-dev libsdl2-dev libcups2-dev libpng-dev
   console-setup-linux
-  cups cups-client tmux
+  cups cups-client tmux xvfb
   hyperfine time python3
   man-db desktop-file-utils
   clang
@@ -24,11 +24,20 @@ if [ "${1:-}" = deb ]; then
   packages+=(dpkg-dev file fakeroot lintian)
 fi
 
+# Present means dpkg has it unpacked and configured, whatever triggers
+# another apt run left pending ("install ok triggers-pending" and the like).
+present() {
+  local status
+  status=$(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) || return 1
+  case "${status##* }" in
+    installed | triggers-pending | triggers-awaited) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  present "$p" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
@@ -36,5 +45,31 @@ echo "installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another package install (unattended upgrades, a second build) may hold
+# dpkg's lock: wait for it rather than fail on "Could not get lock".
+lock_wait=(-o DPkg::Lock::Timeout=600)
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+# apt-get update does not honour the lock timeout: wait here instead.
+updated=0
+for try in $(seq 1 300); do
+  if $sudo apt-get "${lock_wait[@]}" update -qq >"$log" 2>&1; then updated=1; break; fi
+  grep -q 'Could not get lock' "$log" || break
+  [ "$try" -eq 1 ] && echo "install-deps: waiting for another package install to finish" >&2
+  sleep 2
+done
+if [ "$updated" -ne 1 ]; then
+  echo "install-deps: apt-get update failed: $(grep -m1 -E '^(E|Err):' "$log" || tail -n1 "$log")" >&2
+  exit 1
+fi
+if ! $sudo apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}" >"$log" 2>&1; then
+  # Name the package that could not be had, and apt's reason, in one line.
+  for p in "${missing[@]}"; do
+    present "$p" && continue
+    reason=$(grep -m1 -E "^E: .*\b${p}\b" "$log" || grep -m1 '^E:' "$log" || tail -n1 "$log")
+    echo "install-deps: could not install ${p}: ${reason#E: }" >&2
+    exit 1
+  done
+  echo "install-deps: apt-get install failed: $(grep -m1 '^E:' "$log" || tail -n1 "$log")" >&2
+  exit 1
+fi

@@ -116,7 +116,10 @@ var korvandaPage = (function () {
   }
 
   page.say = function (text) {
-    if (statusLine !== null) statusLine.textContent = text;
+    if (statusLine === null) return;
+    statusLine.textContent = text;
+    statusLine.title = text;
+    statusLine.classList.toggle('open', text.indexOf('\n') >= 0 || statusLine.scrollWidth > statusLine.clientWidth);
   };
 
   // The shipped files where the folder lacks them; the shipped documents and
@@ -181,8 +184,23 @@ var korvandaPage = (function () {
     if (page.draws++ === 0 && statusLine.textContent === 'Loading ...') page.say('');
   };
 
+  // The page's icon: the drum of the opening picture, once it is whole.
+  var iconMade = false;
+  function makeIcon() {
+    var link = document.querySelector('link[rel="icon"]');
+    if (iconMade || link === null || canvas.width !== 320 || canvas.height !== 200) return;
+    iconMade = true;
+    var icon = document.createElement('canvas');
+    icon.width = icon.height = 32;
+    var g = icon.getContext('2d');
+    g.imageSmoothingQuality = 'high';
+    g.drawImage(canvas, 176, 11, 128, 128, 0, 0, 32, 32);
+    link.href = icon.toDataURL('image/png');
+  }
+
   page.waitKey = function (waitMs, wakeUp) {
     page.waitAtMs = performance.now();
+    makeIcon();
     if (keys.length > 0) {
       wakeUp();
       return;
@@ -333,6 +351,9 @@ var korvandaPage = (function () {
     sessionStorage.removeItem('korvanda-said');
     page.say(said || 'Loading ...');
     document.addEventListener('keydown', onKey);
+    // An open message closes on a click on it, or at the next key.
+    statusLine.addEventListener('click', function () { statusLine.classList.toggle('open'); });
+    document.addEventListener('keydown', function () { statusLine.classList.remove('open'); }, true);
     window.addEventListener('resize', fit);
     var input = document.getElementById('import');
     input.addEventListener('change', function () { openResults(input); canvas.focus(); });

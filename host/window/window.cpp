@@ -120,6 +120,9 @@ bool WindowPresenter::Open(std::string& why) {
     }
   }
   sdl_->SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // whole pixels, never smoothed
+  // SIGINT and SIGTERM end the program by the signal, as in the terminal,
+  // not as a quiet SDL_QUIT with status 0.
+  sdl_->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only a desktop's display will do: SDL would otherwise fall back to an
   // invisible one. A user's own SDL_VIDEODRIVER is honoured.
   if (std::getenv("SDL_VIDEODRIVER") == nullptr) {

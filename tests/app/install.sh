@@ -70,6 +70,21 @@ if command -v man >/dev/null; then
 else
   echo "man is not installed: pages not rendered"
 fi
+# Under another prefix the pages name that prefix's files, and each page
+# names the other four programs.
+other=$work/other
+DESTDIR=$other cmake --install "$build" --prefix /opt/kv >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; echo "FAILED: cmake --install --prefix /opt/kv"; exit 1; }
+page=$(zcat "$other/opt/kv/share/man/man1/korvanda.1.gz")
+check "the page names the installed prefix's shipped files" '[[ $page == *"/opt/kv/share/korvanda/"* ]] && [[ $page != *"/usr/share/korvanda"* ]]'
+for p in korvanda korvanda-replay korvanda-import korvanda-check korvanda-export; do
+  also=$(zcat "$other/opt/kv/share/man/man1/$p.1.gz" | sed -n '/^\.SH SEE ALSO/,$p')
+  for q in korvanda korvanda-replay korvanda-import korvanda-check korvanda-export; do
+    [ "$p" = "$q" ] && continue
+    check "$p(1) sees also $q(1)" 'grep -q "^\.BR ${q//-/\\\\-} (1)" <<<"$also"'
+  done
+done
+
 if command -v desktop-file-validate >/dev/null; then
   check "the desktop entry is valid" 'desktop-file-validate "$usr/share/applications/korvanda.desktop"'
 else

@@ -9,6 +9,7 @@
 
 #include "data/drawings.h"
 #include "data/drawing_store_testing.h"
+#include "data/file_rules.h"
 #include "machine/failure.h"
 #include "machine/textfile.h"
 #include "tests/data/reference.h"
@@ -330,17 +331,39 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
     }
   }
   if (code != 0) return {};
-  for (int m = 1; m <= 3; ++m)
-    for (int s = 1; s <= 9; ++s)
-      for (int k = 0; k <= 5; ++k)
-        for (int p = 1; p <= 5; ++p)
-          for (int n = 1; n <= 39; ++n) {
-            if (counts->Count(m, s, k, p, n) !=
-                ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
-                           [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)]) {
-              return "counts differ for " + Escaped(text) + " with " + Escaped(winums);
+  // Whether a table holds the reference's counts of kinds from `kind` on.
+  const auto agrees = [&ref](const data::DrawingCountTable& t, int kind) {
+    for (int m = 1; m <= 3; ++m)
+      for (int s = 1; s <= 9; ++s)
+        for (int k = kind; k <= 5; ++k)
+          for (int p = 1; p <= 5; ++p)
+            for (int n = 1; n <= 39; ++n) {
+              if (t.Count(m, s, k, p, n) !=
+                  ref->counts[static_cast<std::size_t>(m)][static_cast<std::size_t>(s)][static_cast<std::size_t>(k)]
+                             [static_cast<std::size_t>(p)][static_cast<std::size_t>(n)])
+                return false;
             }
-          }
+    return true;
+  };
+  if (!agrees(*counts, 0)) return "counts differ for " + Escaped(text) + " with " + Escaped(winums);
+  // The tools' reading through the file rules: its pre-tests, counted
+  // plainly, are the reference's too.
+  std::string capitals(text);
+  data::ToCapitals(capitals);
+  auto plain = std::make_unique<data::DrawingCountTable>();
+  int machine = 1, set = 7;
+  bool dated = false;
+  data::rules::PretestEvents events(capitals);
+  for (data::rules::PretestEvent e; events.Next(e);) {
+    using Kind = data::rules::PretestEvent::Kind;
+    if (e.kind == Kind::Date) dated = true;
+    if (e.kind == Kind::Machine && e.machine != 0) machine = e.machine;
+    if (e.kind == Kind::BallSet && e.set != 0) set = e.set;
+    if (e.kind == Kind::Pretest && dated && e.pretest != 0)
+      data::CountNumbers(data::NormaliseNumbers(data::rules::PretestNumbersText(e.item)), machine, set, e.pretest,
+                         *plain);
+  }
+  if (!agrees(*plain, 1)) return "the file rules' pre-tests differ for " + Escaped(text);
   return {};
 }
 

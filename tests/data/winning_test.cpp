@@ -230,6 +230,26 @@ TEST(ConvertWinningFile, KeepsItsDateIndexForTheLoadOnlyWhileWinumsIsAsItFound) 
 namespace korvanda {
 namespace {
 
+TEST(NumberPieces, AValueIsARunOfDigitsAndNothingElse) {
+  const std::pair<std::string_view, std::optional<int>> cases[] = {
+      {"7", 7},
+      {"07", 7},
+      {"39", 39},
+      {"0", 0},
+      {"2023", 2023},
+      {"", {}},
+      {"x9", {}},
+      {"1x", {}},
+      {"-1", {}},
+      {"+1", {}},
+      {" 1", {}},
+      {"1 ", {}},
+      {"99999999999", {}},
+      {"000000000005", 5},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(data::NumberOf(text), want) << text;
+}
+
 TEST(NumberPieces, SplitsAsTheReadersDo) {
   struct Case {
     std::string_view text;

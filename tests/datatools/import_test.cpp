@@ -240,6 +240,17 @@ TEST_F(ImportSmall, ADayWithOtherNumbersIsAConflictUnlessReplaced) {
   EXPECT_NE(Drova().find("06/15/23  7-21-29-36-39\r\n06/13/23  1-2-3-4-5\r\n06/12/23"), std::string::npos);
 }
 
+TEST_F(ImportSmall, AConflictWithALineOfUnreadableNumbersShowsThemAsWritten) {
+  std::string drova = Drova();
+  drova.replace(drova.find("5-10-16"), 7, "5-1x-16");
+  rig.dir.Write("Drova.TXT", drova);
+  const ToolRun r = ImportText("2023-06-13,5,10,16,19,30\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, rig.Path("new.csv") +
+                       ":1: 06/13/23 is in Drova.TXT at line 6 as 5-1x-16-19-30, here as 5-10-16-19-30 (--replace "
+                       "takes this one)\n");
+}
+
 TEST_F(ImportSmall, RefusedRowsStopTheWholeImportUnlessSkipped) {
   const std::string text = "2023-06-14,6,22,29,31,34\n2023-06-16,1,2,3,4\n";
   ToolRun r = ImportText(text);

@@ -35,12 +35,12 @@ std::optional<std::string> ModelPick(std::string_view reply) {
   }
   flush();
   if (numbers.size() != 5) return std::nullopt;
-  std::set<std::string> distinct;
+  std::set<int> distinct;
   std::string pick;
   for (const std::string& n : numbers) {
     const int v = std::stoi(n);
     if (v < 1 || v > 39) return std::nullopt;
-    distinct.insert(n);
+    distinct.insert(v);
     pick += n + " ";
   }
   if (distinct.size() != 5) return std::nullopt;
@@ -48,11 +48,13 @@ std::optional<std::string> ModelPick(std::string_view reply) {
 }
 
 void CheckParse(std::string_view reply) {
-  const std::optional<std::string> pick = reports::ParseFiveNumbers(reply);
+  const reports::PickReply parsed = reports::ParseFiveNumbers(reply);
+  const std::optional<std::string>& pick = parsed.pick;
   Check(pick == ModelPick(reply), "parse differs from the model");
+  Check(pick.has_value() == parsed.why.empty(), "a refusal without a reason, or a pick with one");
   if (pick) {
     Check(pick->size() >= 11 && pick->ends_with("  "), "pick layout");
-    Check(reports::ParseFiveNumbers(*pick) == pick, "pick does not read back");
+    Check(reports::ParseFiveNumbers(*pick).pick == pick, "pick does not read back");
     Check(reports::CountMatches(*pick, " " + *pick) == 5, "a pick must match itself");
   }
 }
@@ -85,8 +87,8 @@ void CheckEntryScreen(std::string_view bytes) {
   ui::Screen screen(h.pc, state);
   h.pc.console.SetBand(10, 12);
   try {
-    const std::string pick = reports::EnterFiveNumbers(screen);
-    Check(pick.empty() || reports::ParseFiveNumbers(pick) == pick, "entry returned a bad pick");
+    const std::optional<std::string> pick = reports::EnterFiveNumbers(screen);
+    Check(!pick || pick->empty() || reports::ParseFiveNumbers(*pick).pick == pick, "entry returned a bad pick");
   } catch (const platform::InputExhausted&) {
   }
   for (int row : {1, 9, 13, 25}) Check(h.Row(row) == std::string(80, '#'), "entry wrote outside its band");

@@ -37,11 +37,12 @@ TEST(RandomInput, APickMatchesAnyOrderOfItsOwnNumbers) {
     while (texts.size() < 5) {
       const int n = number(rng);
       std::string t = (n < 10 && coin(rng)) ? "0" + std::to_string(n) : std::to_string(n);
-      if (std::find(texts.begin(), texts.end(), t) == texts.end()) texts.push_back(t);
+      const auto same = [&](const std::string& u) { return std::stoi(u) == n; };
+      if (std::none_of(texts.begin(), texts.end(), same)) texts.push_back(t);
     }
     std::string reply;
     for (const std::string& t : texts) reply += t + (coin(rng) ? "-" : " ");
-    const std::optional<std::string> pick = reports::ParseFiveNumbers(reply);
+    const std::optional<std::string> pick = reports::ParseFiveNumbers(reply).pick;
     ASSERT_TRUE(pick) << reply;
     std::shuffle(texts.begin(), texts.end(), rng);
     std::string drawing;

@@ -46,10 +46,12 @@ function cursorOf(dump) {
   return m && dump.startsWith('mode text') ? [Number(m[1]), Number(m[2])] : null;
 }
 
+const requested = new Set();  // every path the browser asked for
 function serve() {
   const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.png': 'image/png' };
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://x');
+    requested.add(url.pathname);
     const rel = decodeURIComponent(url.pathname === '/' ? '/index.html' : url.pathname);
     const file = rel.startsWith('/expected/') ? path.join(work, rel) : path.join(site, rel);
     if (rel.includes('..') || !fs.existsSync(file)) {
@@ -165,6 +167,18 @@ try {
     await compare(name, dump);
   }
   console.log(`the page reached the main menu ${menuMs} ms after it was opened (the start picture at ${pictureMs} ms)`);
+
+  // At 1280 x 900 the text screen shows at twice its size under the bar,
+  // and the page's icon is the opening picture's drum, asked of no server.
+  await s.send('Emulation.setDeviceMetricsOverride', { width: 1280, height: 900, deviceScaleFactor: 1, mobile: false });
+  await open();
+  const icon = await s.eval('document.querySelector(\'link[rel="icon"]\').href');
+  check(icon.startsWith('data:image/png'), 'the page draws its icon from the opening picture', icon.slice(0, 30));
+  await keys(['Enter']);
+  const shown = await s.eval('(() => { const r = document.getElementById("screen").getBoundingClientRect(); return [r.width, r.height, r.bottom]; })()');
+  check(shown[0] === 1280 && shown[1] === 800 && shown[2] <= 900, 'at 1280 x 900 the text screen is shown at 2x', JSON.stringify(shown));
+  check(!requested.has('/favicon.ico'), 'the browser asks for no favicon.ico');
+  await s.send('Emulation.clearDeviceMetricsOverride');
 
   // An idle page: no wake-up, next to no work.
   await open();
