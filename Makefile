@@ -112,16 +112,16 @@ fuzz: deps
 	@cmake --build $(FUZZDIR) -j $(JOBS) --target fuzz_targets
 	@KEEP=$(FUZZ_KEEP) tools/fuzz.sh $(FUZZDIR) $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
 
-# The web page, with Debian's emscripten: build-web/ holds index.html and the
-# rest, ready to serve as it is (its objects in build-web/cmake). emcc runs
+# The web page, with Debian's emscripten: build/web/ holds index.html and the
+# rest, ready to serve as it is (its objects in build/web/cmake). emcc runs
 # node, which finds Debian's acorn only under /usr/share/nodejs.
-WEBDIR  ?= build-web
+WEBDIR  ?= $(BUILD)/web
 WEBPORT ?= 8039
 EMENV   := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 web: deps-web
 	@mkdir -p $(WEBDIR)/cmake
 	@$(EMENV) emcmake cmake -S . -B $(WEBDIR)/cmake -DCMAKE_BUILD_TYPE=Release -DKORVANDA_WERROR=$(WERROR) \
-	  -DKORVANDA_WEB_DIR=$(CURDIR)/$(WEBDIR) >$(WEBDIR)/cmake/configure.log 2>&1; rc=$$?; \
+	  -DKORVANDA_WEB_DIR=$(abspath $(WEBDIR)) >$(WEBDIR)/cmake/configure.log 2>&1; rc=$$?; \
 	  grep -v -e '^configure: ' -e '^-- ' $(WEBDIR)/cmake/configure.log >&2; exit $$rc
 	@$(EMENV) cmake --build $(WEBDIR)/cmake -j $(JOBS)
 

@@ -10,12 +10,9 @@
 #include <string>
 
 #include "cli/options.h"
-#include "host/cores.h"
-#include "host/data_folder.h"
+#include "host/host.h"
 #include "machine/memory.h"
 #include "machine/pc.h"
-#include "host/printer_cups.h"
-#include "host/speaker.h"
 #include "host/terminal/terminal.h"
 #include "host/window/window.h"
 #include "shell/program.h"

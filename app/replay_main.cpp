@@ -13,13 +13,10 @@
 #include <vector>
 
 #include "cli/options.h"
-#include "host/cores.h"
-#include "host/data_folder.h"
+#include "host/host.h"
 #include "machine/headless.h"
 #include "machine/memory.h"
 #include "machine/pc.h"
-#include "host/png.h"
-#include "host/printer_cups.h"
 #include "machine/replay.h"
 #include "shell/program.h"
 

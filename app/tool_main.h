@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "datatools/commands.h"
-#include "host/data_folder.h"
+#include "host/host.h"
 
 namespace korvanda::app {
 
