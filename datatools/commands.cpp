@@ -201,7 +201,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
     figures.format = o.format;
     figures.operands = p.operands;
     if (const std::string wrong = CheckStatsOperands(figures); !wrong.empty()) return usage_error(wrong);
-    const auto files = Folder(dir, command.program, io);
+    const auto files = Folder(dir, command.program, io, Prepare::All);
     if (!files) return kExitUsage;
     return RunStatsExport(*files, figures, io);
   }
