@@ -108,7 +108,7 @@ std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir
     platform::FileSystem files(folder.dir);
     files.set_lock_wait(wait);
     // Messages name a file with the folder --dir gave, unless that is here.
-    if (dir && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
+    if (dir && io.folder_in_names && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
       io.shown_dir = (std::filesystem::path(*dir) / "").string();
     }
     return files;

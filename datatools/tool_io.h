@@ -50,8 +50,10 @@ struct ToolIo {
   // How a writer waits for the data folder's lock; the line saying it
   // waits goes to err.
   platform::LockWait lock_wait;
-  // The folder as --dir gave it, with a slash ("d1/"); empty without --dir.
+  // The folder as --dir gave it, with a slash ("d1/"); empty without --dir,
+  // or where the folder is the caller's own (the web page's).
   std::string shown_dir;
+  bool folder_in_names = true;
 };
 
 // A message that begins with one of the data folder's files (Drova.TXT,
