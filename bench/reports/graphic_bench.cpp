@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/drawing_store_testing.h"
 #include "machine/headless.h"
 #include "machine/pc.h"
 #include "machine/render.h"
@@ -69,13 +70,13 @@ BENCHMARK(BM_GridPage)->Arg(1)->Arg(500)->Arg(kDrawings / reports::kDrawingsPerP
 void BM_OverdueScreen(benchmark::State& s) {
   const data::WinningData list = MadeList(static_cast<int>(s.range(0)));
   Bench b;
-  data::WinningData winning;
+  // The list is filled once: the report is measured, not the copy.
+  data::DrawingStore store(b.pc.files, {.winning_list = [&](data::WinningData& w) {
+                             if (w.count == 0) w = list;
+                           }});
   for (auto _ : s) {
     b.presenter.Add(platform::keys::Esc);
-    // The list is filled once: the report is measured, not the copy.
-    reports::OverdueNumbers(b.screen, b.gfx, winning, [&](data::WinningData& w) {
-      if (w.count == 0) w = list;
-    });
+    reports::OverdueNumbers(b.screen, b.gfx, store);
   }
 }
 BENCHMARK(BM_OverdueScreen)->Arg(100)->Arg(kDrawings)->Unit(benchmark::kMicrosecond);
