@@ -70,13 +70,26 @@ std::optional<DrawingItem> DrawingItemOf(std::string_view item) {
   return d;
 }
 
-PretestEvents::PretestEvents(std::string_view capitals) : text_(capitals), in_(capitals) {}
-
-long PretestEvents::LineOf(const char* p) {
+long LineCounter::Of(const char* p) {
   const std::size_t offset = static_cast<std::size_t>(p - text_.data());
   line_ += LineNumberAt(text_.substr(counted_to_), offset - counted_to_) - 1;
   counted_to_ = offset;
   return line_;
+}
+
+bool DrawingEvents::Next(DrawingEvent& e) {
+  if (stopped_ || in_.AtEnd()) return false;
+  e = DrawingEvent{};
+  e.item = in_.Next();
+  e.line = lines_.Of(e.item.data());
+  if (Holds(e.item, kPayoffMarker)) {
+    e.kind = DrawingEvent::Kind::Marker;
+    stopped_ = true;
+  } else if (std::optional<DrawingItem> d = DrawingItemOf(e.item)) {
+    e.kind = DrawingEvent::Kind::Drawing;
+    e.drawing = std::move(*d);
+  }
+  return true;
 }
 
 bool PretestEvents::Next(PretestEvent& e) {
@@ -84,7 +97,7 @@ bool PretestEvents::Next(PretestEvent& e) {
     if (stage_ != 0 && Rest(e)) return true;
     if (in_.AtEnd()) return false;
     item_ = TrimRight(in_.Next());
-    item_line_ = LineOf(item_.data());
+    item_line_ = lines_.Of(item_.data());
     stage_ = 1;
     if (const int month = MonthIn(item_); month != 0) {
       e = PretestEvent{};
@@ -98,7 +111,7 @@ bool PretestEvents::Next(PretestEvent& e) {
       }
       const std::string_view year = TrimRight(in_.Next());
       e.year_item = year;
-      e.year_line = LineOf(year.data());
+      e.year_line = lines_.Of(year.data());
       e.date = DateOf(month, item_, year);
       item_ = year;
       item_line_ = e.year_line;

@@ -9,7 +9,7 @@
 //
 // The program's fast readers keep their own inner loops over these words
 // and are held equal to these rules by the tests; the tools read through
-// PretestEvents and DrawingItemOf.
+// DrawingEvents and PretestEvents.
 #pragma once
 
 #include <array>
@@ -29,12 +29,15 @@ inline constexpr std::string_view kPayoffMarker = "payoff history";
 inline constexpr std::array<std::string_view, 13> kMonthNames = {
     "",     "JANUARY", "FEBRUARY",  "MARCH",   "APRIL",    "MAY",     "JUNE",
     "JULY", "AUGUST",  "SEPTEMBER", "OCTOBER", "NOVEMBER", "DECEMBER"};  // by month 1-12
-inline constexpr std::string_view kMachineWord = "DRAWING MACHINE";
+// The heads of a machine line and a ball-set line as the tools write them:
+// the machine digit or the set letter follows.
+inline constexpr char kMachineHeadText[] = "DRAWING MACHINE ";
+inline constexpr char kBallSetHeadText[] = "BALL SET: ";
+inline constexpr std::string_view kMachineWord{kMachineHeadText, sizeof kMachineHeadText - 2};
 inline constexpr std::string_view kSetWord = "SET:";
 inline constexpr std::string_view kPretestWord = "PRE-TEST";
-// A ball-set line as the tools write it: the head and the letter.
-inline constexpr std::string_view kBallSetName = "BALL SET";
-inline constexpr std::string_view kBallSetHead = "BALL SET: ";
+inline constexpr std::string_view kBallSetHead = kBallSetHeadText;
+inline constexpr std::string_view kBallSetName = kBallSetHead.substr(0, kBallSetHead.size() - 2);
 // The pre-test names by kind 1-5; an item's kind is told by the first
 // kPrefixSize characters of its name.
 inline constexpr std::array<std::string_view, 6> kPretestNames = {"", "FIRST", "SECOND", "THIRD", "FOURTH", "FIFTH"};
@@ -48,7 +51,7 @@ static_assert([] {
     if (h.substr(0, name.size()) != name || h.substr(name.size() + 1, kPretestWord.size()) != kPretestWord)
       return false;
   }
-  return kBallSetHead.substr(0, kBallSetName.size()) == kBallSetName && kSetWord == kBallSetHead.substr(5, 4);
+  return kSetWord == kBallSetHead.substr(5, 4);
 }());
 // The machines and ball sets there are.
 inline constexpr char kFirstMachine = '1', kLastMachine = '3';
@@ -87,6 +90,40 @@ struct DrawingItem {
 };
 std::optional<DrawingItem> DrawingItemOf(std::string_view item);
 
+// Line numbers (from 1) of places in a text, asked for in order.
+class LineCounter {
+ public:
+  explicit LineCounter(std::string_view text) : text_(text) {}
+  long Of(const char* p);
+
+ private:
+  std::string_view text_;
+  std::size_t counted_to_ = 0;
+  long line_ = 1;
+};
+
+// A Drova.TXT item: a drawing, any other item, or the marker, after which
+// nothing is read.
+struct DrawingEvent {
+  enum class Kind { Drawing, Other, Marker };
+  Kind kind = Kind::Other;
+  std::string_view item;
+  long line = 0;
+  DrawingItem drawing;  // Drawing: the item read as one
+};
+
+// The items of a Drova.TXT text, in order, up to the marker.
+class DrawingEvents {
+ public:
+  explicit DrawingEvents(std::string_view text) : in_(text), lines_(text) {}
+  bool Next(DrawingEvent& e);
+
+ private:
+  platform::ItemReader in_;
+  LineCounter lines_;
+  bool stopped_ = false;
+};
+
 // What a PreDrova.TXT item tells, in the order the rules take it: a date
 // (with its year item), a machine, a ball set, a pre-test.
 struct PretestEvent {
@@ -109,19 +146,16 @@ struct PretestEvent {
 // item goes on to be read for a machine, a set and a pre-test.
 class PretestEvents {
  public:
-  explicit PretestEvents(std::string_view capitals);
+  explicit PretestEvents(std::string_view capitals) : in_(capitals), lines_(capitals) {}
   // The next event; false at the end.
   bool Next(PretestEvent& e);
 
  private:
-  long LineOf(const char* p);
   // The rest of an item after its date, if any: machine, set, pre-test.
   bool Rest(PretestEvent& e);
 
-  std::string_view text_;
   platform::ItemReader in_;
-  std::size_t counted_to_ = 0;
-  long line_ = 1;
+  LineCounter lines_;
   // The item being read and what of it is still to tell.
   std::string_view item_;
   long item_line_ = 0;

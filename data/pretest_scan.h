@@ -197,12 +197,18 @@ inline int Kind(std::string_view s) {
 // The usual line of each kind, in two patterns of sixteen bytes: its first
 // sixteen, and from the blank before its numbers on to its line end's
 // first byte (a CR or an LF).
+// Each head and the blank after it, its first sixteen bytes.
+constexpr Pattern16 HeadPattern(std::string_view head) {
+  char picture[16] = {};
+  for (std::size_t i = 0; i < 16; ++i) picture[i] = i < head.size() ? head[i] : ' ';
+  return MakePattern16(std::string_view(picture, 16));
+}
 inline constexpr std::array<Pattern16, 6> kHeadPatterns = {Pattern16{},
-                                                           MakePattern16("FIRST PRE-TEST: "),
-                                                           MakePattern16("SECOND PRE-TEST:"),
-                                                           MakePattern16("THIRD PRE-TEST: "),
-                                                           MakePattern16("FOURTH PRE-TEST:"),
-                                                           MakePattern16("FIFTH PRE-TEST: ")};
+                                                           HeadPattern(rules::kPretestHeads[1]),
+                                                           HeadPattern(rules::kPretestHeads[2]),
+                                                           HeadPattern(rules::kPretestHeads[3]),
+                                                           HeadPattern(rules::kPretestHeads[4]),
+                                                           HeadPattern(rules::kPretestHeads[5])};
 // Numbers 00 to 39: 40 to 99 are left to the general reading. The last
 // byte takes LF to CR, of which only those two end a line.
 inline constexpr Pattern16 kNumbersPattern = [] {

@@ -113,9 +113,24 @@ const char* FixedLine(const char* p, const char* end, const char (&word)[N], cha
 
 // "DRAWING MACHINE 1" and "BALL SET: A", each ended by CR LF or each by LF,
 // as most days have them: 32 or 30 bytes in two patterns.
-constexpr Pattern16 kMachine = MakePattern16("DRAWING MACHINE ");
+constexpr Pattern16 kMachine = MakePattern16(rules::kMachineHeadText);
+// Machine 1's line end, the set line's head and set A, its line end.
+constexpr Pattern16 SetAfterMachine(std::string_view eol) {
+  char picture[16] = {};
+  std::size_t n = 0;
+  const auto put = [&](std::string_view t) {
+    for (const char c : t) picture[n++] = c;
+  };
+  put("1");
+  put(eol);
+  put(rules::kBallSetHead);
+  put("A");
+  put(eol);
+  while (n < 16) picture[n++] = '?';
+  return MakePattern16(std::string_view(picture, 16));
+}
 constexpr std::array<Pattern16, 2> kSetAfterMachine = [] {
-  std::array<Pattern16, 2> p = {MakePattern16("1\r\nBALL SET: A\r\n"), MakePattern16("1\nBALL SET: A\n??")};
+  std::array<Pattern16, 2> p = {SetAfterMachine("\r\n"), SetAfterMachine("\n")};
   p[0].span[0] = p[1].span[0] = 2;  // machine 1-3
   p[0].span[13] = 8;                // set A-I
   p[1].span[12] = 8;
@@ -196,8 +211,11 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     day.set = p[28];
     p += 30;
   } else {
-    if ((p = FixedLine(p, end, "DRAWING MACHINE ", '1', '3', day.machine)) == nullptr) return 0;
-    if ((p = FixedLine(p, end, "BALL SET: ", 'A', 'I', day.set)) == nullptr) return 0;
+    if ((p = FixedLine(p, end, rules::kMachineHeadText, rules::kFirstMachine, rules::kLastMachine, day.machine)) ==
+        nullptr)
+      return 0;
+    if ((p = FixedLine(p, end, rules::kBallSetHeadText, rules::kFirstSet, rules::kLastSet, day.set)) == nullptr)
+      return 0;
   }
 
   // The pre-test lines, then the empty lines. Usually the first to the

@@ -175,25 +175,25 @@ class Checker {
       Add(kDrova, 1, "the file is empty: the program stops with an error at start-up");
       return;
     }
-    platform::ItemReader items(text);
+    data::rules::DrawingEvents items(text);
     std::map<Date, int> dates;  // first line of each
     std::optional<Date> previous;
     int previous_line = 0;
     bool short_item = false;
     std::string expected;
     const char* marker = nullptr;
-    do {
-      const std::string_view item = items.Next();
-      const int line = lines.Of(item.data());
-      if (data::rules::Holds(item, data::rules::kPayoffMarker)) {
+    for (data::rules::DrawingEvent e; items.Next(e);) {
+      const std::string_view item = e.item;
+      const int line = static_cast<int>(e.line);
+      if (e.kind == data::rules::DrawingEvent::Kind::Marker) {
         marker = item.data();
         break;
       }
-      const std::optional<data::rules::DrawingItem> read = data::rules::DrawingItemOf(item);
-      if (!read) {
+      if (e.kind != data::rules::DrawingEvent::Kind::Drawing) {
         SkippedLooksLikeDrawing(item, line);
         continue;
       }
+      const data::rules::DrawingItem* read = &e.drawing;
       const std::string_view drawing = read->text;
       if (read->too_short) {
         Add(kDrova, line, "a drawing item shorter than 8 characters: the program stops with an error at start-up");
@@ -239,7 +239,7 @@ class Checker {
         previous_line = line;
       }
       winning_.push_back(std::move(w));
-    } while (!items.AtEnd());
+    }
     result_.drawings = static_cast<int>(winning_.size());
     for (std::size_t i = 0; i < winning_.size(); ++i) {
       const std::string key = winning_[i].line.substr(0, 8);
