@@ -30,6 +30,9 @@ inline int RunTool(int argc, char** argv, int (*command)(const std::vector<std::
                 : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
     return datatools::FolderFound{c.dir, c.error};
   };
+  io.set_up = [](const std::filesystem::path& dir, bool with_history, const platform::LockWait& wait) {
+    return platform::PrepareDataFolder(dir, platform::ShippedFilesFolder(), wait, with_history);
+  };
   const int status = command(args, io);
   std::cout.flush();
   return status;

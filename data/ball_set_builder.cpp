@@ -97,19 +97,43 @@ void BallSetBuilder::TakeDay(const UsualDay& day, bool emit) {
   constexpr std::uint64_t kLow = kDash << 24 | kDash << 48;   // bytes 0-7: dashes at 3 and 6
   constexpr std::uint64_t kHigh = kDash << 16 | kDash << 40;  // bytes 7-14: dashes at 9 and 12
   constexpr std::size_t kHead = 4;
+  constexpr std::size_t kLine = 21;
+  const char head[kHead] = {day.set, day.machine, ' ', ' '};
+  const auto usual = [&](std::size_t i, char* p) {
+    const std::uint64_t low = plain_line::Load8(day.chars[i]) ^ kLow;
+    const std::uint64_t high = plain_line::Load8(day.chars[i] + 7) ^ kHigh;
+    std::memcpy(p, head, kHead);
+    std::memcpy(p + 4, &low, 8);
+    std::memcpy(p + 11, &high, 8);
+    p[19] = '\r';
+    p[20] = '\n';
+  };
+  if (day.usual == (1u << day.lines) - 1) {
+    char* p = Room(kLine * day.lines);
+    for (std::size_t i = 0; i < day.lines; ++i, p += kLine) usual(i, p);
+    return;
+  }
+  // Other layouts: sixteen bytes at a time where they can be read, each
+  // line then written on past its end by the next; room for the last's.
+  constexpr std::size_t kWide = 16;
   std::size_t bytes = 0;
   for (std::size_t i = 0; i < day.lines; ++i) bytes += kHead + day.sizes[i] + 2;
-  char* p = Room(bytes);
-  const char head[kHead] = {day.set, day.machine, ' ', ' '};
+  char* p = Room(bytes + kWide);
+  used_ -= kWide;
   for (std::size_t i = 0; i < day.lines; ++i) {
+    if ((day.usual >> i & 1) != 0) {
+      usual(i, p);
+      p += kLine;
+      continue;
+    }
     std::memcpy(p, head, kHead);
     p += kHead;
-    if ((day.usual >> i & 1) != 0) {
-      const std::uint64_t low = plain_line::Load8(day.chars[i]) ^ kLow;
-      const std::uint64_t high = plain_line::Load8(day.chars[i] + 7) ^ kHigh;
-      std::memcpy(p, &low, 8);
-      std::memcpy(p + 7, &high, 8);
-      p += 15;
+    if ((day.wide >> i & 1) != 0 && day.sizes[i] <= kWide) {
+      Bytes16 v;
+      std::memcpy(&v, day.chars[i], kWide);
+      v ^= reinterpret_cast<Bytes16>(v == '-') & static_cast<unsigned char>('-' ^ ' ');
+      std::memcpy(p, &v, kWide);
+      p += day.sizes[i];
     } else {
       for (const char c : std::string_view(day.chars[i], day.sizes[i])) *p++ = c == '-' ? ' ' : c;
     }

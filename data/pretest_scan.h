@@ -211,11 +211,14 @@ inline constexpr std::array<Pattern16, 6> kHeadPatterns = {Pattern16{},
                                                            HeadPattern(rules::kPretestHeads[5])};
 // Numbers 00 to 39: 40 to 99 are left to the general reading. The last
 // byte takes LF to CR, of which only those two end a line.
-inline constexpr Pattern16 kNumbersPattern = [] {
-  Pattern16 p = MakePattern16(" 3#-3#-3#-3#-3#\n");
+constexpr Pattern16 NumbersPattern(std::string_view picture) {
+  Pattern16 p = MakePattern16(picture);
   p.span[15] = '\r' - '\n';
   return p;
-}();
+}
+inline constexpr Pattern16 kNumbersPattern = NumbersPattern(" 3#-3#-3#-3#-3#\n");
+// The same with blanks for the dashes.
+inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3#\n");
 
 // The numbers of a text that matched kNumbersPattern, from the digits'
 // values the compare left (digits at bytes 1-2, 4-5, 7-8, 10-11 and 13-14):
@@ -237,14 +240,15 @@ inline constexpr Pattern16 kNumbersPattern = [] {
 }
 
 // The usual line of this kind (1-5) at p, with size bytes there, in the two
-// patterns: the bytes it takes with its line end (CR LF or LF), its numbers
+// patterns (or the head's and another of numbers): the bytes it takes with its line end (CR LF or LF), its numbers
 // at the head's size; 0 for any other text. Called with a kind known at
 // compile time, its head and patterns are constants.
 [[gnu::always_inline]] inline std::size_t PatternLine(const char* p, std::size_t size, std::size_t kind,
-                                                      FirstFive& numbers) {
+                                                      FirstFive& numbers,
+                                                      const Pattern16& numbers_pattern = kNumbersPattern) {
   const std::size_t head = kHeads[kind].size;
   std::uint64_t digits[2] = {};
-  if (size < head + 17 || !Matches16(p, kHeadPatterns[kind]) || !Matches16(p + head, kNumbersPattern, digits) ||
+  if (size < head + 17 || !Matches16(p, kHeadPatterns[kind]) || !Matches16(p + head, numbers_pattern, digits) ||
       !PatternNumbers(digits, numbers)) {
     return 0;
   }
@@ -302,16 +306,19 @@ inline constexpr Pattern16 kNumbersPattern = [] {
   const Bytes16 value = d ^ ((d ^ (ten + NextLanes16(d))) & NextLanes16(is_digit));
   unsigned starts = in & ~(in << 1);
   if ((starts & ~Mask16(value - 1 <= 38)) != 0) return nullptr;
+  // The line end is at lane 15 at the latest, so no number starts there:
+  // a zero there is what a missing number takes.
+  constexpr Bytes16 kNotLast = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0};
   unsigned char values[16];
-  std::memcpy(values, &value, 16);
+  const Bytes16 kept = value & kNotLast;
+  std::memcpy(values, &kept, 16);
   // Five times without a branch (a loop's end, at a count that changes from
   // line to line, is a jump the processor guesses wrong), into one word
   // stored whole: the caller's copy then loads what one store wrote.
   std::uint64_t packed = 0;
   for (unsigned k = 1; k <= 5; ++k) {
-    const unsigned at = static_cast<unsigned>(std::countr_zero(starts | 0x10000u)) & 15;
     packed += starts != 0;  // the count, in the first byte
-    packed |= static_cast<std::uint64_t>(starts != 0 ? values[at] : 0) << (8 * k);
+    packed |= static_cast<std::uint64_t>(values[std::countr_zero(starts | 0x8000u)]) << (8 * k);
     starts &= starts - 1;
   }
   static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);

@@ -137,20 +137,53 @@ constexpr std::array<Pattern16, 2> kSetAfterMachine = [] {
   return p;
 }();
 
-// The pre-test line of this kind (1-5) in the usual layout at p, as the
-// day's next line: taken, and p moved past it; false for any other text.
-// Written out for each kind, so its head and patterns are constants.
-template <std::size_t Kind>
+// The pre-test line of this kind (1-5) in the usual layout at p (or, not
+// dashes, with blanks for its dashes), as the day's next line: taken, and p
+// moved past it; false for any other text. Written out for each kind, so
+// its head and patterns are constants.
+template <std::size_t Kind, bool Dashes = true>
 [[gnu::always_inline]] inline bool UsualLine(const char*& p, const char* end, UsualDay& day) {
-  const std::size_t n = plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1]);
+  const std::size_t n =
+      plain_line::PatternLine(p, static_cast<std::size_t>(end - p), Kind, day.numbers[Kind - 1],
+                              Dashes ? plain_line::kNumbersPattern : plain_line::kBlankNumbersPattern);
   if (n == 0) return false;
   day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
   day.chars[Kind - 1] = p + plain_line::kHeads[Kind].size;
   day.sizes[Kind - 1] = 15;
-  day.usual |= 1u << (Kind - 1);
+  // Blanks for dashes: not the usual line's way of writing its numbers.
+  (Dashes ? day.usual : day.wide) |= static_cast<std::uint8_t>(1u << (Kind - 1));
   day.lines = static_cast<std::uint8_t>(Kind);
   p += n;
   return true;
+}
+
+// The pre-test line of this kind in another plain layout at p (its head and
+// blank, then numbers with dashes or blanks, fewer or without leading
+// zeros, and its line end, all within sixteen bytes of the numbers' start):
+// taken as UsualLine takes its.
+template <std::size_t Kind>
+[[gnu::always_inline]] inline bool OtherLine(const char*& p, const char* end, UsualDay& day) {
+  constexpr std::size_t kHead = plain_line::kHeads[Kind].size;
+  if (end - p < static_cast<std::ptrdiff_t>(kHead + 17) || !Matches16(p, plain_line::kHeadPatterns[Kind])) {
+    return false;
+  }
+  const char* last = nullptr;
+  const char* const eol = plain_line::NumberRun16(p + kHead, day.numbers[Kind - 1], last);
+  if (eol == nullptr) return false;
+  const std::size_t n = LineEnd(eol, end);
+  if (n == 0) return false;
+  day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
+  day.chars[Kind - 1] = p + kHead;
+  day.sizes[Kind - 1] = static_cast<std::uint8_t>(last - (p + kHead));
+  day.wide |= 1u << (Kind - 1);
+  day.lines = static_cast<std::uint8_t>(Kind);
+  p = eol + n;
+  return true;
+}
+
+template <std::size_t Kind>
+[[gnu::always_inline]] inline bool AnyLine(const char*& p, const char* end, UsualDay& day) {
+  return UsualLine<Kind>(p, end, day) || UsualLine<Kind, false>(p, end, day) || OtherLine<Kind>(p, end, day);
 }
 
 }  // namespace
@@ -219,11 +252,12 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   }
 
   // The pre-test lines, then the empty lines. Usually the first to the
-  // fifth, in that order, in the usual layout: each in two patterns.
+  // fifth, in that order: each in two patterns in the usual layout, else in
+  // one look at its numbers.
   day.lines = 0;
-  day.usual = 0;
-  UsualLine<1>(p, end, day) && UsualLine<2>(p, end, day) && UsualLine<3>(p, end, day) && UsualLine<4>(p, end, day) &&
-      UsualLine<5>(p, end, day);
+  day.usual = day.wide = 0;
+  AnyLine<1>(p, end, day) && AnyLine<2>(p, end, day) && AnyLine<3>(p, end, day) && AnyLine<4>(p, end, day) &&
+      AnyLine<5>(p, end, day);
   PlainLine line;
   while (day.lines < UsualDay::kMostLines) {
     // Usually the first to the fifth, in that order.
@@ -234,6 +268,7 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
     day.numbers[day.lines] = line.numbers;
     day.chars[day.lines] = line.item.data() + line.numbers_at;
     day.sizes[day.lines] = static_cast<std::uint8_t>(line.item.size() - line.numbers_at);
+    if (end - day.chars[day.lines] >= 16) day.wide |= static_cast<std::uint8_t>(1u << day.lines);
     ++day.lines;
     p += n;
   }

@@ -37,6 +37,7 @@ struct UsualDay {
   std::array<const char*, kMostLines> chars{};
   std::array<std::uint8_t, kMostLines> sizes{};
   std::uint8_t usual = 0;  // bit i: line i in the usual layout, " 04-01-03-27-29"
+  std::uint8_t wide = 0;   // bit i: sixteen bytes of the text at chars[i]
 
   // What the item-by-item reading would have counted for the day.
   long items() const { return 5 + lines + empty_lines; }

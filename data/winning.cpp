@@ -52,17 +52,17 @@ char* PutNormalisedNumbers(std::string_view text, char* p, IsSeparator is_separa
 }
 
 // Most drawing lines list their five numbers in ascending order: some of
-// one digit, then the rest of two ("7-21-29-36-39"), and CR LF. Each such
-// layout, by how many of one digit it has, as a pattern of sixteen bytes
-// from the first digit; the place of each number, and its dashes as the
-// bits that make them blanks.
+// one digit, then the rest of two ("7-21-29-36-39", or with blanks for the
+// dashes), and CR LF or LF. Each such layout, by how many of one digit it has, as
+// a pattern of sixteen bytes from the first digit; the place of each
+// number, and its dashes as the bits that make them blanks.
 struct SortedLayout {
   Pattern16 pattern;
   std::array<unsigned char, 16> to_blanks{};
   std::array<std::uint8_t, 5> at{};
   std::array<std::uint8_t, 5> tens{};  // 10 where a number has two digits, else 1
 };
-constexpr std::array<SortedLayout, 6> kSortedLayouts = [] {
+constexpr std::array<SortedLayout, 6> SortedLayouts(char separator, bool crlf) {
   std::array<SortedLayout, 6> layouts{};
   for (std::size_t singles = 0; singles <= 5; ++singles) {
     SortedLayout& l = layouts[singles];
@@ -70,44 +70,58 @@ constexpr std::array<SortedLayout, 6> kSortedLayouts = [] {
     std::size_t k = 0;
     for (std::size_t n = 0; n < 5; ++n) {
       if (n > 0) {
-        l.to_blanks[k] = '-' ^ ' ';
-        picture[k++] = '-';
+        l.to_blanks[k] = static_cast<unsigned char>(separator ^ ' ');
+        picture[k++] = separator;
       }
       l.at[n] = static_cast<std::uint8_t>(k);
       l.tens[n] = n < singles ? 1 : 10;
       picture[k++] = '#';
       if (n >= singles) picture[k++] = '#';
     }
-    picture[k++] = '\r';
+    if (crlf) picture[k++] = '\r';
     picture[k++] = '\n';
     while (k < 16) picture[k++] = '?';
     l.pattern = MakePattern16(std::string_view(picture.data(), 16));
   }
   return layouts;
-}();
+}
+// By separator (dashes, blanks) and line end (CR LF, LF).
+constexpr std::array<std::array<std::array<SortedLayout, 6>, 2>, 2> kSortedLayouts = {{
+    {SortedLayouts('-', true), SortedLayouts('-', false)},
+    {SortedLayouts(' ', true), SortedLayouts(' ', false)},
+}};
 
 // Such numbers at t, with 16 bytes there: the line written at p (the
 // numbers with blanks for dashes, a blank, CR LF) and their values; the
 // bytes read and written, 0 for any other text.
 [[gnu::always_inline]] inline std::size_t PutSortedNumbers(const char* t, char* p, std::size_t& written,
                                                            FirstFive& numbers) {
-  // The layout from where the CR lies: 14 bytes of numbers less one a
-  // number of one digit. The first zero byte of w ^ CRs is exact.
-  const auto crs = [](std::uint64_t w) {
-    const std::uint64_t x = w ^ 0x0d0d0d0d0d0d0d0du;
+  // The layout from where the line end lies: 14 bytes of numbers less one
+  // a number of one digit. The first zero byte of w ^ the end's bytes is
+  // exact.
+  const auto ends = [](std::uint64_t w, std::uint64_t c) {
+    const std::uint64_t x = w ^ c;
     return (x - 0x0101010101010101u) & ~x & 0x8080808080808080u;
   };
-  const std::uint64_t low = crs(plain_line::Load8(t));
-  const std::uint64_t high = crs(plain_line::Load8(t + 8));
+  constexpr std::uint64_t kCrs = 0x0d0d0d0d0d0d0d0du, kLfs = 0x0a0a0a0a0a0a0a0au;
+  const std::uint64_t w_low = plain_line::Load8(t), w_high = plain_line::Load8(t + 8);
+  const std::uint64_t low = ends(w_low, kCrs) | ends(w_low, kLfs);
+  const std::uint64_t high = ends(w_high, kCrs) | ends(w_high, kLfs);
   const std::size_t cr = low != 0 ? static_cast<std::size_t>(std::countr_zero(low)) / 8
                                   : (high != 0 ? 8 + static_cast<std::size_t>(std::countr_zero(high)) / 8 : 16);
   if (cr < 9 || cr > 14) return 0;
-  const SortedLayout& l = kSortedLayouts[14 - cr];
+  const std::size_t lf = t[cr] == '\n';
+  // Dashes, as most are; else blanks.
+  const SortedLayout* layout = &kSortedLayouts[0][lf][14 - cr];
   std::uint64_t offsets[2] = {};
-  if (!Matches16(t, l.pattern, offsets)) return 0;
+  if (!Matches16(t, layout->pattern, offsets)) {
+    layout = &kSortedLayouts[1][lf][14 - cr];
+    if (!Matches16(t, layout->pattern, offsets)) return 0;
+  }
+  const SortedLayout& l = *layout;
   unsigned char digit[16];
   std::memcpy(digit, offsets, 16);
-  // A dash or the CR after a number of one digit left 0.
+  // A separator or the line end after a number of one digit left 0.
   const auto value = [&](std::size_t n) { return digit[l.at[n]] * unsigned{l.tens[n]} + digit[l.at[n] + 1]; };
   const unsigned values[5] = {value(0), value(1), value(2), value(3), value(4)};
   numbers = FirstFive{};
@@ -129,11 +143,11 @@ constexpr std::array<SortedLayout, 6> kSortedLayouts = [] {
   p[cr + 1] = '\r';
   p[cr + 2] = '\n';
   written = cr + 3;
-  return cr + 2;
+  return cr + 2 - lf;
 }
 
 // The usual drawing line at the start of a text: a date of digits, blanks,
-// numbers of one or two digits with a dash between them, blanks at most,
+// numbers of one or two digits with a dash or blanks between them, blanks at most,
 // and the line end. It is one item that holds no end marker, and its line
 // of WINUMS.DTA is written at out here a number at a time: the date and a
 // blank, each number and a blank, CR LF; numbers takes what the date index
@@ -167,8 +181,15 @@ std::size_t PutUsualDrawing(std::string_view text, char* out, std::size_t& writt
     *p++ = ' ';
     // The numbers the date index reads from the line written.
     if (value - 1 < 39 && numbers.count < 5) numbers.numbers[numbers.count++] = static_cast<std::uint8_t>(value);
-    if (i >= n || text[i] != '-') break;
-    ++i;
+    // The next number after a dash, or after blanks.
+    if (i < n && text[i] == '-') {
+      ++i;
+      continue;
+    }
+    std::size_t after = i;
+    while (after < n && text[after] == ' ') ++after;
+    if (after == i || after >= n || !IsDigit(text[after])) break;
+    i = after;
   }
   while (i < n && text[i] == ' ') ++i;
   std::size_t end = 0;

@@ -13,6 +13,7 @@
 #include "data/file_rules.h"
 #include "data/text_pieces.h"
 #include "datatools/dates.h"
+#include "datatools/missing_days.h"
 #include "datatools/table_reader.h"
 #include "machine/failure.h"
 #include "machine/textfile.h"
@@ -160,6 +161,7 @@ class Checker {
  public:
   CheckResult Run(std::string_view drova, std::string_view predrova) {
     CheckWinning(platform::TextBeforeCtrlZ(drova));
+    MissingDays();
     CheckPretest(predrova);
     return std::move(result_);
   }
@@ -167,6 +169,22 @@ class Checker {
  private:
   void Add(std::string_view file, int line, std::string message) {
     result_.findings.push_back({std::string(file), line, std::move(message)});
+  }
+
+  // Each run of drawing days Drova.TXT lacks, at the line of the drawing
+  // after it (above it, newest first).
+  void MissingDays() {
+    std::vector<Date> dates;
+    std::map<Date, int> lines;
+    for (const Winning& w : winning_) {
+      if (!w.date) continue;
+      dates.push_back(*w.date);
+      lines.emplace(*w.date, w.source_line);
+    }
+    for (const MissingRun& run : MissingDrawingDays(dates)) {
+      Add(kDrova, lines[run.before], MissingRunText(run));
+      result_.missing_days += run.days;
+    }
   }
 
   void CheckWinning(std::string_view text) {
@@ -503,7 +521,12 @@ int RunCheck(const platform::FileSystem& files, ToolIo& io) {
     in_drova += f.file == kDrova;
   }
   const int in_pre = static_cast<int>(r.findings.size()) - in_drova;
-  io.out << "korvanda-check: " << r.drawings << " drawings, " << r.days << " drawing days; ";
+  io.out << "korvanda-check: " << r.drawings << " drawings, " << r.days << " drawing days";
+  if (r.missing_days > 0) {
+    io.out << ", " << r.missing_days << (r.missing_days == 1 ? " drawing day" : " drawing days")
+           << " missing from Drova.TXT";
+  }
+  io.out << "; ";
   if (r.findings.empty()) {
     io.out << "both files are clean\n";
     return kExitClean;

@@ -24,8 +24,9 @@ struct Finding {
 
 struct CheckResult {
   std::vector<Finding> findings;
-  int drawings = 0;  // winning drawings the program reads
-  int days = 0;      // pre-test days (date items) it reads
+  int drawings = 0;      // winning drawings the program reads
+  int days = 0;          // pre-test days (date items) it reads
+  int missing_days = 0;  // drawing days Drova.TXT lacks
 };
 
 // The two files' texts as they are on disk (Ctrl-Z and all).

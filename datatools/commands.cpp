@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "cli/options.h"
+#include "datatools/against.h"
 #include "datatools/checker.h"
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
@@ -19,22 +20,33 @@ constexpr const char* kImportAbout = R"(Adds drawings from results tables to Dro
 
 FILE is a table of drawings ("-" reads standard input): comma-, semicolon-,
 tab- or blank-separated, with or without a header row, fields in double
-quotes, or lines in Drova.TXT's own form. The date and the five numbers are
-found by the header's names (date, draw date, n1..n5, ball 1..5, a single
-"winning numbers" field) or else by position; other columns are ignored.
-Dates: 2023-06-15, 06/15/2023, 6/15/23, June 15, 2023, Thu, Jun 15, 2023,
-THURSDAY, JUNE 15, 2023. Each row needs a real date, not in the future, and
-five different whole numbers from 1 to 39; a refused row is shown as
-FILE:LINE: reason. When any row is refused nothing is written.)";
+quotes, or lines in Drova.TXT's own form. A title, headings and rules above
+the first drawing and notes below the last are skipped. The date and the
+five numbers are found by the header's names (date, draw date, n1..n5,
+ball 1..5, a single "winning numbers" field) or else by position; a draw
+number column is kept to name missing draws; bonus, extra and multiplier
+columns are left out. Dates: 2023-06-15, 06/15/2023, 6/15/23, 15.06.2023,
+June 15, 2023, Thu, Jun 15, 2023, THURSDAY, JUNE 15, 2023. All-number dates
+take one order per file, from its rows: a row that fits only one order
+decides it, dotted dates are day first, else month first. Each row needs a
+real date, not in the future, and five different whole numbers from 1 to
+39; a refused row is shown as FILE:LINE: reason. When any row is refused
+nothing is written.)";
 
 constexpr const char* kImportAfter = R"(The old file is kept as Drova.BAK (PreDrova.BAK). Exit status: 0 the file is
 current, 1 rows were refused, 2 a usage or file error.)";
 
 constexpr const char* kCheckAbout =
     R"(Reports every line of Drova.TXT and PreDrova.TXT that the program will skip
-or read otherwise than it looks, as FILE:LINE: message, then a summary line.)";
+or read otherwise than it looks, and each run of drawing days Drova.TXT
+lacks (learned from the weekdays the game drew on around it; holidays left
+out), as FILE:LINE: message, then a summary line. With --against FILE it
+compares Drova.TXT with a results table read as korvanda-import reads it
+instead: the table's days missing from Drova.TXT, Drova.TXT's days missing
+from the table within its dates, and days with other numbers.)";
 
-constexpr const char* kCheckAfter = "Exit status: 0 clean, 1 something found, 2 a file could not be read.";
+constexpr const char* kCheckAfter =
+    "Exit status: 0 clean (or they agree), 1 something found, 2 a file could not\nbe read.";
 
 constexpr const char* kExportAbout = R"(Writes the drawings of Drova.TXT, or the 39 counts of a subset code, to
 standard output.
@@ -56,19 +68,40 @@ cli::Option DirOption(std::optional<std::string>& dir) {
                      ""};
 }
 
+// The options that say how a results table is read, for the import and
+// for --against.
+cli::Option OrderOption(std::optional<DateOrder>& order) {
+  return cli::Choice<std::optional<DateOrder>>(
+      "--date-order", "ORDER", "read all-number dates as mdy, dmy or ymd, whatever the rows say",
+      {{"mdy", DateOrder::MonthDayYear}, {"dmy", DateOrder::DayMonthYear}, {"ymd", DateOrder::YearMonthDay}}, order);
+}
+
+cli::Option DrawingOption(std::string& word) {
+  return cli::Option{"--drawing", "WORD", "of several drawings a day, the one whose heading holds WORD",
+                     [&word](const std::string& value) {
+                       word = value;
+                       return !value.empty();
+                     },
+                     "a word of a drawing's heading"};
+}
+
 std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir, const std::string& program,
-                                           ToolIo& io, bool prepare = false) {
+                                           ToolIo& io, Prepare prepare) {
   platform::LockWait wait = io.lock_wait;
   if (!wait.notice)
     wait.notice = [&io, program](const std::string& line) { io.err << program << ": " << line << "\n"; };
   try {
-    const std::filesystem::path folder = DataFolder(dir, prepare, io, wait);
+    const ToolFolder folder = DataFolder(dir, prepare, io, wait);
     // Away from the current directory, say where the files are.
     std::error_code ec;
-    if (!dir && !std::filesystem::equivalent(folder, std::filesystem::current_path(ec), ec)) {
-      io.err << program << ": the data folder is " << folder.string() << "\n";
+    if (!dir && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
+      io.err << program << ": the data folder is " << folder.dir.string() << "\n";
     }
-    platform::FileSystem files(folder);
+    if (folder.filled) {
+      io.err << program << ": " << folder.dir.string() << " held no Drova.TXT: the shipped files it lacked"
+             << (dir && prepare == Prepare::BesideDrova ? ", but the history," : "") << " were copied in first\n";
+    }
+    platform::FileSystem files(folder.dir);
     files.set_lock_wait(wait);
     return files;
   } catch (const platform::Failure& f) {
@@ -88,11 +121,7 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
       "korvanda-import",
       "FILE...",
       kImportAbout,
-      {DirOption(dir),
-       cli::Choice(
-           "--date-order", "ORDER", "read all-number dates as mdy (the default), dmy or ymd",
-           {{"mdy", DateOrder::MonthDayYear}, {"dmy", DateOrder::DayMonthYear}, {"ymd", DateOrder::YearMonthDay}},
-           o.order),
+      {DirOption(dir), OrderOption(o.order), DrawingOption(o.drawing),
        cli::Flag("--replace", "a day already there with other numbers takes the new ones", o.replace),
        cli::Flag("--sorted", "write the numbers ascending, not in the order given", o.sorted),
        cli::Flag("--skip-bad", "write the good rows even when some are refused", o.skip_bad),
@@ -105,21 +134,33 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
   if (p.operands.empty()) return cli::UsageError(command, "no FILE given", io.err);
   o.inputs = p.operands;
   // A first import, before the program ever ran, starts from the shipped
-  // files, as the program's first start would.
-  const auto files = Folder(dir, command.program, io, !o.dry_run);
+  // files, as the program's first start would; a new folder --dir names,
+  // from the other shipped files and the tables alone.
+  const auto files = Folder(dir, command.program, io, o.dry_run ? Prepare::None : Prepare::BesideDrova);
   if (!files) return kExitUsage;
   return RunImport(*files, o, io);
 }
 
 int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
   std::optional<std::string> dir;
-  const cli::Command command{"korvanda-check", "", kCheckAbout, {DirOption(dir)}, kCheckAfter, nullptr};
+  AgainstOptions against;
+  const cli::Command command{
+      "korvanda-check",
+      "",
+      kCheckAbout,
+      {DirOption(dir), cli::Text("--against", "FILE", "compare Drova.TXT with the results table FILE", against.table),
+       OrderOption(against.order), DrawingOption(against.drawing)},
+      kCheckAfter,
+      nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
   if (p.exit) return *p.exit;
   if (!p.operands.empty()) return cli::UsageError(command, "unexpected " + p.operands.front(), io.err);
-  const auto files = Folder(dir, command.program, io);
+  if (against.table.empty() && (against.order || !against.drawing.empty())) {
+    return cli::UsageError(command, "--date-order and --drawing read the table of --against FILE", io.err);
+  }
+  const auto files = Folder(dir, command.program, io, Prepare::All);
   if (!files) return kExitUsage;
-  return RunCheck(*files, io);
+  return against.table.empty() ? RunCheck(*files, io) : RunAgainst(*files, against, io);
 }
 
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
@@ -149,7 +190,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   } else {
     return usage_error("unknown " + p.operands[0] + ": drawings or tally CODE");
   }
-  const auto files = Folder(dir, command.program, io);
+  const auto files = Folder(dir, command.program, io, Prepare::All);
   if (!files) return kExitUsage;
   return RunExport(*files, o, io);
 }

@@ -6,20 +6,39 @@
 
 namespace korvanda::datatools {
 
-std::filesystem::path DataFolder(const std::optional<std::string>& dir, bool prepare, const ToolIo& io,
-                                 const platform::LockWait& wait) {
+namespace {
+
+bool HoldsDrova(const std::filesystem::path& dir) {
+  std::error_code ec;
+  return std::filesystem::exists(dir / "Drova.TXT", ec);
+}
+
+[[noreturn]] void NoFolder(const std::string& why) { throw platform::Failure(platform::ErrorClass::BadFileName, why); }
+
+}  // namespace
+
+ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const ToolIo& io,
+                      const platform::LockWait& wait) {
   if (dir) {
     std::error_code ec;
+    // A folder named is never made: a mistyped name stays an error.
     if (!std::filesystem::is_directory(*dir, ec)) {
-      throw platform::Failure(platform::ErrorClass::BadFileName,
-                              *dir + (std::filesystem::exists(*dir, ec) ? ": not a folder" : ": no such folder"));
+      NoFolder(*dir + (std::filesystem::exists(*dir, ec) ? ": not a folder" : ": no such folder"));
     }
-    return *dir;
+    if (prepare == Prepare::None || !io.set_up || HoldsDrova(*dir)) return {*dir, false};
+    const std::string error = io.set_up(*dir, prepare == Prepare::All, wait);
+    if (!error.empty()) NoFolder(error);
+    return {*dir, true};
   }
-  const FolderFound found =
-      io.data_folder ? io.data_folder(prepare, wait) : FolderFound{{}, "no data folder: give --dir"};
-  if (!found.error.empty()) throw platform::Failure(platform::ErrorClass::BadFileName, found.error);
-  return found.dir;
+  if (!io.data_folder) NoFolder("no data folder: give --dir");
+  bool filled = false;
+  if (prepare != Prepare::None) {
+    const FolderFound before = io.data_folder(false, wait);
+    filled = before.error.empty() && !HoldsDrova(before.dir);
+  }
+  const FolderFound found = io.data_folder(prepare != Prepare::None, wait);
+  if (!found.error.empty()) NoFolder(found.error);
+  return {found.dir, filled && HoldsDrova(found.dir)};
 }
 
 }  // namespace korvanda::datatools

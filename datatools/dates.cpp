@@ -186,6 +186,28 @@ int Weekday(const Date& date) {
   return (y + y / 4 - y / 100 + y / 400 + kOffset[static_cast<std::size_t>(date.month - 1)] + date.day) % 7;
 }
 
+// Civil-from-days and back, after the well-known proleptic Gregorian method.
+int DayNumber(const Date& date) {
+  const int y = date.year - (date.month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yoe = y - era * 400;
+  const int doy = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
+  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+Date FromDayNumber(int days) {
+  const int z = days + 719468;
+  const int era = (z >= 0 ? z : z - 146096) / 146097;
+  const int doe = z - era * 146097;
+  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int mp = (5 * doy + 2) / 153;
+  const int d = doy - (153 * mp + 2) / 5 + 1;
+  const int m = mp < 10 ? mp + 3 : mp - 9;
+  return Date{yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
+}
+
 int FullYear(int two_digit_year) { return two_digit_year >= 69 ? 1900 + two_digit_year : 2000 + two_digit_year; }
 
 DateReading ReadDate(std::string_view text, DateOrder order) {
@@ -195,6 +217,50 @@ DateReading ReadDate(std::string_view text, DateOrder order) {
   bool letters = false;
   for (char c : text) letters = letters || std::isalpha(static_cast<unsigned char>(c));
   return letters ? ReadWordDate(text) : ReadNumericDate(text, order);
+}
+
+DateForm FormOfDate(std::string_view text) {
+  DateForm form;
+  std::array<std::string_view, 3> f;
+  char sep = 0;
+  std::size_t start = 0;
+  std::size_t n = 0;
+  for (std::size_t i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && text[i] >= '0' && text[i] <= '9') continue;
+    if (i < text.size()) {
+      const char c = text[i];
+      if ((c != '/' && c != '-' && c != '.') || (sep != 0 && c != sep)) return form;
+      sep = c;
+    }
+    if (n == 3) return form;
+    f[n++] = text.substr(start, i - start);
+    start = i + 1;
+  }
+  if (n != 3 || f[0].empty() || f[1].empty() || f[2].empty()) return form;
+  form.numeric = true;
+  form.dotted = sep == '.';
+  // A four-digit year first is read one way only.
+  if (f[0].size() > 2 || f[1].size() > 2 || (f[2].size() != 2 && f[2].size() != 4)) return form;
+  const int year = f[2].size() == 2 ? FullYear(Value(f[2])) : Value(f[2]);
+  const int a = Value(f[0]), b = Value(f[1]);
+  form.month_first = IsRealDate(year, a, b);
+  form.day_first = IsRealDate(year, b, a);
+  form.depends = form.month_first && form.day_first && a != b;
+  return form;
+}
+
+std::string OrderName(DateOrder order) {
+  switch (order) {
+    case DateOrder::DayMonthYear: return "day first";
+    case DateOrder::YearMonthDay: return "year first";
+    case DateOrder::MonthDayYear: break;
+  }
+  return "month first";
+}
+
+std::string LongDate(const Date& date) {
+  return std::to_string(date.day) + " " + Capitalised(kMonths[static_cast<std::size_t>(date.month - 1)]) + " " +
+         std::to_string(date.year);
 }
 
 std::string ShortDate(const Date& date) {

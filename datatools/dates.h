@@ -24,6 +24,10 @@ bool IsRealDate(int year, int month, int day);
 // 0 Sunday ... 6 Saturday.
 int Weekday(const Date& date);
 
+// Days since 1970-01-01, and back: for counting days between drawings.
+int DayNumber(const Date& date);
+Date FromDayNumber(int days);
+
 // Two-digit years as the winning-numbers file keeps them: 69-99 are 1969-1999,
 // 00-68 are 2000-2068.
 int FullYear(int two_digit_year);
@@ -40,6 +44,22 @@ struct DateReading {
 // 15 June 2023, Thu, Jun 15, 2023, THURSDAY, JUNE 15, 2023 (any case; a
 // weekday given must be the date's).
 DateReading ReadDate(std::string_view text, DateOrder order);
+
+// The readings an all-number date allows, for deciding a column's order
+// from all its rows: 08.01.2024 fits both, 13/01/2024 day first only.
+struct DateForm {
+  bool numeric = false;      // three numbers between one kind of separator
+  bool depends = false;      // the order changes the date it gives
+  bool month_first = false;  // month, day, year is a real date
+  bool day_first = false;    // day, month, year is a real date
+  bool dotted = false;       // 15.06.2023
+};
+DateForm FormOfDate(std::string_view text);
+
+// "day first", "month first", "year first".
+std::string OrderName(DateOrder order);
+// "8 January 2024".
+std::string LongDate(const Date& date);
 
 // "06/15/23", "2023-06-15", "THURSDAY, JUNE 15, 2023".
 std::string ShortDate(const Date& date);

@@ -1,5 +1,6 @@
 #include "datatools/importer.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -12,7 +13,8 @@ namespace korvanda::datatools {
 
 namespace {
 
-constexpr int kMostMessages = 100;
+// Past this many refusals, a count of them by reason follows the list.
+constexpr int kCountAfter = 20;
 
 // A failure's reason without the file name it starts with.
 std::string Reason(const platform::Failure& f) {
@@ -25,7 +27,34 @@ struct Read {
   std::vector<Incoming> drawings;
   std::vector<IncomingDay> days;
   std::vector<Conflict> refused;
+  std::vector<std::string> notes;        // whole lines, for standard error
+  std::vector<std::string> date_orders;  // for the summary
 };
+
+// What kind of refusal a reason is, for the count: reasons that differ only
+// in their figures count together.
+std::string GroupOf(const Conflict& c) {
+  if (!c.group.empty()) return c.group;
+  const std::string& r = c.reason;
+  const auto has = [&r](const char* part) { return r.find(part) != std::string::npos; };
+  if (has("is not between 1 and 39")) return "a number not between 1 and 39";
+  if (has("is there twice")) return "a number twice in a drawing";
+  if (has("is not a whole number")) return "not a whole number";
+  if (r.rfind("only ", 0) == 0 || has("a drawing has 5") || r == "no numbers") return "not five numbers";
+  if (has("is in the future")) return "a date in the future";
+  if (has("is outside 1969-2068")) return "a year Drova.TXT cannot hold";
+  if (has("is in Drova.TXT at line") || has("is in PreDrova.TXT"))
+    return "a day already there with other numbers, see --replace";
+  if (has("is also at")) return "a day twice with other numbers";
+  if (has("date")) return "no date that can be read";
+  return r;
+}
+
+std::string WithThousands(std::size_t n) {
+  std::string digits = std::to_string(n);
+  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return digits;
+}
 
 std::string Label(const std::string& path) { return path == "-" ? "(standard input)" : path; }
 
@@ -61,9 +90,14 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
       for (Refusal& f : r.refused) in.refused.push_back({label, f.line, std::move(f.reason)});
       found = r.days.size() + r.refused.size();
     } else {
-      TableReading r = ReadTable(text, {options.order, io.today});
+      TableReading r = ReadTable(text, {options.order, io.today, options.drawing});
+      for (const Note& n : r.notes) in.notes.push_back(label + ": " + n.text);
+      for (const DrawHole& h : r.holes)
+        in.notes.push_back(label + ":" + std::to_string(h.line) + ": " + HoleText(h, label));
+      if (!r.date_order.empty())
+        in.date_orders.push_back(r.date_order + (options.inputs.size() > 1 ? " in " + label : ""));
       for (SourceDrawing& d : r.drawings) in.drawings.push_back({label, std::move(d)});
-      for (Refusal& f : r.refused) in.refused.push_back({label, f.line, std::move(f.reason)});
+      for (Refusal& f : r.refused) in.refused.push_back({label, f.line, std::move(f.reason), std::move(f.group)});
       found = r.drawings.size() + r.refused.size();
     }
     if (found == 0) in.refused.push_back({label, 0, options.pretest ? "no drawing days in it" : "no drawings in it"});
@@ -93,20 +127,33 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
                                        : MergeWinning(old, exists, in.drawings, {options.replace, options.sorted});
   std::vector<Conflict> refused = std::move(in.refused);
   for (Conflict& c : merged.conflicts) refused.push_back(std::move(c));
-  int shown = 0;
+  for (const std::string& n : in.notes) io.err << Worded(n, io) << "\n";
   for (const Conflict& r : refused) {
-    if (++shown > kMostMessages) {
-      io.err << "korvanda-import: " << refused.size() - kMostMessages << " more refused\n";
-      break;
-    }
     io.err << r.file;
     if (r.line > 0) io.err << ':' << r.line;
-    io.err << ": " << r.reason << "\n";
+    io.err << ": " << Worded(r.reason, io) << "\n";
+  }
+  if (refused.size() > static_cast<std::size_t>(kCountAfter)) {
+    std::vector<std::pair<std::string, std::size_t>> groups;  // in the order first met
+    for (const Conflict& r : refused) {
+      const std::string g = GroupOf(r);
+      auto it = std::find_if(groups.begin(), groups.end(), [&g](const auto& p) { return p.first == g; });
+      if (it == groups.end()) {
+        groups.emplace_back(g, 1);
+      } else {
+        ++it->second;
+      }
+    }
+    for (const auto& [group, n] : groups) {
+      io.err << "korvanda-import: " << WithThousands(n) << (n == 1 ? " row: " : " rows: ") << Worded(group, io) << "\n";
+    }
   }
   const MergeCounts& c = merged.counts;
+  std::string orders;
+  for (const std::string& o : in.date_orders) orders += o + "; ";
   const auto summary = [&](const std::string& outcome) {
     io.out << name << ": " << c.added << " added, " << c.already << " already there, " << c.replaced << " replaced, "
-           << refused.size() << " refused; " << outcome << "\n";
+           << refused.size() << " refused; " << orders << Worded(outcome, io) << "\n";
   };
   const int status = refused.empty() ? kExitClean : kExitFound;
   if (!refused.empty() && !options.skip_bad) {

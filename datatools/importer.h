@@ -6,6 +6,7 @@
 //        backup then the new file, replaced atomically
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,7 +18,8 @@ namespace korvanda::datatools {
 
 struct ImportOptions {
   std::vector<std::string> inputs;  // paths; "-" is standard input
-  DateOrder order = DateOrder::MonthDayYear;
+  std::optional<DateOrder> order;   // none: decided from each file's rows
+  std::string drawing;              // of several drawings a day, the one whose heading holds this word
   bool replace = false;
   bool sorted = false;
   bool skip_bad = false;

@@ -9,6 +9,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "datatools/dates.h"
 #include "machine/folder_lock.h"
@@ -32,15 +34,33 @@ struct ToolIo {
   // it and fills it with the shipped files first, as the program's start
   // does, waiting for its lock as wait says. Empty: there is none.
   std::function<FolderFound(bool prepare, const platform::LockWait& wait)> data_folder;
+  // Sets up a folder that holds no Drova.TXT as the program's start does:
+  // the shipped files it lacks copied in (all but Drova.TXT without
+  // with_history). "" or why not. Empty: such a folder stays as it is.
+  std::function<std::string(const std::filesystem::path& dir, bool with_history, const platform::LockWait& wait)>
+      set_up;
   // Replaces a data file whole; empty: the file layer's atomic write.
   std::function<void(std::string_view name, std::string_view bytes)> write;
   // Runs between reading the data file and writing it (tests use it to
   // change the file meanwhile).
   std::function<void()> before_write;
+  // Where the choices are not command-line options (the web page), each
+  // option's words in the messages and what to say instead, tried in order.
+  std::vector<std::pair<std::string, std::string>> choice_words;
   // How a writer waits for the data folder's lock; the line saying it
   // waits goes to err.
   platform::LockWait lock_wait;
 };
+
+// A message with the options named as io's choices.
+inline std::string Worded(std::string text, const ToolIo& io) {
+  for (const auto& [from, to] : io.choice_words) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  return text;
+}
 
 // Exit statuses shared by the tools.
 inline constexpr int kExitClean = 0;

@@ -33,6 +33,7 @@ struct Conflict {
   std::string file;
   int line = 0;
   std::string reason;
+  std::string group = {};  // how refusals of its kind are counted; empty: by its reason
 };
 
 struct MergeResult {

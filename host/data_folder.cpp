@@ -126,7 +126,7 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places) {
 }
 
 std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
-                              const LockWait& wait) {
+                              const LockWait& wait, bool with_history) {
   const std::string named = "the data folder " + dir.string();
   std::error_code ec;
   if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return named + " is not a folder";
@@ -153,6 +153,7 @@ std::string PrepareDataFolder(const std::filesystem::path& dir, const std::files
   std::sort(names.begin(), names.end());
   std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kMarker; });
   for (const std::string& name : names) {
+    if (!with_history && name == kMarker) continue;
     bool there = false;
     try {
       there = Holds(dir, name);  // the user's copy, under any case, stays

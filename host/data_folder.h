@@ -34,10 +34,12 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places);
 
 // Makes dir when it is missing and, while it holds no Drova.TXT, copies in
 // each shipped file it lacks (Drova.TXT last, so a copy cut short is
-// finished next time), holding the folder's lock while it copies. Returns
-// "" or a one-line message naming the folder.
+// finished next time), holding the folder's lock while it copies. Without
+// the shipped history (with_history false) all but Drova.TXT are copied, for
+// a caller that writes Drova.TXT itself. Returns "" or a one-line message
+// naming the folder.
 std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
-                              const LockWait& wait = {});
+                              const LockWait& wait = {}, bool with_history = true);
 
 // The shipped files: share/korvanda of the installation the running program
 // belongs to, else the source tree's files/ for a program run from its

@@ -40,8 +40,10 @@ for layout in $layouts; do
     fi
     # The first run writes WINUMS.DTA and BALL_SET.DTA; the measured runs
     # find them current, as every start after the first does.
+    # The whole screen first: grep -q leaving early would end the program
+    # on a broken pipe.
     # shellcheck disable=SC2086
-    (cd "$dir" && "$replay" $keys | grep -q "ALL WINNING NUMBERS") ||
+    (cd "$dir" && "$replay" $keys >"$work/screen") && grep -q "ALL WINNING NUMBERS" "$work/screen" ||
       { echo "the keys '$keys' do not reach the chart" >&2; exit 1; }
   done
 done

@@ -47,9 +47,11 @@ err=$(run env KORVANDA_DATA="$work/plain/sub" "$usr/bin/korvanda-replay" Enter 2
 check "a folder that cannot be made ends with 2" '[ $rc -eq 2 ]'
 check "in one line naming it" '[ "$(wc -l <<<"$err")" -eq 1 ] && [[ $err == *"$work/plain/sub"* ]]'
 
-# The data tools on the data folder the program made: the shipped files are clean.
+# The data tools on the data folder the program made: the shipped files
+# show only the ten drawing days the history lacks.
 out=$(run "$usr/bin/korvanda-check" 2>/dev/null); rc=$?
-check "korvanda-check finds the program's data folder clean" '[ $rc -eq 0 ] && [[ $out == *"both files are clean" ]]'
+check "korvanda-check finds only the days the shipped history lacks" \
+  '[ $rc -eq 1 ] && [[ $out == *"10 drawing days missing from Drova.TXT; 8 in Drova.TXT and 0 in PreDrova.TXT to look at" ]]'
 out=$(run "$usr/bin/korvanda-export" drawings 2>/dev/null | head -2 | tail -1)
 check "korvanda-export reads the program's data folder" '[ "$out" = "2023-06-15,7,21,29,36,39" ]'
 

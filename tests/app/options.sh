@@ -31,7 +31,7 @@ table=(
 )
 # What follows the valued option, so the program does its work.
 declare -A rest=([korvanda-replay]="Enter" [korvanda-import]="--dry-run --dir . Drova.TXT"
-  [korvanda-check]="" [korvanda-export]="drawings")
+  [korvanda-check]="--against Drova.TXT" [korvanda-export]="drawings")
 
 for row in "${table[@]}"; do
   IFS='|' read -r p valued dashed dashed_err dashed_rc <<<"$row"

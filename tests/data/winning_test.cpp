@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -68,29 +69,48 @@ TEST(ConvertWinningText, DrawingItemsBecomeDateAndNormalisedNumbers) {
   }
 }
 
+// A text with any of a few bytes at any place from the ninth converts as
+// the reference does and feeds the date index what it reads back from the
+// bytes written.
+void ExpectEveryByteChangedConvertsAsTheReference(const std::string& usual) {
+  for (std::size_t place = 8; place < usual.size(); ++place) {
+    for (const char byte : std::string("0359-4 \r\n,x")) {
+      std::string text = usual;
+      text[place] = byte;
+      const reference::Outcome ref = reference::Convert(text);
+      const data::WinningItems no_file = data::WinningItemsOf({});
+      data::WinningDateIndex fed(no_file, data::WinningDateIndex::Fed{});
+      std::string bytes;
+      ASSERT_EQ(ClassOf([&] { bytes = data::ConvertWinningText(text, &fed); }), ref.failure) << text;
+      if (ref.failure != 0) continue;
+      ASSERT_EQ(bytes, ref.bytes) << text;
+      const data::WinningItems written = data::WinningItemsOf(bytes);
+      ASSERT_TRUE(fed == data::WinningDateIndex(written)) << text;
+    }
+  }
+}
+
+const std::vector<std::string> kAscendingLayouts = {"10-21-29-36-39", "7-21-29-36-39", "1-7-29-36-39",
+                                                    "1-2-3-36-39",    "1-2-3-4-39",    "1-2-3-4-5"};
+
 // The five numbers in ascending order, some of one digit and then the rest
 // of two, are read as a pattern: every such layout, with any of a few bytes
 // at any place, converts as the reference does and feeds the date index
 // what it reads back from the bytes written.
 TEST(ConvertWinningText, AscendingLayoutsWithAByteChangedConvertAsTheReference) {
-  const std::vector<std::string> layouts = {"10-21-29-36-39", "7-21-29-36-39", "1-7-29-36-39",
-                                            "1-2-3-36-39",    "1-2-3-4-39",    "1-2-3-4-5"};
-  for (const std::string& numbers : layouts) {
-    const std::string usual = "06/15/23  " + numbers + "\r\n06/14/23  6-22-29-31-34\r\n";
-    for (std::size_t place = 8; place < usual.size(); ++place) {
-      for (const char byte : std::string("0359-4 \r\n,x")) {
-        std::string text = usual;
-        text[place] = byte;
-        const reference::Outcome ref = reference::Convert(text);
-        const data::WinningItems no_file = data::WinningItemsOf({});
-        data::WinningDateIndex fed(no_file, data::WinningDateIndex::Fed{});
-        std::string bytes;
-        ASSERT_EQ(ClassOf([&] { bytes = data::ConvertWinningText(text, &fed); }), ref.failure) << text;
-        if (ref.failure != 0) continue;
-        ASSERT_EQ(bytes, ref.bytes) << text;
-        const data::WinningItems written = data::WinningItemsOf(bytes);
-        ASSERT_TRUE(fed == data::WinningDateIndex(written)) << text;
-      }
+  for (const std::string& numbers : kAscendingLayouts) {
+    ExpectEveryByteChangedConvertsAsTheReference("06/15/23  " + numbers + "\r\n06/14/23  6-22-29-31-34\r\n");
+  }
+}
+
+// The same layouts with blanks for the dashes, or ended by LF, have
+// patterns of their own.
+TEST(ConvertWinningText, AscendingLayoutsWithBlanksOrLfConvertAsTheReference) {
+  for (std::string numbers : kAscendingLayouts) {
+    ExpectEveryByteChangedConvertsAsTheReference("06/15/23  " + numbers + "\n06/14/23  6-22-29-31-34\n");
+    std::replace(numbers.begin(), numbers.end(), '-', ' ');
+    for (const std::string end : {"\r\n", "\n"}) {
+      ExpectEveryByteChangedConvertsAsTheReference("06/15/23  " + numbers + end + "06/14/23  6 22 29 31 34" + end);
     }
   }
 }

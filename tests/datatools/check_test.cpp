@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <string>
 #include <vector>
 
@@ -228,14 +230,32 @@ TEST(CheckTexts, EmptyFilesStopTheProgram) {
             "PreDrova.TXT:1: the file is empty: the first chart or graph stops with an error");
 }
 
-TEST(Check, TheShippedFilesAreClean) {
+TEST(Check, TheShippedFilesShowOnlyTheDrawingDaysTheHistoryLacks) {
   ToolRig rig;
   for (const char* name : {"Drova.TXT", "PreDrova.TXT"})
     std::filesystem::copy_file(ShippedFile(name), rig.path() / name);
   const ToolRun r = rig.Check();
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "korvanda-check: 10723 drawings, 10723 drawing days; both files are clean\n");
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
+  // The game drew every day from 1997 on: the days missing since then,
+  // counted on the calendar, are the days the check names.
+  const std::vector<std::string> lines = DrawingLines(ReadFile(ShippedFile("Drova.TXT")));
+  std::set<int> drawn;
+  for (const std::string& l : lines) drawn.insert(datatools::DayNumber(*datatools::ReadShortDate(l)));
+  std::vector<std::string> missing;
+  for (int d = datatools::DayNumber({1997, 1, 1}); d < *drawn.rbegin(); ++d) {
+    if (!drawn.count(d)) missing.push_back(datatools::ShortDate(datatools::FromDayNumber(d)));
+  }
+  EXPECT_EQ(missing.size(), 10u);
+  std::size_t named = 0;
+  for (const std::string& day : missing)
+    named += r.out.find(day + ",") != std::string::npos || r.out.find(day + " to") != std::string::npos ||
+             r.out.find("to " + day) != std::string::npos;
+  EXPECT_EQ(named, missing.size()) << r.out;
+  EXPECT_NE(r.out.find("korvanda-check: 10723 drawings, 10723 drawing days, 10 drawing days missing from Drova.TXT; "
+                       "8 in Drova.TXT and 0 in PreDrova.TXT to look at\n"),
+            std::string::npos)
+      << r.out;
 }
 
 TEST(Check, ReportsInFileOrderAndExitsOne) {
@@ -253,6 +273,46 @@ TEST(Check, ReportsInFileOrderAndExitsOne) {
   const ToolRun missing = rig.Check();
   EXPECT_EQ(missing.status, 2);
   EXPECT_EQ(missing.err, "korvanda-check: PreDrova.TXT: file not found\n");
+}
+
+TEST(Check, AgainstATableNamesEachDayThatDiffers) {
+  ToolRig rig;
+  rig.dir.Write("Drova.TXT", Text({"VELOR DROVA - WINNING NUMBERS", "", "06/15/23  7-21-29-36-39",
+                                   "06/14/23  6-22-29-31-34", "06/13/23  5-10-16-19-30", "06/12/23  9-12-26-32-35",
+                                   "06/10/23  6-20-22-32-37", "06/01/23  3-8-11-29-33"}));
+  rig.dir.Write("PreDrova.TXT", Text(kPreDrova));
+  rig.dir.Write("results.csv",
+                "Draw Date,Winning Numbers\n"
+                "6/16/2023,1-2-3-4-5\n"        // not in Drova.TXT
+                "6/15/2023,39-36-29-21-7\n"    // in another order only
+                "6/14/2023,6-22-29-31-35\n"    // other numbers
+                "6/12/2023,9-12-26-32-35\n"    // the same; 06/13 is missing from the table
+                "6/11/2023,5-7-12-24-27\n"     // not in Drova.TXT
+                "6/10/2023,6-20-22-32-37\n");  // the same; 06/01 is outside the table's dates
+  const std::string table = rig.Path("results.csv");
+  ToolRun r = rig.Run(datatools::CheckCommand, {"--against", table});
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_EQ(r.out,
+            table + ":2: 06/16/23 1-2-3-4-5 is not in Drova.TXT\n" + table +
+                ":4: 06/14/23 is 6-22-29-31-35 here, 6-22-29-31-34 in Drova.TXT (line 4)\n" + table +
+                ":6: 06/11/23 5-7-12-24-27 is not in Drova.TXT\n"
+                "Drova.TXT:5: 06/13/23 5-10-16-19-30 is not in " +
+                table +
+                "\n"
+                "korvanda-check: Drova.TXT against " +
+                table + ": 4 days in both (1 in another order only), 2 only in " + table +
+                ", 1 only in Drova.TXT, 1 with other numbers; dates read month first: 6/12/2023 is 12 June 2023\n");
+
+  // The table as the import reads it: its options, and a table that agrees.
+  rig.dir.Write("same.csv", "Datum;Zahlen\n15.06.2023;7 21 29 36 39\n14.06.2023;6 22 29 31 34\n");
+  r = rig.Run(datatools::CheckCommand, {"--against", rig.Path("same.csv"), "--date-order", "dmy"});
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_NE(r.out.find(": 2 days in both, 0 only in"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("; they agree\n"), std::string::npos) << r.out;
+  r = rig.Run(datatools::CheckCommand, {"--against", rig.Path("missing.csv")});
+  EXPECT_EQ(r.status, 2);
+  r = rig.Run(datatools::CheckCommand, {"--drawing", "evening"});
+  EXPECT_EQ(r.status, 2);
 }
 
 }  // namespace

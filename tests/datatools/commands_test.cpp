@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include "machine/folder_lock.h"
 #include "tests/datatools/tool_rig.h"
 
 namespace korvanda::testing {
@@ -60,9 +63,42 @@ TEST(Commands, ImportNeedsAFileAndAKnownDateOrder) {
   r = rig.Import({"--date-order", "ydm", "x.csv"});
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("bad value for --date-order: ydm"), std::string::npos);
-  r = rig.Check();
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("Drova.TXT: file not found"), std::string::npos);
+}
+
+std::set<std::string> Names(const std::filesystem::path& dir) {
+  std::set<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
+  out.erase(platform::kLockFileName);
+  return out;
+}
+
+TEST(Commands, AFolderWithoutDrovaIsSetUpSoTheProgramStartsThere) {
+  const std::set<std::string> shipped = Names(KORVANDA_FILES_DIR);
+  // An import writes the history itself: every other shipped file is copied in.
+  ToolRig import;
+  import.dir.Write("results.csv", "date,n1,n2,n3,n4,n5\n2023-06-16,1,2,3,4,5\n");
+  ToolRun r = import.Import({import.Path("results.csv")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("held no Drova.TXT: the shipped files it lacked, but the history, were copied in first"),
+            std::string::npos)
+      << r.err;
+  std::set<std::string> now = Names(import.path());
+  now.erase("results.csv");
+  EXPECT_EQ(now, shipped);
+  EXPECT_EQ(DrawingLines(ReadFile(import.path() / "Drova.TXT")), std::vector<std::string>{"06/16/23  1-2-3-4-5"});
+  // A check or an export starts from the shipped files, as the program would.
+  for (const bool check : {true, false}) {
+    ToolRig rig;
+    r = check ? rig.Check() : rig.Export({"drawings"});
+    EXPECT_NE(r.status, 2) << r.err;
+    EXPECT_EQ(Names(rig.path()), shipped);
+    EXPECT_EQ(ReadFile(rig.path() / "Drova.TXT"), ReadFile(ShippedFile("Drova.TXT")));
+  }
+  // A dry run sets nothing up.
+  ToolRig dry;
+  dry.dir.Write("results.csv", "date,n1,n2,n3,n4,n5\n2023-06-16,1,2,3,4,5\n");
+  r = dry.Import({"--dry-run", dry.Path("results.csv")});
+  EXPECT_EQ(Names(dry.path()), std::set<std::string>{"results.csv"});
 }
 
 }  // namespace

@@ -50,12 +50,14 @@ std::string Two(int v) { return std::string{static_cast<char>('0' + v / 10 % 10)
 struct Shape {
   const char* name;
   std::vector<std::string> options;
+  std::string order;  // the summary's words on the date order
   std::string (*write)(const std::vector<HistoryRow>& rows);
 };
 
 const Shape kShapes[] = {
     {"semicolons, day first, header",
-     {"--date-order", "dmy"},
+     {},
+     "dates read day first: 04.02.1992 is 4 February 1992; ",
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "Datum;N1;N2;N3;N4;N5\r\n";
        for (const auto& r : rows) {
@@ -66,6 +68,7 @@ const Shape kShapes[] = {
      }},
     {"tabs, word dates, header",
      {},
+     "",
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "Draw Date\tBall 1\tBall 2\tBall 3\tBall 4\tBall 5\n";
        for (const auto& r : rows) out += datatools::PretestDateLine(r.date) + "\t" + Joined(r.numbers, "\t") + "\n";
@@ -73,6 +76,7 @@ const Shape kShapes[] = {
      }},
     {"blanks, short dates, no header",
      {},
+     "dates read month first: 02/04/92 is 4 February 1992; ",
      [](const std::vector<HistoryRow>& rows) {
        std::string out;
        for (const auto& r : rows) out += datatools::ShortDate(r.date) + "  " + Joined(r.numbers, "-") + "\n";
@@ -80,6 +84,7 @@ const Shape kShapes[] = {
      }},
     {"extra columns, quoted, header",
      {},
+     "dates read month first: 2/4/1992 is 4 February 1992; ",
      [](const std::vector<HistoryRow>& rows) {
        std::string out = "\"Draw\",\"Draw Date\",\"Winning Numbers\",\"Bonus\",\"Jackpot\"\n";
        int draw = 1;
@@ -91,6 +96,7 @@ const Shape kShapes[] = {
      }},
     {"shuffled rows, no header",
      {},
+     "",
      [](const std::vector<HistoryRow>& rows) {
        std::vector<HistoryRow> shuffled = rows;
        std::mt19937 rng(15);
@@ -144,7 +150,9 @@ TEST_F(ImportHistory, ReshapedCopiesGiveTheSameDrawingsAndFindTheShippedFileCurr
     into_shipped.insert(into_shipped.end(), args.begin(), args.end());
     r = rig.RunBare(datatools::ImportCommand, into_shipped);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, "Drova.TXT: 0 added, 10723 already there, 0 replaced, 0 refused; nothing to change\n") << r.err;
+    EXPECT_EQ(r.out,
+              "Drova.TXT: 0 added, 10723 already there, 0 replaced, 0 refused; " + shape.order + "nothing to change\n")
+        << r.err;
     EXPECT_EQ(ReadFile(rig.path() / "shipped" / "Drova.TXT"), ReadFile(ShippedFile("Drova.TXT")));
     EXPECT_FALSE(fs::exists(rig.path() / "shipped" / "Drova.BAK"));
   }
@@ -262,6 +270,37 @@ TEST_F(ImportSmall, RefusedRowsStopTheWholeImportUnlessSkipped) {
   EXPECT_EQ(Drova(), kSmall);
   r = ImportText(text, {"--skip-bad"});
   EXPECT_EQ(r.status, 1);
+  EXPECT_NE(Drova().find("06/14/23  6-22-29-31-34"), std::string::npos);
+}
+
+TEST_F(ImportSmall, EveryRefusalIsListedAndPastTwentyCountedByReason) {
+  std::string text;
+  for (int day = 1; day <= 24; ++day) text += "2023-05-" + Two(day) + ",6,22,29,31,40\n";
+  for (int day = 1; day <= 3; ++day) text += "2024-02-" + Two(day) + ",6,22,29,31,34\n";
+  const ToolRun r = ImportText(text);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 27 + 2) << r.err;
+  EXPECT_NE(r.err.find(":27: 2024-02-03 is in the future\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("korvanda-import: 24 rows: a number not between 1 and 39\n"
+                       "korvanda-import: 3 rows: a date in the future\n"),
+            std::string::npos)
+      << r.err;
+}
+
+TEST_F(ImportSmall, APublishersDownloadIsTakenWithItsNotesHolesAndDateOrder) {
+  const ToolRun r = ImportText(
+      "Download Winning Numbers from www.example.org on 14.6.2023 7:42:59\n"
+      "\n"
+      "Draw #;Draw Date;Winning Numbers;Bonus\n"
+      "9800;14.06.2023;06 22 29 31 34;12\n"
+      "9797;11.06.2023;05 07 12 24 27;3\n"
+      "Total: 2\n");
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, rig.Path("new.csv") + ": lines 1-3: a title and column headings, skipped\n" + rig.Path("new.csv") +
+                       ": line 6: notes after the last drawing, skipped\n" + rig.Path("new.csv") +
+                       ":4: draws 9798-9799, 06/12/23 to 06/13/23, are not in " + rig.Path("new.csv") + "\n");
+  EXPECT_EQ(r.out.substr(r.out.find("refused; ")),
+            "refused; dates read day first: 11.06.2023 is 11 June 2023; written, the old file kept as Drova.BAK\n");
   EXPECT_NE(Drova().find("06/14/23  6-22-29-31-34"), std::string::npos);
 }
 

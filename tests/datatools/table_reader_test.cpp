@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -131,6 +133,181 @@ TEST(ReadTable, MixedDateFormsInOneFileAreEachRead) {
   ASSERT_EQ(r.drawings.size(), 3u);
   EXPECT_EQ(r.drawings[1].date, (Date{2023, 6, 14}));
   EXPECT_EQ(r.drawings[2].date, (Date{2023, 6, 13}));
+}
+
+struct OrderCase {
+  const char* name;
+  std::string rows;  // the dates of the rows, one a line
+  std::optional<DateOrder> order;
+  std::vector<Date> dates;  // of the drawings taken
+  const char* note;         // the summary's words, or a part of each refusal
+};
+
+TEST(ReadTable, DecidesTheDateColumnsOrderFromAllItsRows) {
+  const OrderCase cases[] = {
+      {"dotted dates are day first",
+       "08.01.2024\n",
+       {},
+       {{2024, 1, 8}},
+       "dates read day first: 08.01.2024 is 8 January 2024"},
+      {"short dotted dates too", "8.1.24\n", {}, {{2024, 1, 8}}, "dates read day first: 8.1.24 is 8 January 2024"},
+      {"one row that fits day first only decides",
+       "08/01/2023\n13/01/2023\n",
+       {},
+       {{2023, 1, 8}, {2023, 1, 13}},
+       "dates read day first: 08/01/2023 is 8 January 2023"},
+      {"and month first the same way",
+       "08.01.2023\n01.13.2023\n",
+       {},
+       {{2023, 8, 1}, {2023, 1, 13}},
+       "dates read month first: 08.01.2023 is 1 August 2023"},
+      {"slashes that fit both are month first",
+       "08/01/2023\n",
+       {},
+       {{2023, 8, 1}},
+       "dates read month first: 08/01/2023 is 1 August 2023"},
+      {"an order given wins",
+       "08.01.2023\n13.01.2023\n",
+       DateOrder::MonthDayYear,
+       {{2023, 8, 1}},
+       "is not a date read month first"},
+      {"a year first needs no order", "2023-01-08\n", {}, {{2023, 1, 8}}, ""},
+      {"rows that contradict are refused naming both",
+       "08/01/2023\n13/01/2023\n01/13/2023\n2023-01-02\n",
+       {},
+       {{2023, 1, 2}},
+       "line 3 (13/01/2023) is day first, line 4 (01/13/2023) month first"},
+  };
+  for (const OrderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = "date,n1,n2,n3,n4,n5\n";
+    std::istringstream rows(c.rows);
+    for (std::string date; std::getline(rows, date);) text += date + ",7,21,29,36,39\n";
+    const TableReading r = ReadTable(text, {c.order, Date{2024, 2, 1}});
+    std::vector<Date> dates;
+    for (const SourceDrawing& d : r.drawings) dates.push_back(d.date);
+    EXPECT_EQ(dates, c.dates);
+    if (r.refused.empty()) {
+      EXPECT_EQ(r.date_order, c.note);
+    } else {
+      for (const Refusal& f : r.refused) EXPECT_NE(f.reason.find(c.note), std::string::npos) << f.reason;
+    }
+  }
+}
+
+struct PublisherCase {
+  const char* name;
+  std::string text;
+  std::string drawing;
+  std::vector<std::vector<int>> numbers;  // of the drawings taken, in file order
+  std::vector<int> draws;
+  std::vector<std::string> notes;
+  std::vector<std::string> refused;  // a part of each reason
+};
+
+TEST(ReadTable, ReadsPublishersTablesAsPublished) {
+  const PublisherCase cases[] = {
+      {"a download with a title, headings in columns, an underline and notes",
+       "Download Winning Numbers from www.example.org on 9/5/2019 7:42:59 AM\n"
+       "\n"
+       "Draw #  Draw Date   Winning Numbers\n"
+       "------  ----------  ---------------\n"
+       "9433    09/04/2019  13 16 22 24 33\n"
+       "9432    09/03/2019  01 02 12 22 30\n"
+       "\n"
+       "Numbers are unofficial; the official list governs.\n"
+       "Total: 2 drawings\n",
+       "",
+       {{13, 16, 22, 24, 33}, {1, 2, 12, 22, 30}},
+       {9433, 9432},
+       {"lines 1-4: a title and column headings, skipped", "lines 8-9: notes after the last drawing, skipped"},
+       {}},
+      {"a multiplier column",
+       "Draw Date,Winning Numbers,Multiplier\n09/04/2019,13-16-22-24-33,3\n",
+       "",
+       {{13, 16, 22, 24, 33}},
+       {0},
+       {},
+       {}},
+      {"a bonus after the five",
+       "Draw Date,Winning Numbers\n09/04/2019,13 16 22 24 33 + 29\n09/03/2019,01 02 12 22 30 Bonus 18\n",
+       "",
+       {{13, 16, 22, 24, 33}, {1, 2, 12, 22, 30}},
+       {0, 0},
+       {},
+       {}},
+      {"a bonus by position", "09/04/2019 13 16 22 24 33 + 29\n", "", {{13, 16, 22, 24, 33}}, {0}, {}, {}},
+      {"six numbers and no bonus named are refused",
+       "Draw Date,Winning Numbers\n09/04/2019,13 16 22 24 33 29\n",
+       "",
+       {},
+       {},
+       {},
+       {"6 numbers"}},
+      {"two drawings a day, none chosen",
+       "Draw Date,Evening Winning Numbers,Evening Bonus #,Midday Winning Numbers,Midday Bonus #\n"
+       "09/04/2019,13-16-22-24-33,5,04-12-25-32-36,9\n09/03/2019,01-02-12-22-30,7,,\n",
+       "",
+       {},
+       {},
+       {},
+       {"2 drawings a day (Evening Winning Numbers, Midday Winning Numbers); the history holds one a day: "
+        "--drawing evening or --drawing midday takes one",
+        "two drawings a day, see --drawing", "two drawings a day, see --drawing"}},
+      {"two drawings a day, one chosen",
+       "Draw Date,Evening Winning Numbers,Evening Bonus #,Midday Winning Numbers,Midday Bonus #\n"
+       "09/04/2019,13-16-22-24-33,5,04-12-25-32-36,9\n",
+       "MIDDAY",
+       {{4, 12, 25, 32, 36}},
+       {0},
+       {},
+       {}},
+      {"two drawings a day, a word that names neither",
+       "Draw Date,Evening Winning Numbers,Midday Winning Numbers\n09/04/2019,13-16-22-24-33,04-12-25-32-36\n",
+       "noon",
+       {},
+       {},
+       {},
+       {"no drawing's heading holds \"noon\"", "two drawings a day"}},
+  };
+  for (const PublisherCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TableReading r = ReadTable(c.text, {{}, Date{2024, 1, 1}, c.drawing});
+    std::vector<std::vector<int>> numbers;
+    std::vector<int> draws;
+    for (const SourceDrawing& d : r.drawings) {
+      numbers.push_back(d.numbers);
+      draws.push_back(d.draw);
+    }
+    EXPECT_EQ(numbers, c.numbers);
+    EXPECT_EQ(draws, c.draws);
+    std::vector<std::string> notes;
+    for (const Note& n : r.notes) notes.push_back(n.text);
+    EXPECT_EQ(notes, c.notes);
+    ASSERT_EQ(r.refused.size(), c.refused.size());
+    for (std::size_t i = 0; i < c.refused.size(); ++i) {
+      EXPECT_NE(r.refused[i].reason.find(c.refused[i]), std::string::npos) << r.refused[i].reason;
+    }
+  }
+}
+
+TEST(ReadTable, NamesTheRunsOfMissingDrawNumbersAndRefusesOneNumberTwice) {
+  const TableReading r = ReadTable(
+      "Draw,Draw Date,Winning Numbers\n"
+      "9539,12/19/2019,23-31-34-35-36\n"
+      "9538,12/18/2019,2-6-9-23-34\n"
+      "9433,09/04/2019,13-16-22-24-33\n"
+      "9433,09/04/2019,1-2-12-22-30\n"
+      "9431,09/02/2019,4-12-25-32-36\n"
+      "9431,09/02/2019,36-32-25-12-4\n",
+      {});
+  ASSERT_EQ(r.refused.size(), 1u);
+  EXPECT_EQ(r.refused[0].line, 5);
+  EXPECT_EQ(r.refused[0].reason, "draw 9433 is also on line 4 with other numbers");
+  ASSERT_EQ(r.holes.size(), 2u);
+  EXPECT_EQ(HoleText(r.holes[0], "results.txt"), "draw 9432, 09/03/19, is not in results.txt");
+  EXPECT_EQ(HoleText(r.holes[1], "results.txt"), "draws 9434-9537, 09/05/19 to 12/17/19, are not in results.txt");
+  EXPECT_EQ(r.drawings.size(), 5u);
 }
 
 }  // namespace

@@ -20,7 +20,20 @@ struct ToolRun {
 
 class ToolRig {
  public:
-  ToolRig() { io_.today = datatools::Date{2024, 1, 1}; }
+  ToolRig() {
+    io_.today = datatools::Date{2024, 1, 1};
+    // The shipped files copied in as the host's set-up copies them: each one
+    // the folder lacks, Drova.TXT only with the history.
+    io_.set_up = [](const std::filesystem::path& to, bool with_history, const platform::LockWait&) {
+      for (const auto& e : std::filesystem::directory_iterator(KORVANDA_FILES_DIR)) {
+        const std::string name = e.path().filename().string();
+        if ((with_history || name != "Drova.TXT") && !std::filesystem::exists(to / name)) {
+          std::filesystem::copy_file(e.path(), to / name);
+        }
+      }
+      return std::string();
+    };
+  }
 
   const std::filesystem::path& path() const { return dir.path(); }
   std::string Path(const std::string& name) const { return (dir.path() / name).string(); }

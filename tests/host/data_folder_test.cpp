@@ -72,6 +72,13 @@ TEST_F(Prepare, MakesTheFolderAndCopiesEveryShippedFile) {
   for (const std::string& name : Names(dir)) EXPECT_EQ(root.Read("a/korvanda/" + name), "shipped " + name);
 }
 
+TEST_F(Prepare, WithoutTheHistoryCopiesAllButDrova) {
+  const fs::path dir = root.path() / "new";
+  fs::create_directory(dir);
+  EXPECT_EQ(PrepareDataFolder(dir, shipped.path(), {}, false), "");
+  EXPECT_EQ(Names(dir), (std::set<std::string>{"Korvanda.doc", "Korvanda.hlp", "PreDrova.TXT"}));
+}
+
 TEST_F(Prepare, NeverReplacesAFileThereUnderAnyCase) {
   const fs::path dir = root.path();
   root.Write("korvanda.DOC", "mine");
