@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "data/drawing_store_testing.h"
+#include "data/drawing_store.h"
+#include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/pc.h"
 #include "machine/render.h"
@@ -66,21 +68,26 @@ void BM_GridPage(benchmark::State& s) {
 }
 BENCHMARK(BM_GridPage)->Arg(1)->Arg(500)->Arg(kDrawings / reports::kDrawingsPerPage)->Unit(benchmark::kMicrosecond);
 
-// The whole overdue screen, up to its key, on a list of the given length.
+// The whole overdue screen, up to its key, on a history of the given length:
+// the report reloads the winning list from WINUMS.DTA, as in the program.
 void BM_OverdueScreen(benchmark::State& s) {
   const data::WinningData list = MadeList(static_cast<int>(s.range(0)));
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "korvanda-bench-overdue";
+  std::filesystem::create_directories(dir);
+  {
+    std::ofstream out(dir / "WINUMS.DTA", std::ios::binary);
+    for (int k = 0; k < list.count; ++k) out << list.list[static_cast<std::size_t>(k)] << " \r\n";
+  }
   Bench b;
-  // The list is filled once: the report is measured, not the copy.
-  data::DrawingStore store(b.pc.files, {.winning_list = [&](data::WinningData& w) {
-                             if (w.count == 0) w = list;
-                           }});
+  const platform::FileSystem files(dir);
+  data::DrawingStore store(files);
   for (auto _ : s) {
     b.presenter.Add(platform::keys::Esc);
     reports::OverdueNumbers(b.screen, b.gfx, store);
   }
+  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OverdueScreen)->Arg(100)->Arg(kDrawings)->Unit(benchmark::kMicrosecond);
-
 // A text screen of 2,000 cells of every character and colour, drawn whole.
 void BM_RenderTextScreen(benchmark::State& s) {
   platform::Display display;
