@@ -6,9 +6,8 @@
 #include <deque>
 #include <set>
 
-#include "machine/fonts.h"
 #include "host/png.h"
-#include "tests/shell/program_support.h"
+#include "machine/fonts.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 
@@ -270,48 +269,6 @@ TEST(QuickPick, SetsNeverRepeatANumberNorLeaveOneToThirtyNine) {
     }
   }
   EXPECT_EQ(seen.size(), 39u);
-}
-
-TEST(StartUp, OpensWithTheQuickPickAndChoiceSixShowsItAgain) {
-  testing::Harness h;
-  testing::WriteSampleFiles(h.dir);
-  h.dir.Write("Korvanda.BMP", ShippedPicture());
-  h.Keys({"F1"});  // no help before the first main menu: an ignored key
-  shell::Program program(h.pc);
-  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-  EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
-  EXPECT_EQ(h.pc.display.banners().size(), 5u);
-  EXPECT_NE(program.screen_buffers().image, nullptr) << "held while the first picture is up";
-
-  testing::Harness h2;
-  testing::WriteSampleFiles(h2.dir);
-  h2.dir.Write("Korvanda.BMP", ShippedPicture());
-  h2.Keys({"Enter", "6"});
-  shell::Program again(h2.pc);
-  ASSERT_TRUE(testing::RunUntilKeysUsedUp(again));
-  EXPECT_EQ(h2.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
-  EXPECT_EQ(again.screen_buffers().image, nullptr);
-}
-
-TEST(StartUp, AMachineShortOfMemoryIsRefused) {
-  const struct {
-    std::size_t available;
-    bool runs;
-  } cases[] = {{7999, false}, {3999, false}, {8000, true}};
-  for (const auto& c : cases) {
-    testing::Harness h;
-    testing::WriteSampleFiles(h.dir);
-    shell::Program program(h.pc);
-    program.screen_buffers().available_bytes = c.available;
-    int status = -1;
-    const bool waited = testing::RunUntilKeysUsedUp(program, &status);
-    EXPECT_EQ(waited, c.runs) << c.available;
-    if (!c.runs) {
-      EXPECT_EQ(status, 1);
-      EXPECT_EQ(h.Row(1).substr(0, 42), "Sorry, insufficient memory to run Program.");
-      EXPECT_EQ(h.pc.console.row(), 2);
-    }
-  }
 }
 
 }  // namespace

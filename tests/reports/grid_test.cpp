@@ -12,7 +12,6 @@
 #include "machine/failure.h"
 #include "machine/headless.h"
 #include "ui/screen.h"
-#include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -21,26 +20,16 @@ namespace korvanda {
 namespace {
 
 using platform::Cell;
+using testing::Attr;
+using testing::Drawing;
+using testing::ExpectPage;
 using testing::Harness;
-
-constexpr std::uint8_t kBackground = testing::kChartBackground;
-constexpr std::uint8_t Attr(int fg) { return testing::ChartAttr(fg); }
-constexpr std::uint8_t kBlueAttr = Attr(1);
-constexpr std::uint8_t kRedAttr = Attr(4);
-
-// A drawing as the list holds it, the date the screen must show and the
-// numbers that must get a block.
-struct Drawing {
-  std::string entry;
-  std::string date;
-  std::vector<int> numbers;
-};
-
-data::WinningData ListOf(const std::vector<Drawing>& drawings) {
-  std::vector<std::string> entries;
-  for (const Drawing& d : drawings) entries.push_back(d.entry);
-  return testing::WinningListOf(entries);
-}
+using testing::kBackground;
+using testing::kBlueAttr;
+using testing::kRedAttr;
+using testing::ListOf;
+using testing::OnRule;
+using testing::ShippedHistory;
 
 // Drawing k of a made-up history: a date of its own and five numbers that
 // differ from its neighbours'.
@@ -54,34 +43,13 @@ Drawing Made(int k) {
     numbers.push_back(n);
     entry += " " + std::to_string(n);
   }
-  return {entry, date, numbers};
+  return {entry, numbers, date};
 }
 
 std::vector<Drawing> MadeHistory(int count) {
   std::vector<Drawing> v;
   for (int k = 0; k < count; ++k) v.push_back(Made(k));
   return v;
-}
-
-// The shipped Drova.TXT read the plain way: its newest `limit` drawings (all
-// when 0), newest first, each as the winning list holds it.
-std::vector<Drawing> ShippedHistory(std::size_t limit = 0) {
-  std::istringstream in(testing::ReadFile(std::string(KORVANDA_FILES_DIR) + "/Drova.TXT"));
-  std::vector<Drawing> out;
-  for (std::string line; std::getline(in, line) && (limit == 0 || out.size() < limit);) {
-    if (line.size() < 10 || line[2] != '/') continue;
-    for (char& c : line) c = c == '-' ? ' ' : c;
-    std::istringstream fields(line.substr(8));
-    Drawing d;
-    d.date = line.substr(0, 8);
-    d.entry = d.date;
-    for (int n = 0; fields >> n;) {
-      d.numbers.push_back(n);
-      d.entry += " " + std::to_string(n);
-    }
-    out.push_back(d);
-  }
-  return out;
 }
 
 struct GridRun {
@@ -104,56 +72,6 @@ struct GridRun {
   graphics::Graphics gfx{h.pc, graphics_state};
   data::DrawingStore store{h.pc.files, {.winning_list = [this](data::WinningData& w) { w = ListOf(drawings); }}};
 };
-
-// A pixel on the grid's rules: vertical lines at x = 151 + 8k from y 7 to 183,
-// horizontal ones at y = 23 + 8k from x 40 to 462.
-bool OnRule(int x, int y) {
-  const bool vertical = x >= 151 && x <= 463 && (x - 151) % 8 == 0 && y >= 7 && y <= 183;
-  const bool horizontal = y >= 23 && y <= 183 && (y - 23) % 8 == 0 && x >= 40 && x <= 462;
-  return vertical || horizontal;
-}
-
-// Rows 4 to 23 against drawings first.. first + shown - 1; rows after them blank.
-void ExpectPage(const Harness& h, const std::vector<Drawing>& drawings, int first, int shown) {
-  for (int i = 0; i < 20; ++i) {
-    const int row = 4 + i;
-    SCOPED_TRACE("row " + std::to_string(row));
-    std::vector<std::uint8_t> expected(81, ' ');
-    std::string date;
-    if (i < shown) {
-      const Drawing& d = drawings[static_cast<std::size_t>(first + i)];
-      date = d.date;
-      for (int n : d.numbers) expected[static_cast<std::size_t>(n + 19)] = 219;
-    }
-    EXPECT_EQ(h.Text(row, 1, 13), "     " + date + std::string(8 - date.size(), ' '));
-    for (int col = 1; col <= 13; ++col) EXPECT_EQ(h.At(row, col).attr, kBlueAttr) << col;
-    for (int col = 14; col <= 80; ++col) {
-      const Cell c = h.At(row, col);
-      const bool block = expected[static_cast<std::size_t>(col)] == 219;
-      const std::uint8_t colour = (col - 19) % 2 ? 4 : 1;
-      if (block) {
-        EXPECT_EQ(c, (Cell{219, Attr(colour)})) << "column " << col;
-      } else {
-        EXPECT_EQ(c.ch, ' ') << "column " << col;
-      }
-      // The pixels: a block fills its cell, and the rules cross it unless it
-      // was the last thing drawn; an empty cell shows the rules on light cyan.
-      for (int y = 8 * (row - 1); y < 8 * row; ++y) {
-        for (int x = 8 * (col - 1); x < 8 * col; ++x) {
-          const std::uint8_t p = h.pc.display.pixel(x, y);
-          if (OnRule(x, y) && block) {
-            EXPECT_TRUE(p == 1 || p == colour) << x << "," << y;
-          } else if (OnRule(x, y)) {
-            EXPECT_EQ(p, 1) << x << "," << y;
-          } else {
-            EXPECT_EQ(p, block ? colour : kBackground) << x << "," << y;
-          }
-        }
-      }
-    }
-  }
-  EXPECT_EQ(h.Row(24), std::string(80, ' '));
-}
 
 TEST(WinningGrid, TitleLabelsKeyLineAndRuler) {
   GridRun r(MadeHistory(3));
@@ -190,7 +108,7 @@ TEST(WinningGrid, TitleLabelsKeyLineAndRuler) {
 }
 
 TEST(WinningGrid, ADrawingGetsItsDateAndABlockUnderEachNumber) {
-  GridRun r({{"01/07/98 3 12 19 27 35", "01/07/98", {3, 12, 19, 27, 35}}});
+  GridRun r({{"01/07/98 3 12 19 27 35", {3, 12, 19, 27, 35}, "01/07/98"}});
   ASSERT_TRUE(r.Go({}));
   ExpectPage(r.h, r.drawings, 0, 1);
   EXPECT_EQ(r.h.Text(4, 6, 8), "01/07/98");
@@ -280,15 +198,15 @@ TEST(WinningGrid, EscReturnsFromThePagePromptAndFromTheEndOfListWait) {
 
 TEST(WinningGrid, BadLinesKeepTheirRowAndDrawOnlyRealNumbers) {
   GridRun r({
-      {"01/07/98 3 12 19 27 35", "01/07/98", {3, 12, 19, 27, 35}},
-      {"01/03/98 0 40 99 00 39", "01/03/98", {39}},
-      {"12/31/97 1 2", "12/31/97", {1, 2}},
-      {"12/27/97", "12/27/97", {}},
-      {"1/1/97 5 6", "1/1/97 5", {6}},  // an unreadable date: the 5 is taken for it
-      {"??", "??", {}},
-      {"12/20/97 x7 7 05 123   ", "12/20/97", {7, 5, 12, 3}},
-      {"12/1\r/97 \n2 8", "12/1 /97", {8}},  // control characters: no line break
-      {"12/13/97 38", "12/13/97", {38}},
+      {"01/07/98 3 12 19 27 35", {3, 12, 19, 27, 35}, "01/07/98"},
+      {"01/03/98 0 40 99 00 39", {39}, "01/03/98"},
+      {"12/31/97 1 2", {1, 2}, "12/31/97"},
+      {"12/27/97", {}, "12/27/97"},
+      {"1/1/97 5 6", {6}, "1/1/97 5"},  // an unreadable date: the 5 is taken for it
+      {"??", {}, "??"},
+      {"12/20/97 x7 7 05 123   ", {7, 5, 12, 3}, "12/20/97"},
+      {"12/1\r/97 \n2 8", {8}, "12/1 /97"},  // control characters: no line break
+      {"12/13/97 38", {38}, "12/13/97"},
   });
   ASSERT_TRUE(r.Go({}));
   ExpectPage(r.h, r.drawings, 0, 9);
@@ -415,54 +333,6 @@ TEST(WinningGrid, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
   }
   EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
-}
-
-TEST(WinningGrid, MainMenuChoiceOneOnTheShippedFiles) {
-  const std::vector<Drawing> all = ShippedHistory();
-  ASSERT_EQ(all.size(), 10723u);
-  struct Case {
-    std::vector<std::string_view> keys;
-    int first, shown;
-  };
-  for (const Case& c : std::vector<Case>{{{}, 0, 20},
-                                         {{"Down"}, 20, 20},
-                                         {{"Down", "Down"}, 40, 20},
-                                         {{"End"}, 10720, 3},  // the oldest three, then the end-of-list wait
-                                         {{"End", "x"}, 0, 20},
-                                         {{"PgDn", "End", "Home"}, 0, 20}}) {
-    Harness h;
-    for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
-      std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
-    }
-    shell::Program program(h.pc);
-    h.Keys({"Esc", "1"});  // Esc leaves the opening picture
-    for (std::string_view k : c.keys) h.Keys({k});
-    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-    ExpectPage(h, all, c.first, c.shown);
-  }
-}
-
-TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {
-  struct Case {
-    std::vector<std::string_view> keys;
-    bool grid;
-  };
-  for (const Case& c :
-       std::vector<Case>{{{"1"}, true}, {{"1", "x"}, true}, {{"1", "Esc"}, false}, {{"1", "Down", "Esc"}, false}}) {
-    SCOPED_TRACE(c.keys.size());
-    Harness h;
-    testing::WriteSampleFiles(h.dir);
-    shell::Program program(h.pc);
-    for (std::string_view k : c.keys) h.Keys({k});
-    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-    if (c.grid) {
-      ExpectPage(h, {{"", "01/07/98", {5, 12, 19, 25, 33}}, {"", "01/03/98", {1, 2, 3, 4, 5}}}, 0, 2);
-    } else {
-      EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);
-      EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
-      EXPECT_TRUE(program.drawing().winning().list.empty());
-    }
-  }
 }
 
 }  // namespace

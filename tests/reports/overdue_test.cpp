@@ -12,7 +12,6 @@
 #include "data/drawing_store_testing.h"
 #include "machine/failure.h"
 #include "ui/screen.h"
-#include "tests/shell/program_support.h"
 #include "tests/reports/graphic_fixture.h"
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
@@ -21,57 +20,16 @@ namespace korvanda {
 namespace {
 
 using platform::Cell;
+using testing::Attr;
+using testing::Drawing;
+using testing::DrawingsSince;
+using testing::ExpectBars;
 using testing::Harness;
-
-constexpr std::uint8_t kBackground = testing::kChartBackground;
-constexpr std::uint8_t Attr(int fg) { return testing::ChartAttr(fg); }
-constexpr std::uint8_t kBlueAttr = Attr(1);
-constexpr std::uint8_t kRedAttr = Attr(4);
-
-// A drawing as the list holds it, and the numbers the screen must count for it.
-struct Drawing {
-  std::string entry;
-  std::vector<int> numbers;
-};
-
-data::WinningData ListOf(const std::vector<Drawing>& drawings) {
-  std::vector<std::string> entries;
-  for (const Drawing& d : drawings) entries.push_back(d.entry);
-  return testing::WinningListOf(entries);
-}
-
-// The shipped Drova.TXT read the plain way: its newest `limit` drawings (all
-// when 0), newest first, each as the winning list holds it.
-std::vector<Drawing> ShippedHistory(std::size_t limit = 0) {
-  std::istringstream in(testing::ReadFile(std::string(KORVANDA_FILES_DIR) + "/Drova.TXT"));
-  std::vector<Drawing> out;
-  for (std::string line; std::getline(in, line) && (limit == 0 || out.size() < limit);) {
-    if (line.size() < 10 || line[2] != '/') continue;
-    for (char& c : line) c = c == '-' ? ' ' : c;
-    std::istringstream fields(line.substr(8));
-    Drawing d;
-    d.entry = line.substr(0, 8);
-    for (int n = 0; fields >> n;) {
-      d.numbers.push_back(n);
-      d.entry += " " + std::to_string(n);
-    }
-    out.push_back(d);
-  }
-  return out;
-}
-
-// Drawings since each number last came up, found the plain way; none when it never did.
-std::array<std::optional<int>, 40> DrawingsSince(const std::vector<Drawing>& drawings) {
-  std::array<std::optional<int>, 40> since{};
-  for (int n = 1; n <= 39; ++n) {
-    for (std::size_t j = 0; j < drawings.size() && !since[n]; ++j) {
-      for (int m : drawings[j].numbers) {
-        if (m == n) since[n] = static_cast<int>(j);
-      }
-    }
-  }
-  return since;
-}
+using testing::kBackground;
+using testing::kBlueAttr;
+using testing::kRedAttr;
+using testing::ListOf;
+using testing::ShippedHistory;
 
 struct OverdueRun {
   explicit OverdueRun(std::vector<Drawing> d) : drawings(std::move(d)) {}
@@ -92,33 +50,6 @@ struct OverdueRun {
   graphics::Graphics gfx{h.pc, graphics_state};
   data::DrawingStore store{h.pc.files, {.winning_list = [this](data::WinningData& w) { w = ListOf(drawings); }}};
 };
-
-// Every bar column, rows 5 to 22, against the reference.
-void ExpectBars(const Harness& h, const std::vector<Drawing>& drawings) {
-  const auto since = DrawingsSince(drawings);
-  for (int n = 1; n <= 39; ++n) {
-    SCOPED_TRACE("number " + std::to_string(n));
-    const int col = n + 19;
-    const int top = since[n] ? std::max(5, 22 - *since[n]) : 23;
-    EXPECT_NE(h.At(4, col).ch, 219) << "above the scale";
-    for (int row = 5; row <= 22; ++row) {
-      const Cell c = h.At(row, col);
-      const bool bar = row >= top;
-      if (bar) {
-        EXPECT_EQ(c, (Cell{219, n % 2 ? kRedAttr : kBlueAttr})) << "row " << row;
-      } else {
-        EXPECT_EQ(c, (Cell{' ', kBlueAttr})) << "row " << row;
-      }
-      // A bar cell is solid in its colour, an empty one light cyan.
-      const std::uint8_t colour = bar ? (n % 2 ? 4 : 1) : kBackground;
-      int wrong = 0;
-      for (int y = 8 * (row - 1); y < 8 * row; ++y) {
-        for (int x = 8 * (col - 1); x < 8 * col; ++x) wrong += h.pc.display.pixel(x, y) != colour;
-      }
-      EXPECT_EQ(wrong, 0) << "pixels of row " << row;
-    }
-  }
-}
 
 const std::vector<Drawing>& TrickyHistory() {
   static const std::vector<Drawing> d = [] {
@@ -259,37 +190,6 @@ TEST(OverdueNumbers, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
     EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
   }
   EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
-}
-
-TEST(OverdueNumbers, MainMenuChoiceSevenOnTheShippedFiles) {
-  Harness h;
-  for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
-    std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
-  }
-  shell::Program program(h.pc);
-  h.Keys({"Esc", "7"});  // Esc leaves the opening picture
-  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-  const std::vector<Drawing> all = ShippedHistory();
-  ExpectBars(h, all);
-  EXPECT_EQ(h.Text(4, 21, 38), "Last UpDate of Data Files was " + all[0].entry.substr(0, 8));
-}
-
-TEST(OverdueNumbers, MainMenuChoiceSevenShowsTheFilesDrawingsAndAKeyReturns) {
-  Harness h;
-  testing::WriteSampleFiles(h.dir);
-  shell::Program program(h.pc);
-  h.Keys({"7"});
-  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-  ExpectBars(h, {{"", {5, 12, 19, 25, 33}}, {"", {1, 2, 3, 4, 5}}});
-  EXPECT_EQ(h.Text(4, 21, 38), "Last UpDate of Data Files was 01/07/98");
-
-  Harness again;
-  testing::WriteSampleFiles(again.dir);
-  shell::Program program_again(again.pc);
-  again.Keys({"7", "x"});
-  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program_again));
-  EXPECT_EQ(again.pc.display.mode(), platform::VideoMode::Text80x25);
-  EXPECT_EQ(again.Text(7, 35, 9), "MAIN MENU");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ui/error_handler.h"
-#include "tests/shell/program_support.h"
+#include "machine/failure.h"
+#include "tests/support/harness.h"
 
 namespace korvanda {
 namespace {
@@ -22,32 +23,6 @@ struct HandlerRun {
     }
   }
 };
-
-TEST(ErrorHandler, MissingDrovaAtStartUpShowsGroupCOnYellowAndBrown) {
-  Harness h;
-  shell::Program program(h.pc);
-  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-  EXPECT_EQ(h.Text(10, 1, 71), "All files for Korvanda must be in the same directory and that directory");
-  EXPECT_EQ(h.Text(11, 1, 75), "must be in path or you must move to that directory before running Korvanda.");
-  EXPECT_EQ(h.Row(12), std::string(80, ' '));
-  EXPECT_EQ(h.Text(13, 1, 58), "Please make the necessary corrections and re-run Korvanda.");
-  EXPECT_EQ(h.Text(15, 1, 30), "Thank You for trying Korvanda,");
-  EXPECT_EQ(h.Text(17, 1, 44), "                       Press any key to exit");
-  EXPECT_EQ(h.At(10, 1).attr, 0x6E);
-  EXPECT_EQ(h.At(1, 1).attr, 0x6E);
-  EXPECT_EQ(h.pc.display.palette_entry(0), 7);
-}
-
-TEST(ErrorHandler, FatalEndWaitsThenResetsTheScreen) {
-  Harness h;
-  h.Keys({"F1"});
-  shell::Program program(h.pc);
-  int status = 0;
-  ASSERT_FALSE(testing::RunUntilKeysUsedUp(program, &status));
-  EXPECT_EQ(status, 1);
-  EXPECT_EQ(h.Row(10), std::string(80, ' '));
-  EXPECT_EQ(h.pc.display.palette_entry(0), 0);
-}
 
 TEST(ErrorHandler, LineGroupsByClass) {
   struct Case {

@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "tests/reports/graphic_fixture.h"
 #include "tests/reports/report_rig.h"
 #include "tests/shell/program_support.h"
 
 namespace korvanda {
 namespace {
 
+using testing::Drawing;
+using testing::ExpectBars;
+using testing::ExpectPage;
 using testing::Harness;
 using testing::kYellowOnCyan;
 using testing::Laid;
+using testing::ShippedHistory;
 
 // Each run starts the program afresh with its keys.
 struct ProgramRun {
@@ -135,6 +141,85 @@ TEST(ProgramReports, AnEmptyHistoryIsAStateThroughEveryMainMenuChoice) {
     quit.h.dir.Write("Drova.TXT", drova);
     EXPECT_FALSE(quit.Go({"8", "x"}));
   }
+}
+
+TEST(WinningGrid, MainMenuChoiceOneOnTheShippedFiles) {
+  const std::vector<Drawing> all = ShippedHistory();
+  ASSERT_EQ(all.size(), 10723u);
+  struct Case {
+    std::vector<std::string_view> keys;
+    int first, shown;
+  };
+  for (const Case& c : std::vector<Case>{{{}, 0, 20},
+                                         {{"Down"}, 20, 20},
+                                         {{"Down", "Down"}, 40, 20},
+                                         {{"End"}, 10720, 3},  // the oldest three, then the end-of-list wait
+                                         {{"End", "x"}, 0, 20},
+                                         {{"PgDn", "End", "Home"}, 0, 20}}) {
+    Harness h;
+    for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
+      std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
+    }
+    shell::Program program(h.pc);
+    h.Keys({"Esc", "1"});  // Esc leaves the opening picture
+    for (std::string_view k : c.keys) h.Keys({k});
+    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+    ExpectPage(h, all, c.first, c.shown);
+  }
+}
+
+TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {
+  struct Case {
+    std::vector<std::string_view> keys;
+    bool grid;
+  };
+  for (const Case& c :
+       std::vector<Case>{{{"1"}, true}, {{"1", "x"}, true}, {{"1", "Esc"}, false}, {{"1", "Down", "Esc"}, false}}) {
+    SCOPED_TRACE(c.keys.size());
+    Harness h;
+    testing::WriteSampleFiles(h.dir);
+    shell::Program program(h.pc);
+    for (std::string_view k : c.keys) h.Keys({k});
+    ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+    if (c.grid) {
+      ExpectPage(h, {{"", {5, 12, 19, 25, 33}, "01/07/98"}, {"", {1, 2, 3, 4, 5}, "01/03/98"}}, 0, 2);
+    } else {
+      EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);
+      EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
+      EXPECT_TRUE(program.drawing().winning().list.empty());
+    }
+  }
+}
+
+TEST(OverdueNumbers, MainMenuChoiceSevenOnTheShippedFiles) {
+  Harness h;
+  for (const char* name : {"Drova.TXT", "PreDrova.TXT", "Korvanda.asp"}) {
+    std::filesystem::copy_file(std::filesystem::path(KORVANDA_FILES_DIR) / name, h.dir.path() / name);
+  }
+  shell::Program program(h.pc);
+  h.Keys({"Esc", "7"});  // Esc leaves the opening picture
+  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+  const std::vector<Drawing> all = ShippedHistory();
+  ExpectBars(h, all);
+  EXPECT_EQ(h.Text(4, 21, 38), "Last UpDate of Data Files was " + all[0].entry.substr(0, 8));
+}
+
+TEST(OverdueNumbers, MainMenuChoiceSevenShowsTheFilesDrawingsAndAKeyReturns) {
+  Harness h;
+  testing::WriteSampleFiles(h.dir);
+  shell::Program program(h.pc);
+  h.Keys({"7"});
+  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
+  ExpectBars(h, {{"", {5, 12, 19, 25, 33}}, {"", {1, 2, 3, 4, 5}}});
+  EXPECT_EQ(h.Text(4, 21, 38), "Last UpDate of Data Files was 01/07/98");
+
+  Harness again;
+  testing::WriteSampleFiles(again.dir);
+  shell::Program program_again(again.pc);
+  again.Keys({"7", "x"});
+  ASSERT_TRUE(testing::RunUntilKeysUsedUp(program_again));
+  EXPECT_EQ(again.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(again.Text(7, 35, 9), "MAIN MENU");
 }
 
 }  // namespace
