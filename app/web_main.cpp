@@ -30,18 +30,48 @@ using namespace korvanda;
 // Where the page keeps the program's files.
 constexpr const char* kFolder = "/korvanda";
 
+// The bar's import choices, as the page passes them: one a line,
+// "date-order=dmy", "drawing=WORD", "skip-bad", "replace"; as options.
+std::vector<std::string> ChoiceOptions(const std::string& choices) {
+  std::vector<std::string> args;
+  std::istringstream lines(choices);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t eq = line.find('=');
+    const std::string key = line.substr(0, eq);
+    if ((key == "date-order" || key == "drawing") && eq != std::string::npos && eq + 1 < line.size()) {
+      args.push_back("--" + key);
+      args.push_back(line.substr(eq + 1));
+    } else if (key == "skip-bad" || key == "replace") {
+      args.push_back("--" + key);
+    }
+  }
+  return args;
+}
+
 // What the bar shows: the summary first, then each refusal, one a line.
-std::string Import(const char* name) {
+// The messages name the bar's controls, not the options they stand for.
+std::string Import(const char* name, const char* choices) {
   std::ostringstream out;
   std::ostringstream err;
   datatools::ToolIo io(out, err);
+  io.choice_words = {{"--date-order dmy", "Date order \"day first\""},
+                     {"--date-order mdy", "Date order \"month first\""},
+                     {"--date-order ymd", "Date order \"year first\""},
+                     {"--date-order", "Date order"},
+                     {"--drawing ", "Drawing: "},
+                     {"--drawing", "Drawing"},
+                     {"--skip-bad", "\"Write the good rows\""},
+                     {"--replace", "\"Replace conflicting days\""}};
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   io.today = datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
   try {
+    std::vector<std::string> args = {"--dir", kFolder};
+    for (std::string& a : ChoiceOptions(choices == nullptr ? "" : choices)) args.push_back(std::move(a));
     // "--" keeps a file named like an option a file.
-    datatools::ImportCommand({"--dir", kFolder, "--", name}, io);
+    args.insert(args.end(), {"--", name});
+    datatools::ImportCommand(args, io);
   } catch (const std::exception& e) {
     err << "korvanda-import: " << e.what() << "; nothing written\n";
   } catch (...) {
@@ -55,10 +85,10 @@ std::string Import(const char* name) {
 }  // namespace
 
 // Imports the results file name (in the current directory) into the data
-// folder's Drova.TXT. Returns what the import said, malloc'ed: the page
-// frees it.
-extern "C" char* korvanda_import(const char* name) {
-  const std::string said = Import(name);
+// folder's Drova.TXT, as the bar's choices say. Returns what the import
+// said, malloc'ed: the page frees it.
+extern "C" char* korvanda_import(const char* name, const char* choices) {
+  const std::string said = Import(name, choices);
   char* copy = static_cast<char*>(std::malloc(said.size() + 1));
   if (copy != nullptr) std::memcpy(copy, said.c_str(), said.size() + 1);
   return copy;

@@ -10,6 +10,7 @@
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
+#include "datatools/subset_names.h"
 #include "machine/failure.h"
 
 namespace korvanda::datatools {
@@ -54,7 +55,10 @@ standard output.
   drawings      each drawing as the program reads it: the date (YYYY-MM-DD)
                 and the five numbers in the file's order, newest first
   tally CODE    how often each number 1-39 came up in the subset of the
-                charts' menu code CODE (1 to 124))";
+                charts' menu code CODE (1 to 124), or of the subset whose
+                name holds NAME (any case; a whole name wins)
+  subsets       every subset code with its name and the menu rows that
+                choose it)";
 
 constexpr const char* kExportAfter = "Exit status: 0 done, 1 lines were left out, 2 a usage or file error.";
 
@@ -163,32 +167,68 @@ int CheckCommand(const std::vector<std::string>& args, ToolIo& io) {
   return against.table.empty() ? RunCheck(*files, io) : RunAgainst(*files, against, io);
 }
 
+namespace {
+
+// The subset codes with their names and menu rows: lines to read by
+// default, else CSV or JSON.
+int ListSubsets(const std::optional<ExportFormat>& format, ToolIo& io) {
+  std::string out = format == ExportFormat::Csv ? "code,name,menu\n" : format == ExportFormat::Json ? "[\n" : "";
+  const auto quoted = [](const std::string& t) { return "\"" + t + "\""; };
+  for (const SubsetName& s : SubsetNames()) {
+    if (!format) {
+      out += SubsetLine(s) + "\n";
+      continue;
+    }
+    std::vector<std::string> ways;
+    for (const auto& path : s.paths) ways.push_back(PathText(path));
+    if (*format == ExportFormat::Csv) {
+      std::string menus;
+      for (const std::string& w : ways) menus += (menus.empty() ? "" : " or ") + w;
+      out += std::to_string(s.code) + "," + quoted(s.name) + "," + quoted(menus) + "\n";
+    } else {
+      out += "  {\"code\": " + std::to_string(s.code) + ", \"name\": " + quoted(s.name) + ", \"menus\": [";
+      for (std::size_t i = 0; i < ways.size(); ++i) out += (i ? ", " : "") + quoted(ways[i]);
+      out += s.code < static_cast<int>(SubsetNames().size()) ? "]},\n" : "]}\n";
+    }
+  }
+  if (format == ExportFormat::Json) out += "]\n";
+  io.out << out;
+  return kExitClean;
+}
+
+}  // namespace
+
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   ExportOptions o;
   std::optional<std::string> dir;
-  const cli::Command command{
-      "korvanda-export",
-      "drawings | tally CODE",
-      kExportAbout,
-      {DirOption(dir), cli::Choice("--format", "csv|json", "csv (the default) or json",
-                                   {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, o.format)},
-      kExportAfter,
-      nullptr};
+  std::optional<ExportFormat> format;
+  const cli::Command command{"korvanda-export",
+                             "drawings | tally CODE|NAME | subsets",
+                             kExportAbout,
+                             {DirOption(dir), cli::Choice<std::optional<ExportFormat>>(
+                                                  "--format", "csv|json", "csv (the default) or json",
+                                                  {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, format)},
+                             kExportAfter,
+                             nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
   if (p.exit) return *p.exit;
+  o.format = format.value_or(ExportFormat::Csv);
   const auto usage_error = [&](const std::string& message) { return cli::UsageError(command, message, io.err); };
-  if (p.operands.empty()) return usage_error("say what to export: drawings or tally CODE");
-  if (p.operands[0] == "drawings") {
+  if (p.operands.empty()) return usage_error("say what to export: drawings, tally CODE or subsets");
+  if (p.operands[0] == "drawings" || p.operands[0] == "subsets") {
     if (p.operands.size() != 1) return usage_error("unexpected " + p.operands[1]);
+    if (p.operands[0] == "subsets") return ListSubsets(format, io);
   } else if (p.operands[0] == "tally") {
-    if (p.operands.size() != 2) return usage_error("tally needs one CODE from 1 to 124");
-    const std::string& code = p.operands[1];
-    const bool digits = !code.empty() && code.size() <= 3 && code.find_first_not_of("0123456789") == std::string::npos;
-    o.code = digits ? std::stoi(code) : 0;
-    if (o.code < 1 || o.code > 124) return usage_error("the subset code " + code + " is not between 1 and 124");
+    if (p.operands.size() < 2) return usage_error("tally needs a subset: its CODE (1 to 124) or a part of its name");
+    // A name may come in several words, unquoted.
+    std::string wanted = p.operands[1];
+    for (std::size_t i = 2; i < p.operands.size(); ++i) wanted += " " + p.operands[i];
+    const SubsetChoice choice = FindSubset(wanted);
+    if (choice.code == 0) return usage_error(choice.error);
+    o.code = choice.code;
     o.tally = true;
   } else {
-    return usage_error("unknown " + p.operands[0] + ": drawings or tally CODE");
+    return usage_error("unknown " + p.operands[0] + ": drawings, tally CODE or subsets");
   }
   const auto files = Folder(dir, command.program, io, Prepare::All);
   if (!files) return kExitUsage;

@@ -98,14 +98,32 @@ GraphicsProtocol GraphicsFromAttributes(const EnvLookup& env, std::string_view d
   return GraphicsProtocol::Symbols;
 }
 
-int TerminfoColours(const std::string& term) {
-  if (term.empty()) return -1;
+TerminfoFacts Terminfo(const std::string& term) {
+  TerminfoFacts f;
+  if (term.empty()) return f;
   int err = 0;
-  // The terminfo library keeps its own current terminal; we only read one number.
-  if (setupterm(term.c_str(), -1, &err) != 0) return -1;
+  // The terminfo library keeps its own current terminal; we only read from it.
+  if (setupterm(term.c_str(), -1, &err) != 0) return f;
   const int n = tigetnum(const_cast<char*>("colors"));
+  f.colours = n >= 0 ? n : 0;
+  const char* setulc = tigetstr(const_cast<char*>("Setulc"));
+  f.underline_colour = setulc != nullptr && setulc != reinterpret_cast<char*>(-1);
   del_curterm(cur_term);
-  return n >= 0 ? n : 0;
+  return f;
+}
+
+bool ColouredUnderlines(const EnvLookup& env, const TerminfoFacts& facts) {
+  if (facts.underline_colour) return true;
+  const std::string term = Lower(env("TERM").value_or(""));
+  for (std::string_view t : {"xterm-kitty", "wezterm", "foot", "tmux", "contour", "alacritty"}) {
+    if (StartsWith(term, t)) return true;
+  }
+  return false;
+}
+
+bool AnswersPalette(std::string_view report, int index) {
+  const std::string head = "]4;" + std::to_string(index) + ";";
+  return StartsWith(report, head) && report.size() > head.size();
 }
 
 std::string_view Name(ColourDepth depth) {

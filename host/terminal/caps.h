@@ -29,8 +29,21 @@ std::optional<GraphicsProtocol> GraphicsFromEnvironment(const EnvLookup& env);
 // empty when none came) is known.
 GraphicsProtocol GraphicsFromAttributes(const EnvLookup& env, std::string_view device_attributes);
 
-// The terminfo "colors" of term, -1 when the terminal is not described.
-int TerminfoColours(const std::string& term);
+// What terminfo says of term: its "colors" (-1 when the terminal is not
+// described) and whether it sets an underline's colour (Setulc).
+struct TerminfoFacts {
+  int colours = -1;
+  bool underline_colour = false;
+};
+TerminfoFacts Terminfo(const std::string& term);
+
+// Whether the terminal draws underlines in a colour of their own (SGR 58):
+// terminfo says so, or a terminal family known to.
+bool ColouredUnderlines(const EnvLookup& env, const TerminfoFacts& facts);
+
+// The answer to a palette query ("]4;255;rgb:..."), with the entry asked
+// for: whether it came.
+bool AnswersPalette(std::string_view report, int index);
 
 std::string_view Name(ColourDepth depth);
 std::string_view Name(GraphicsProtocol protocol);

@@ -93,29 +93,46 @@ int FrameWriter::Nearest256(Rgb c) {
   return slot.index;
 }
 
+std::string FrameWriter::ColourParams(Rgb c, int base) {
+  switch (depth_) {
+    case ColourDepth::TrueColour:
+      return std::to_string(base) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
+    case ColourDepth::Xterm256: {
+      if (pc_palette_) {
+        const int i = NearestVga(c);
+        if (VgaTextColours()[static_cast<std::size_t>(i)] == c) {
+          return std::to_string(base) + ";5;" + std::to_string((i & 8) | AnsiOf(i & 7));
+        }
+      }
+      return std::to_string(base) + ";5;" + std::to_string(Nearest256(c));
+    }
+    case ColourDepth::Ansi16: {
+      const int i = NearestVga(c);
+      if (base == 58) return "58;5;" + std::to_string((i & 8) | AnsiOf(i & 7));
+      return std::to_string((i < 8 ? base - 8 : base + 52) + AnsiOf(i & 7));
+    }
+    case ColourDepth::Mono: break;
+  }
+  return {};
+}
+
 FrameWriter::Pen FrameWriter::PenFor(const TermCell& c) {
   Pen p;
   p.blink = c.blink;
-  switch (depth_) {
-    case ColourDepth::TrueColour:
-      p.fg = "38;2;" + std::to_string(c.fg.r) + ";" + std::to_string(c.fg.g) + ";" + std::to_string(c.fg.b);
-      p.bg = "48;2;" + std::to_string(c.bg.r) + ";" + std::to_string(c.bg.g) + ";" + std::to_string(c.bg.b);
-      break;
-    case ColourDepth::Xterm256:
-      p.fg = "38;5;" + std::to_string(Nearest256(c.fg));
-      p.bg = "48;5;" + std::to_string(Nearest256(c.bg));
-      break;
-    case ColourDepth::Ansi16: {
-      const int f = NearestVga(c.fg), b = NearestVga(c.bg);
-      p.fg = std::to_string((f < 8 ? 30 : 90) + AnsiOf(f & 7));
-      p.bg = std::to_string((b < 8 ? 40 : 100) + AnsiOf(b & 7));
-      break;
-    }
-    case ColourDepth::Mono:
-      // Bright text in bold; light backgrounds in reverse video.
-      p.fg = NearestVga(c.fg) >= 8 ? "1" : "22";
-      p.bg = Bright(c.bg) && !Bright(c.fg) ? "7" : "27";
-      break;
+  // Without coloured underlines the line takes the foreground: a blank
+  // cell lends it the line's colour.
+  const Rgb fg = c.underline && !coloured_underline_ && c.ch == U' ' ? c.underline_colour : c.fg;
+  if (depth_ == ColourDepth::Mono) {
+    // Bright text in bold; light backgrounds in reverse video.
+    p.fg = NearestVga(fg) >= 8 ? "1" : "22";
+    p.bg = Bright(c.bg) && !Bright(fg) ? "7" : "27";
+  } else {
+    p.fg = ColourParams(fg, 38);
+    p.bg = ColourParams(c.bg, 48);
+  }
+  if (c.underline) {
+    p.underline = "4";
+    if (coloured_underline_ && depth_ != ColourDepth::Mono) p.underline += ";" + ColourParams(c.underline_colour, 58);
   }
   return p;
 }
@@ -129,6 +146,7 @@ void FrameWriter::SetPen(const Pen& p, std::string& out) {
     out += ';';
     out += p.bg;
     if (p.blink) out += ";5";
+    if (!p.underline.empty()) out += ";" + p.underline;
   } else {
     bool first = true;
     auto add = [&](const std::string& s) {
@@ -139,6 +157,7 @@ void FrameWriter::SetPen(const Pen& p, std::string& out) {
     if (p.fg != pen_.fg) add(p.fg);
     if (p.bg != pen_.bg) add(p.bg);
     if (p.blink != pen_.blink) add(p.blink ? "5" : "25");
+    if (p.underline != pen_.underline) add(p.underline.empty() ? "24" : p.underline);
   }
   out += 'm';
   pen_ = p;
@@ -155,6 +174,25 @@ void FrameWriter::MoveTo(int row, int col, std::string& out) {
   row_ = row;
   col_ = col;
   cursor_known_ = true;
+}
+
+void FrameWriter::WriteRow(const Frame& f, int row, std::string& out) {
+  pen_known_ = false;
+  cursor_known_ = false;
+  for (int c = 1; c <= f.cols; ++c) {
+    const TermCell& cell = f.at(row, c);
+    MoveTo(row, c, out);
+    SetPen(PenFor(cell), out);
+    AppendUtf8(out, cell.ch);
+    if (SurelyNarrow(cell.ch) && c < f.cols) {
+      ++col_;
+    } else {
+      cursor_known_ = false;
+    }
+  }
+  out += "\x1b[0m";
+  pen_known_ = false;
+  valid_ = false;
 }
 
 void FrameWriter::Write(const Frame& next, std::string& out) {

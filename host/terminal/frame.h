@@ -19,6 +19,10 @@ struct TermCell {
   Rgb fg{170, 170, 170};
   Rgb bg{};
   bool blink = false;
+  // A line along the cell's foot (a rule of a picture): in its own colour
+  // where the terminal has coloured underlines, else in the foreground.
+  bool underline = false;
+  Rgb underline_colour{};
   bool operator==(const TermCell&) const = default;
 };
 
@@ -59,20 +63,32 @@ Rgb Xterm256Colour(int index);
 
 class FrameWriter {
  public:
-  explicit FrameWriter(ColourDepth depth) : depth_(depth) {}
+  // coloured_underline: the terminal takes SGR 58 (the underline's colour).
+  explicit FrameWriter(ColourDepth depth, bool coloured_underline = false)
+      : depth_(depth), coloured_underline_(coloured_underline) {}
 
   // Appends what turns the terminal's screen into next. A full repaint
   // (after Invalidate, or a frame of another size) clears the screen first.
   void Write(const Frame& next, std::string& out);
+  // Writes row `row` of f whole where it stands, over whatever the screen
+  // shows (a picture's last row); the screen is unknown afterwards.
+  void WriteRow(const Frame& f, int row, std::string& out);
   // The terminal's screen is unknown (start, resume, resize, a notice).
   void Invalidate() { valid_ = false; }
+  // The terminal's first 16 colours are the PC's: a PC colour goes out as
+  // its number in 256 colours too.
+  void set_pc_palette(bool on) { pc_palette_ = on; }
   ColourDepth depth() const { return depth_; }
+  // The SGR parameters of a colour in the terminal's depth: base 38 for the
+  // foreground, 48 the background, 58 the underline.
+  std::string ColourParams(Rgb c, int base);
   const Frame& shown() const { return shown_; }
 
  private:
   struct Pen {
     std::string fg;  // SGR parameters, "" when not yet set
     std::string bg;
+    std::string underline;  // "" without
     bool blink = false;
     bool operator==(const Pen&) const = default;
   };
@@ -83,6 +99,8 @@ class FrameWriter {
   void MoveTo(int row, int col, std::string& out);
 
   ColourDepth depth_;
+  bool coloured_underline_ = false;
+  bool pc_palette_ = false;
   struct CachedColour {
     std::uint32_t rgb_plus_one = 0;  // 0: empty
     int index = 0;

@@ -1,8 +1,8 @@
-// Graphics screens in a terminal, through libchafa: pixel-exact as sixels or
-// kitty graphics where the terminal draws them, otherwise as block symbols
-// with every text of the screen (the text grid and the banners) on top as
-// real characters, so all of it stays readable. libchafa is loaded at the
-// first graphics screen; without it only the texts show.
+// Graphics screens in a terminal: pixel-exact as sixels or kitty graphics
+// (through libchafa, loaded at the first picture) where the terminal draws
+// them, otherwise as block symbols filling the terminal with every text of
+// the screen (the text grid and the banners) on top as real characters, so
+// all of it stays readable.
 #pragma once
 
 #include <cstdint>
@@ -28,13 +28,41 @@ struct TermGeometry {
   int height_px = 0;
 };
 
-// The grid of symbols a graphics mode is drawn on: 80 columns, and the
-// mode's own rows where the terminal has them (30 for 640 x 480), else 25.
-struct SymbolGrid {
-  int rows = 25;
+// Where a graphics screen sits on the terminal as symbols: the mode's grid
+// (80 columns; its own rows where the terminal has them, 30 for 640 x 480,
+// else 25) times the largest whole k that fits, centred. Cells from 0.
+struct SymbolLayout {
+  int k = 1;
+  int rows = 25;  // the picture's cells
   int cols = 80;
+  int top = 0;  // cells above and left of the picture
+  int left = 0;
+  int term_rows = 25;  // the whole frame
+  int term_cols = 80;
 };
-SymbolGrid SymbolGridFor(const Display& display, const TermGeometry& term);
+SymbolLayout SymbolLayoutFor(const Display& display, const TermGeometry& term);
+
+// How a picture of pixels goes out: scaled by k (0: too small for whole
+// factors, shrunk to fit), padded to cols x rows cells of cell_w x cell_h,
+// at the cell (top, left) from 0. Where a whole factor fits only by using
+// the last row too, sixels go out with scrolling off (no_scroll) where the
+// terminal keeps the whole picture so, else the picture's last text row is
+// left out (last_row_as_text: the presenter writes it as characters).
+struct PixelPlan {
+  int k = 1;
+  int width = 0;  // the picture's pixels
+  int height = 0;
+  int cell_w = 8;
+  int cell_h = 16;
+  int cols = 0;
+  int rows = 0;
+  int top = 0;
+  int left = 0;
+  bool no_scroll = false;
+  bool last_row_as_text = false;
+};
+PixelPlan PlanPixels(const Display& display, const TermGeometry& term, GraphicsProtocol protocol,
+                     bool keeps_whole_picture);
 
 class TerminalGraphics {
  public:
@@ -51,18 +79,25 @@ class TerminalGraphics {
   }
 
   // Whether graphics screens go out as pictures: the protocol draws pixels
-  // and libchafa can be loaded (tried here once, at the first asking).
+  // (kitty's: where libchafa can be loaded, tried here once, at the first
+  // asking).
   bool DrawsPixels();
   // Why libchafa could not be used, once it was tried; empty otherwise.
   const std::string& chafa_why_not() const { return chafa_why_not_; }
 
-  // The screen as block symbols over grid, with its texts on top.
-  Frame SymbolFrame(const Display& display, SymbolGrid grid);
+  // The screen as block symbols filling the terminal, with its texts on top
+  // (symbols.cpp).
+  Frame SymbolFrame(const Display& display, const TermGeometry& term);
 
-  // The sequences drawing the screen's pixels at the terminal's top-left
-  // corner; empty when the picture is the one sent last or libchafa is
-  // missing.
+  // The sequences drawing the screen's pixels as plan() says, from placing
+  // the cursor on; empty when the picture is the one sent last or libchafa
+  // is missing.
   std::string PixelImage(const Display& display, const TermGeometry& term);
+  const PixelPlan& plan() const { return plan_; }
+  // The terminal can turn sixel scrolling off and then keeps a picture that
+  // reaches its last row (it said so to a mode query).
+  void set_keeps_whole_picture(bool keeps) { keeps_whole_picture_ = keeps; }
+  void set_depth(ColourDepth depth) { depth_ = depth; }
   // The terminal's screen was cleared: the next picture goes out in full.
   void Forget();
   // What removes the pictures from the terminal (kitty keeps them apart
@@ -74,9 +109,10 @@ class TerminalGraphics {
   // width x height (black where the screen does not reach).
   std::vector<std::uint8_t> Rgba8(const Display& display, int sx, int sy, int width, int height) const;
 
+  // What went out is what the next frame compares with.
+  void Remember(const Display& display, const TermGeometry& term, std::vector<Rgb> palette);
   // libchafa's functions, loaded at the first use; null where it is missing.
   const ChafaApi* Chafa();
-  void DrawSymbols(const ChafaApi& api, const Display& display, SymbolGrid grid, Frame& out) const;
 
   std::string chafa_library_;
   std::unique_ptr<ChafaApi> chafa_;
@@ -90,6 +126,8 @@ class TerminalGraphics {
   VideoMode sent_mode_ = VideoMode::Text80x25;
   TermGeometry sent_term_{};
   bool sent_ = false;
+  PixelPlan plan_{};
+  bool keeps_whole_picture_ = false;
 };
 
 }  // namespace korvanda::platform

@@ -101,6 +101,7 @@ void InputDecoder::Expire(std::vector<Key>& out) {
   if (state_ == State::Escape) out.push_back(keys::Esc);
   state_ = State::Ground;
   params_.clear();
+  in_osc_ = false;
   broken_ = false;
   utf8_.Reset();
 }
@@ -131,6 +132,8 @@ void InputDecoder::AfterEscape(std::uint8_t b, std::vector<Key>& out) {
     state_ = State::Ss3;
   } else if (b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X') {
     state_ = State::String;
+    in_osc_ = b == ']';
+    params_.clear();
   } else if (b == kEsc) {
     // Esc pressed twice: the first one is a key of its own.
     out.push_back(keys::Esc);
@@ -189,14 +192,26 @@ void InputDecoder::InString(std::uint8_t b) {
     state_ = State::StringEsc;
   } else if (b == 0x07) {
     state_ = State::Ground;  // OSC ends at BEL too
+    FinishString();
+  } else if (in_osc_ && params_.size() < kMaxParams * 2) {
+    params_.push_back(static_cast<char>(b));
   }
+}
+
+void InputDecoder::FinishString() {
+  if (in_osc_) reports_.push_back("]" + params_);
+  in_osc_ = false;
+  params_.clear();
 }
 
 void InputDecoder::InStringEsc(std::uint8_t b, std::vector<Key>& out) {
   // ESC \ ends the string; any other ESC starts a new sequence.
   if (b == '\\') {
     state_ = State::Ground;
+    FinishString();
   } else {
+    in_osc_ = false;
+    params_.clear();
     state_ = State::Escape;
     AfterEscape(b, out);
   }

@@ -40,7 +40,9 @@ class InputDecoder {
 
   // Answers of the terminal to queries (never keys): the parameter bytes
   // and the final byte of each, e.g. "?62;4;22c" for device attributes or
-  // "6;16;8t" for the cell size; taken once.
+  // "6;16;8t" for the cell size, and "]" with the text of an operating
+  // system command ("]4;255;rgb:eeee/eeee/eeee" for a palette entry); taken
+  // once.
   std::vector<std::string> TakeReports();
 
  private:
@@ -64,6 +66,7 @@ class InputDecoder {
   void InSs3(std::uint8_t b, std::vector<Key>& out);
   void InString(std::uint8_t b);
   void InStringEsc(std::uint8_t b, std::vector<Key>& out);
+  void FinishString();
   void InUtf8(std::uint8_t b, std::vector<Key>& out);
   void FinishCsi(std::uint8_t final_byte, std::vector<Key>& out);
   void FinishSs3(std::uint8_t final_byte, std::vector<Key>& out);
@@ -74,6 +77,7 @@ class InputDecoder {
   Utf8Decoder utf8_;
   bool after_cr_ = false;  // a LF right after CR is the same line end
   std::vector<std::string> reports_;
+  bool in_osc_ = false;  // the string held is an operating system command
 };
 
 }  // namespace korvanda::platform

@@ -21,9 +21,10 @@ struct SignalShared {
   int out_fd = -1;
   termios saved{};
   termios raw{};
-  char enter[64] = {};
+  // Room for a palette of 16 entries besides the modes.
+  char enter[512] = {};
   std::size_t enter_len = 0;
-  char restore[128] = {};
+  char restore[256] = {};
   std::size_t restore_len = 0;
   int wake[2] = {-1, -1};
   volatile sig_atomic_t active = 0;
@@ -239,6 +240,11 @@ void Disarm() {
 void SetRestore(std::string_view restore) {
   const AllSignalsBlocked blocked;
   CopyInto(g_signal.restore, sizeof g_signal.restore, g_signal.restore_len, restore);
+}
+
+void SetEnter(std::string_view enter) {
+  const AllSignalsBlocked blocked;
+  CopyInto(g_signal.enter, sizeof g_signal.enter, g_signal.enter_len, enter);
 }
 
 int WakeFd() { return g_signal.wake[0]; }

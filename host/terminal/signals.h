@@ -31,8 +31,10 @@ void Arm(const TakenTerminal& terminal);
 void HandBack();
 // Puts the dispositions back without touching the terminal.
 void Disarm();
-// Other bytes to hand the terminal back with, from now on.
+// Other bytes to hand the terminal back with, and to take it again with
+// (after a stop), from now on.
 void SetRestore(std::string_view restore);
+void SetEnter(std::string_view enter);
 
 // Readable when a handler has run; DrainWake() empties it.
 int WakeFd();

@@ -19,11 +19,30 @@ namespace {
 namespace signals = terminal_signals;
 
 constexpr char kEnterSequence[] = "\x1b[?1049h\x1b[?7l\x1b[?25l";
-#define KORVANDA_RESTORE "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l"
-constexpr char kRestoreSequence[] = KORVANDA_RESTORE;
+constexpr char kRestoreSequence[] = "\x1b[?2026l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 // Kitty keeps pictures apart from the text: they are deleted on the way out.
-constexpr char kKittyRestoreSequence[] = "\x1b_Ga=d,d=A\x1b\\" KORVANDA_RESTORE;
-#undef KORVANDA_RESTORE
+constexpr char kKittyDeleteAll[] = "\x1b_Ga=d,d=A\x1b\\";
+// The terminal's own palette back.
+constexpr char kPaletteReset[] = "\x1b]104\x1b\\";
+
+// The 16 PC colours into the terminal's palette, in ANSI order.
+std::string PcPaletteSequence() {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out = "\x1b]4";
+  for (int ansi = 0; ansi < 16; ++ansi) {
+    // ANSI numbers red-green-blue, the PC blue-green-red.
+    const int pc = (ansi & 8) | ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2);
+    const Rgb c = VgaTextColours()[static_cast<std::size_t>(pc)];
+    out += ";" + std::to_string(ansi) + ";rgb:";
+    const std::uint8_t parts[] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i) {
+      if (i > 0) out += '/';
+      out += kHex[parts[i] >> 4];
+      out += kHex[parts[i] & 15];
+    }
+  }
+  return out + "\x1b\\";
+}
 
 int MsUntil(std::chrono::steady_clock::time_point t) {
   const auto d = std::chrono::duration_cast<std::chrono::milliseconds>(t - std::chrono::steady_clock::now()).count();
@@ -35,7 +54,10 @@ int MsUntil(std::chrono::steady_clock::time_point t) {
 TerminalOptions DetectTerminalOptions() {
   TerminalOptions o;
   o.env = ProcessEnvironment();
-  o.depth = DetectColourDepth(o.env, TerminfoColours(o.env("TERM").value_or("")));
+  const TerminfoFacts facts = Terminfo(o.env("TERM").value_or(""));
+  o.depth = DetectColourDepth(o.env, facts.colours);
+  o.ask_256 = o.depth == ColourDepth::Ansi16 && !o.env("KORVANDA_COLORS");
+  o.coloured_underline = ColouredUnderlines(o.env, facts);
   o.graphics = GraphicsFromEnvironment(o.env);
   return o;
 }
@@ -44,7 +66,7 @@ TerminalPresenter::TerminalPresenter(int in_fd, int out_fd, TerminalOptions opti
     : in_fd_(in_fd),
       out_fd_(out_fd),
       options_(std::move(options)),
-      writer_(options_.depth),
+      writer_(options_.depth, options_.coloured_underline),
       graphics_(options_.depth, options_.graphics.value_or(GraphicsProtocol::Symbols), options_.chafa_library) {}
 
 TerminalPresenter::~TerminalPresenter() { Stop(); }
@@ -63,9 +85,10 @@ void TerminalPresenter::Start() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
 
-  const std::string_view restore =
-      options_.graphics == GraphicsProtocol::Kitty ? kKittyRestoreSequence : kRestoreSequence;
-  signals::Arm(signals::TakenTerminal{in_fd_, out_fd_, saved, raw, kEnterSequence, restore});
+  enter_ = kEnterSequence;
+  pc_palette_ = false;
+  restore_ = RestoreBytes();
+  signals::Arm(signals::TakenTerminal{in_fd_, out_fd_, saved, raw, enter_, restore_});
 
   if (tcsetattr(in_fd_, TCSAFLUSH, &raw) != 0) {
     const int e = errno;
@@ -75,7 +98,7 @@ void TerminalPresenter::Start() {
   started_ = true;
   Write(kEnterSequence);
   QueryGeometry();
-  if (!options_.graphics) DecideGraphics();
+  AskTerminal();
   writer_.Invalidate();
   dirty_ = true;
 }
@@ -86,12 +109,30 @@ void TerminalPresenter::Stop() {
   signals::HandBack();
 }
 
-void TerminalPresenter::DecideGraphics() {
-  // Device attributes: a terminal that draws sixels lists attribute 4.
-  Write("\x1b[c");
+std::string TerminalPresenter::RestoreBytes() const {
+  std::string out;
+  if (graphics_.protocol() == GraphicsProtocol::Kitty) out += kKittyDeleteAll;
+  if (pc_palette_) out += kPaletteReset;
+  return out + kRestoreSequence;
+}
+
+void TerminalPresenter::AskTerminal() {
+  const ColourDepth depth = options_.depth;
+  const bool palette = depth == ColourDepth::Ansi16 || depth == ColourDepth::Xterm256;
+  std::string ask;
+  // A palette entry: a terminal that tells it lets a program set it.
+  if (palette) ask += "\x1b]4;1;?\x1b\\";
+  if (palette && options_.ask_256) ask += "\x1b]4;255;?\x1b\\";
+  // Whether sixel scrolling can be turned off (DECRQM of mode 80) is not
+  // asked: xterm, which has the mode, drops a picture's last bands at the
+  // screen's foot, so the last row goes out as text there instead.
+  if (ask.empty() && options_.graphics) return;
+  // Device attributes last: a terminal that draws sixels lists attribute
+  // 4, and as terminals answer in order, its answer ends the wait.
+  Write(ask + "\x1b[c");
   const auto until = Clock::now() + std::chrono::milliseconds(options_.query_wait_ms);
-  std::string answer;
-  bool answered = false;
+  std::string attributes;
+  bool answered = false, has_palette = false, has_256 = false;
   while (!answered) {
     const int left = MsUntil(until);
     if (left == 0) break;
@@ -99,20 +140,38 @@ void TerminalPresenter::DecideGraphics() {
     if (poll(&p, 1, left) <= 0) continue;
     ReadInput();
     for (const std::string& r : decoder_.TakeReports()) {
+      has_palette = has_palette || AnswersPalette(r, 1) || AnswersPalette(r, 255);
+      has_256 = has_256 || AnswersPalette(r, 255);
       if (!r.empty() && r.front() == '?' && r.back() == 'c') {
-        answer = r;
+        attributes = r;
         answered = true;
       }
     }
   }
-  const GraphicsProtocol p = GraphicsFromAttributes(options_.env ? options_.env : ProcessEnvironment(), answer);
-  graphics_.set_protocol(p);
-  if (p == GraphicsProtocol::Kitty) signals::SetRestore(kKittyRestoreSequence);
+  if (!options_.graphics) {
+    graphics_.set_protocol(GraphicsFromAttributes(options_.env ? options_.env : ProcessEnvironment(), attributes));
+  }
+  if (has_256 && options_.ask_256) {
+    options_.depth = ColourDepth::Xterm256;
+    writer_ = FrameWriter(options_.depth, options_.coloured_underline);
+    graphics_.set_depth(options_.depth);
+  }
+  if (palette && has_palette) {
+    pc_palette_ = true;
+    writer_.set_pc_palette(true);
+    const std::string set = PcPaletteSequence();
+    enter_ = kEnterSequence + set;
+    signals::SetEnter(enter_);
+    Write(set);
+  }
+  restore_ = RestoreBytes();
+  signals::SetRestore(restore_);
 }
 
 void TerminalPresenter::QueryGeometry() {
   winsize ws{};
-  if (ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+  // Either side of the terminal tells its size (the output may be a copy).
+  if ((ioctl(out_fd_, TIOCGWINSZ, &ws) == 0 || ioctl(in_fd_, TIOCGWINSZ, &ws) == 0) && ws.ws_row > 0 && ws.ws_col > 0) {
     term_.rows = ws.ws_row;
     term_.cols = ws.ws_col;
     term_.width_px = ws.ws_xpixel;
@@ -184,12 +243,17 @@ void TerminalPresenter::Present() {
     const std::string image = graphics_.PixelImage(*display_, term_);
     if (!image.empty() || !picture_shown_) {
       out += "\x1b[?25l";
-      if (!picture_shown_) out += "\x1b[0m\x1b[2J";
+      if (!picture_shown_) {
+        // Round the picture: the screen's border colour.
+        out += "\x1b[0m\x1b[" + writer_.ColourParams(display_->DacColour(0), 48) + "m\x1b[2J\x1b[0m";
+      }
       picture_mode_ = display_->mode();
       // Kitty keeps every picture it was sent until told to drop it.
       out += graphics_.ClearSequence();
-      out += "\x1b[H";
       out += image;
+      if (!image.empty() && graphics_.plan().last_row_as_text) {
+        writer_.WriteRow(graphics_.SymbolFrame(*display_, TermGeometry{term_.rows, term_.cols, 0, 0}), term_.rows, out);
+      }
       picture_shown_ = true;
       // The text writer's copy no longer matches the screen.
       writer_.Invalidate();
@@ -202,7 +266,7 @@ void TerminalPresenter::Present() {
       writer_.Invalidate();
     }
     if (display_->graphics()) {
-      writer_.Write(graphics_.SymbolFrame(*display_, SymbolGridFor(*display_, term_)), out);
+      writer_.Write(graphics_.SymbolFrame(*display_, term_), out);
     } else {
       writer_.Write(TextFrame(*display_), out);
     }

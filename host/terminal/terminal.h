@@ -34,7 +34,12 @@ struct TerminalOptions {
   // Set: this protocol; unset: the terminal is asked (device attributes).
   std::optional<GraphicsProtocol> graphics;
   EnvLookup env;  // consulted with the terminal's answer
-  // How long start-up waits for the answer to the device-attributes query.
+  // terminfo said 8 or 16 colours: a terminal that answers a query for
+  // palette entry 255 gets 256.
+  bool ask_256 = false;
+  // The terminal draws underlines in their own colour (SGR 58).
+  bool coloured_underline = false;
+  // How long start-up waits for the answers to its queries.
   int query_wait_ms = 250;
   // The libchafa to load at the first graphics screen (nullptr: the system's).
   const char* chafa_library = nullptr;
@@ -77,7 +82,11 @@ class TerminalPresenter : public Presenter {
   void QueryGeometry();
   bool TooSmall() const;
   void Write(const std::string& bytes);
-  void DecideGraphics();
+  // Asks the terminal what the options leave open (pixels, palette) and
+  // acts on the answers.
+  void AskTerminal();
+  // The bytes that hand the terminal back, as things stand.
+  std::string RestoreBytes() const;
 
   int in_fd_ = -1;
   int out_fd_ = -1;
@@ -93,6 +102,9 @@ class TerminalPresenter : public Presenter {
   bool dirty_ = true;
   bool notice_shown_ = false;
   bool picture_shown_ = false;  // a pixel picture covers the screen
+  bool pc_palette_ = false;     // the terminal's 16 colours set to the PC's
+  std::string enter_;           // what takes the terminal (and sets the palette)
+  std::string restore_;
   VideoMode picture_mode_ = VideoMode::Text80x25;
 };
 

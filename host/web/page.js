@@ -86,7 +86,7 @@ var korvandaPage = (function () {
 
   function onKey(e) {
     var t = e.target;
-    if (t && (t.tagName === 'INPUT' || t.tagName === 'BUTTON') && e.key !== 'F1') return;
+    if (t && (t.tagName === 'INPUT' || t.tagName === 'BUTTON' || t.tagName === 'SELECT') && e.key !== 'F1') return;
     if (e.ctrlKey || e.altKey || e.metaKey) {
       if (e.key === 'F1') e.preventDefault();
       return;
@@ -292,6 +292,23 @@ var korvandaPage = (function () {
     });
   }
 
+  // The bar's choices for the next import, one a line, as korvanda_import takes them.
+  function importChoices() {
+    var lines = [], order = document.getElementById('date-order').value;
+    var drawing = document.getElementById('drawing').value.trim();
+    if (order) lines.push('date-order=' + order);
+    if (drawing) lines.push('drawing=' + drawing);
+    if (document.getElementById('skip-bad').checked) lines.push('skip-bad');
+    if (document.getElementById('replace').checked) lines.push('replace');
+    return lines.join('\n');
+  }
+
+  function cString(text) {
+    var size = Module.lengthBytesUTF8(text) + 1, at = Module._malloc(size);
+    Module.stringToUTF8(text, at, size);
+    return at;
+  }
+
   function openResults(input) {
     var file = input.files && input.files[0];
     input.value = '';
@@ -310,15 +327,15 @@ var korvandaPage = (function () {
       var before = dataFiles.map(function (d) { var p = findFile(d); return p === null ? null : fs.readFile(p); });
       // Called directly: ccall would take the suspended program's key wait
       // for a wait of its own.
-      var size = Module.lengthBytesUTF8(name) + 1, arg = Module._malloc(size);
-      Module.stringToUTF8(name, arg, size);
+      var arg = cString(name), chosen = cString(importChoices());
       var cwd = fs.cwd(), answer = 0;
       fs.chdir(into);
       try {
-        answer = Module._korvanda_import(arg);
+        answer = Module._korvanda_import(arg, chosen);
       } finally {
         fs.chdir(cwd);
         Module._free(arg);
+        Module._free(chosen);
         fs.unlink(into + '/' + name);
       }
       var said = answer ? Module.UTF8ToString(answer) : 'There was no memory left to import ' + name + '.';

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <sstream>
 
 #include "data/drawing_store.h"
 #include "tests/datatools/tool_rig.h"
@@ -93,6 +95,67 @@ TEST(Export, UsageErrorsExitTwo) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find("usage: korvanda-export"), std::string::npos) << r.err;
   }
+}
+
+struct SubsetCase {
+  std::vector<std::string> asked;
+  int code;             // the tally it gives; 0: refused
+  const char* message;  // a part of the refusal
+};
+
+TEST(Export, ATallyTakesTheCodeOrAUniquePartOfTheName) {
+  ToolRig rig;
+  CopyShipped(rig);
+  const ToolRun by_code = rig.Export({"tally", "66"});
+  ASSERT_EQ(by_code.status, 0) << by_code.err;
+  const SubsetCase cases[] = {
+      {{"BALL SET B - WINNING NUMBERS"}, 66, ""},
+      {{"ball", "set", "b", "-", "winning", "n"}, 66, ""},
+      {{"machine one - ball set b"}, 69, ""},  // a menu row's own text
+      {{"ball set b"}, 0, "is in the names of 15 subsets"},
+      {{"no such subset"}, 0, "no subset's name holds \"no such subset\""},
+      {{"125"}, 0, "the subset code 125 is not between 1 and 124"},
+  };
+  for (const SubsetCase& c : cases) {
+    SCOPED_TRACE(c.asked[0]);
+    std::vector<std::string> args = {"tally"};
+    args.insert(args.end(), c.asked.begin(), c.asked.end());
+    const ToolRun r = rig.Export(args);
+    if (c.code == 0) {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    } else {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.out, rig.Export({"tally", std::to_string(c.code)}).out);
+    }
+  }
+}
+
+TEST(Export, SubsetsListsEveryCodeWithItsMenuRowsAndTheManPageCarriesThem) {
+  ToolRig rig;
+  const ToolRun r = rig.Export({"subsets"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 124);
+  for (const char* line : {"1  ALL WINNING NUMBERS\n",
+                           "66  BALL SET B - WINNING NUMBERS  (SELECT BALL SET DATA > SELECT DATA FOR BALL SET B > "
+                           "BALL SET B - WINNING NUMBERS)\n",
+                           "101  BALL SET G - WINNING NUMBERS  (in no menu)\n"}) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line;
+  }
+  // Each code and name as the man page's table has them.
+  const std::string man = ReadFile(std::filesystem::path(KORVANDA_FILES_DIR) / ".." / "man" / "korvanda-export.1");
+  std::istringstream lines(r.out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t gap = line.find("  ");
+    const std::size_t end = line.find("  ", gap + 2);
+    const std::string row = line.substr(0, gap) + "\t" + line.substr(gap + 2, end - gap - 2) + "\n";
+    EXPECT_NE(man.find(row), std::string::npos) << row;
+  }
+  const ToolRun csv = rig.Export({"--format", "csv", "subsets"});
+  EXPECT_NE(csv.out.find("\n62,\"BALL SET A - MACHINE ONE\",\"SELECT BALL SET DATA > SELECT DATA FOR BALL SET A > "
+                         "BALL SET A - MACHINE ONE or SELECT MACHINE NUMBER DATA > SELECT DATA FOR MACHINE NUMBER ONE "
+                         "> MACHINE ONE - SELECT BALL SET DATA > MACHINE ONE - BALL SET A\"\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -271,13 +271,13 @@ try {
     const importer = path.join(path.dirname(replay), 'korvanda-import');
     // What korvanda-import says of the same file in a copy of the shipped
     // files, and the Drova.TXT it leaves.
-    function importNative(name, text, drova = null) {
+    function importNative(name, text, drova = null, options = []) {
       const dir = path.join(work, 'import-' + name);
       fs.mkdirSync(path.join(dir, 'data'), { recursive: true });
       for (const f of fs.readdirSync(files)) fs.copyFileSync(path.join(files, f), path.join(dir, 'data', f));
       if (drova !== null) fs.writeFileSync(path.join(dir, 'data', 'Drova.TXT'), drova);
       fs.writeFileSync(path.join(dir, name), text);
-      const run = spawnSync(importer, ['--dir', 'data', '--', name], { cwd: dir, encoding: 'utf8' });
+      const run = spawnSync(importer, ['--dir', 'data', ...options, '--', name], { cwd: dir, encoding: 'utf8' });
       const said = (run.stdout + run.stderr).trim();
       return { status: run.status, said, drova: fs.readFileSync(path.join(dir, 'data', 'Drova.TXT')) };
     }
@@ -318,11 +318,54 @@ try {
       await new Promise((r) => setTimeout(r, 25));
       said = await status();
     }
-    check(refused.status === 1 && said === refused.said && /^bad\.csv:2: /m.test(said),
-      'a refused row is shown and nothing is written', JSON.stringify({ got: said, want: refused.said }));
+    // The page names its own control where the command line names an option.
+    const onThePage = refused.said.replace('(--skip-bad writes', '("Write the good rows" writes');
+    check(refused.status === 1 && said === onThePage && /^bad\.csv:2: /m.test(said),
+      'a refused row is shown and nothing is written', JSON.stringify({ got: said, want: onThePage }));
     const kept = await s.eval(`Array.from(korvandaPage.fs.readFile(korvandaPage.folder + '/Drova.TXT'))`);
     check(Buffer.from(kept).equals(want.drova), 'Drova.TXT is as the first import left it');
     check(await s.eval('korvandaPage.waiting()'), 'the program goes on without a reload');
+
+    // The bar's choices go with the file: a table whose dates fit either
+    // order, read day first as chosen; a table of two drawings a day, refused
+    // with the bar's controls named until a drawing is chosen.
+    const choose = (order, drawing) => s.eval(`document.getElementById('date-order').value = ${JSON.stringify(order)};
+      document.getElementById('drawing').value = ${JSON.stringify(drawing)}; true`);
+    async function importReloading(name, text) {
+      const loaded = s.once('Page.loadEventFired');
+      await openResults(name, text);
+      const slow = new Promise((r) => setTimeout(r, 10000, 'late'));
+      if (await Promise.race([loaded, slow]) === 'late') throw new Error('no reload after ' + name + ': ' + await status());
+      await settle();
+      return status();
+    }
+    const dayFirst = 'Datum;Gewinnzahlen\n08/07/2023;01 02 03 04 05\n';
+    const dayFirstWant = importNative('tag.csv', dayFirst, want.drova, ['--date-order', 'dmy']);
+    await open();
+    await choose('dmy', '');
+    said = await importReloading('tag.csv', dayFirst);
+    check(dayFirstWant.status === 0 && said === dayFirstWant.said && /8 July 2023/.test(said),
+      'a day-first table is read day first as the bar chose', JSON.stringify({ got: said, want: dayFirstWant.said }));
+
+    const twice = 'Draw Date,Evening Winning Numbers,Evening Bonus #,Midday Winning Numbers,Midday Bonus #\n' +
+      '07/10/2023,01-02-03-04-05,6,07-08-09-10-11,12\n07/11/2023,13-14-15-16-17,18,19-20-21-22-23,24\n';
+    await open();
+    await choose('', '');
+    await openResults('twice.csv', twice);
+    said = '';
+    for (let i = 0; i < 200 && !/refused/.test(said); ++i) {
+      await new Promise((r) => setTimeout(r, 25));
+      said = await status();
+    }
+    check(/Drawing: evening or Drawing: midday takes one/.test(said) && /"Write the good rows"/.test(said) &&
+      !/--/.test(said), 'two drawings a day are refused naming the bar\'s controls', said);
+    const middayWant = importNative('twice.csv', twice, dayFirstWant.drova, ['--drawing', 'midday']);
+    await choose('', 'midday');
+    said = await importReloading('twice.csv', twice);
+    check(middayWant.status === 0 && said === middayWant.said && /2 added/.test(said),
+      'the chosen drawing of two a day is imported', JSON.stringify({ got: said, want: middayWant.said }));
+    const drova = await s.eval(`Array.from(korvandaPage.fs.readFile(korvandaPage.folder + '/Drova.TXT'))`);
+    check(Buffer.from(drova).equals(middayWant.drova), 'Drova.TXT is as korvanda-import leaves it');
   }
 
   // Quitting ends the program on its last screen, and the bar says so.

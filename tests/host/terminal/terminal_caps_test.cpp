@@ -74,11 +74,22 @@ TEST(TerminalCaps, GraphicsProtocol) {
   EXPECT_EQ(GraphicsFromEnvironment(Env({{"TERM", "dumb"}})), GraphicsProtocol::Symbols);
 }
 
-TEST(TerminalCaps, TerminfoColours) {
+TEST(TerminalCaps, Terminfo) {
   // Debian's base terminfo always describes these.
-  EXPECT_EQ(TerminfoColours("xterm-256color"), 256);
-  EXPECT_EQ(TerminfoColours("vt100"), 0);
-  EXPECT_EQ(TerminfoColours("no-such-terminal-anywhere"), -1);
+  EXPECT_EQ(Terminfo("xterm-256color").colours, 256);
+  EXPECT_EQ(Terminfo("vt100").colours, 0);
+  EXPECT_EQ(Terminfo("no-such-terminal-anywhere").colours, -1);
+  EXPECT_FALSE(Terminfo("xterm-256color").underline_colour);
+  EXPECT_TRUE(ColouredUnderlines(Env({{"TERM", "xterm"}}), TerminfoFacts{256, true}));
+  EXPECT_TRUE(ColouredUnderlines(Env({{"TERM", "tmux-256color"}}), TerminfoFacts{256, false}));
+  EXPECT_FALSE(ColouredUnderlines(Env({{"TERM", "xterm-256color"}}), TerminfoFacts{256, false}));
+}
+
+TEST(TerminalCaps, PaletteAnswers) {
+  EXPECT_TRUE(AnswersPalette("]4;255;rgb:eeee/eeee/eeee", 255));
+  EXPECT_FALSE(AnswersPalette("]4;255;rgb:eeee/eeee/eeee", 1));
+  EXPECT_FALSE(AnswersPalette("]4;25", 25));
+  EXPECT_FALSE(AnswersPalette("]10;rgb:0000/0000/0000", 1));
 }
 
 }  // namespace

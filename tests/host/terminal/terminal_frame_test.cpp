@@ -78,6 +78,34 @@ TEST(FrameWriter, ColoursInEachDepth) {
   }
 }
 
+// Rules of pictures as underlines: in their own colour where the terminal
+// has that, else a blank cell lends its foreground; the PC's palette set in
+// the terminal makes its colours go out as their numbers in 256 colours.
+TEST(FrameWriter, UnderlinesAndThePcPalette) {
+  Frame f(1, 2);
+  f.at(1, 1) = TermCell{U' ', Rgb{0, 0, 0}, Rgb{85, 255, 255}, false, true, Rgb{0, 0, 170}};
+  f.at(1, 2) = TermCell{U'A', Rgb{170, 85, 0}, Rgb{85, 255, 255}};
+  struct Case {
+    ColourDepth depth;
+    bool coloured, pc_palette;
+    std::string first, second;
+  };
+  const Case cases[] = {
+      {ColourDepth::TrueColour, true, false, "38;2;0;0;0;48;2;85;255;255;4;58;2;0;0;170m ", "24m"},
+      {ColourDepth::TrueColour, false, false, "38;2;0;0;170;48;2;85;255;255;4m ", "38;2;170;85;0;24mA"},
+      {ColourDepth::Ansi16, true, false, "30;106;4;58;5;4m ", "33;24mA"},
+      {ColourDepth::Xterm256, false, true, "38;5;4;48;5;14;4m ", "38;5;3;24mA"},
+      {ColourDepth::Xterm256, false, false, "38;5;19;48;5;87;4m ", "38;5;130;24mA"},
+  };
+  for (const Case& c : cases) {
+    FrameWriter w(c.depth, c.coloured);
+    w.set_pc_palette(c.pc_palette);
+    const std::string out = Written(w, f);
+    EXPECT_TRUE(Has(out, c.first)) << Name(c.depth) << ": " << out;
+    EXPECT_TRUE(Has(out, c.second)) << Name(c.depth) << ": " << out;
+  }
+}
+
 TEST(FrameWriter, NearestColours) {
   for (int i = 0; i < 16; ++i) EXPECT_EQ(NearestVga(VgaTextColours()[static_cast<std::size_t>(i)]), i);
   EXPECT_EQ(NearestXterm256(Rgb{0, 0, 0}), 16);

@@ -26,14 +26,16 @@ using testing::Has;
 // The child: a text screen with HELLO, shown until 'q'; 'a' changes one
 // cell, 'g' switches to a graphics mode. With ask_graphics the terminal is
 // asked how it draws pixels; chafa_library replaces the system's libchafa.
-[[noreturn]] void RunChild(bool ask_graphics, const char* chafa_library) {
+// depth: the colours terminfo gave; with 16 the terminal is asked for 256.
+[[noreturn]] void RunChild(bool ask_graphics, const char* chafa_library, ColourDepth depth) {
   Display display;
   const std::string hello = "HELLO";
   for (std::size_t i = 0; i < hello.size(); ++i) {
     display.set_cell(1, 1 + static_cast<int>(i), Cell{static_cast<std::uint8_t>(hello[i]), MakeAttr(14, 6)});
   }
   TerminalOptions options;
-  options.depth = ColourDepth::TrueColour;
+  options.depth = depth;
+  options.ask_256 = depth == ColourDepth::Ansi16;
   if (!ask_graphics) options.graphics = GraphicsProtocol::Symbols;
   options.query_wait_ms = 1500;  // the test answers in its own time
   options.chafa_library = chafa_library;
@@ -69,14 +71,15 @@ using testing::Has;
 
 class PtyChild {
  public:
-  explicit PtyChild(bool ask_graphics = false, const char* chafa_library = nullptr) {
+  explicit PtyChild(bool ask_graphics = false, const char* chafa_library = nullptr,
+                    ColourDepth depth = ColourDepth::TrueColour) {
     winsize ws{};
     ws.ws_row = 25;
     ws.ws_col = 80;
     ws.ws_xpixel = 800;
     ws.ws_ypixel = 500;
     pid_ = forkpty(&master_, nullptr, nullptr, &ws);
-    if (pid_ == 0) RunChild(ask_graphics, chafa_library);
+    if (pid_ == 0) RunChild(ask_graphics, chafa_library, depth);
   }
   ~PtyChild() {
     if (pid_ > 0 && !reaped_) {
@@ -251,24 +254,48 @@ TEST(TerminalOnPty, GraphicsFollowTheTerminalsAnswer) {
   }
 }
 
-// A terminal that draws sixels, but no libchafa: graphics screens show their
-// texts as characters, and nothing else goes wrong.
-TEST(TerminalOnPty, WithoutChafaGraphicsShowTheirText) {
+// A terminal that draws sixels, but no libchafa: the sixels need none.
+TEST(TerminalOnPty, WithoutChafaSixelsStillShow) {
   PtyChild child(true, "libchafa-absent.so.0");
   if (!child.ok()) GTEST_SKIP() << "no pseudo-terminal here";
   child.ReadQuiet(50);
   child.Send("\x1b[?62;4;22c");
   child.ReadQuiet();
   child.Send("g");
-  child.ReadQuiet();
-  child.Send("a");
-  const std::string text = child.ReadQuiet();
-  EXPECT_FALSE(Has(text, "\x1bP")) << "no sixels without chafa";
-  EXPECT_TRUE(Has(text, "X")) << text;
+  EXPECT_TRUE(Has(child.ReadQuiet(), "\x1bP")) << "sixels without chafa";
   child.Send("q");
   child.ReadQuiet();
   const int status = child.Wait();
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+// A terminal of 16 colours by terminfo that tells its palette: it gets 256
+// colours and the PC's 16, and its own palette back on every way out.
+TEST(TerminalOnPty, ThePcPaletteWhereTheTerminalTellsItsOwn) {
+  struct Case {
+    const char* how;
+    bool answers;
+  };
+  const Case cases[] = {{"quit", true}, {"SIGTERM", true}, {"SIGHUP", true}, {"quit", false}};
+  for (const Case& c : cases) {
+    PtyChild child(false, nullptr, ColourDepth::Ansi16);
+    if (!child.ok()) GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string start = child.ReadQuiet(c.answers ? 50 : 2000);
+    EXPECT_TRUE(Has(start, "\x1b]4;255;?")) << c.how;
+    if (c.answers) child.Send("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\\x1b]4;255;rgb:eeee/eeee/eeee\x07\x1b[?62;22c");
+    const std::string first = child.ReadQuiet(300, c.answers ? 5000 : 300);
+    // Red is ANSI 1, the PC's colour 4; brown is ANSI 3.
+    EXPECT_EQ(Has(first, "\x1b]4;0;rgb:00/00/00;1;rgb:aa/00/00;2;rgb:00/aa/00;3;rgb:aa/55/00;"), c.answers) << c.how;
+    // HELLO is yellow on brown: as the PC's numbers in 256 colours.
+    EXPECT_EQ(Has(first, "38;5;11;48;5;3m"), c.answers) << c.how << ": " << first;
+    if (std::string(c.how) == "quit") child.Send("q");
+    if (std::string(c.how) == "SIGTERM") kill(child.pid(), SIGTERM);
+    if (std::string(c.how) == "SIGHUP") kill(child.pid(), SIGHUP);
+    const std::string end = child.ReadQuiet();
+    EXPECT_EQ(Has(end, "\x1b]104\x1b\\"), c.answers) << c.how;
+    EXPECT_TRUE(Has(end, "\x1b[?1049l")) << c.how;
+    child.Wait();
+  }
 }
 
 }  // namespace

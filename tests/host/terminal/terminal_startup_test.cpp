@@ -63,9 +63,9 @@ void CopyFiles(const korvanda::testing::TempDir& dir, bool picture) {
   }
 }
 
-// Start-up pays only for what the run uses: the main menu needs neither
-// SDL2 (window, sound) nor chafa and glib (graphics in a terminal); a
-// graphics screen brings chafa in, still without SDL2.
+// Start-up pays only for what the run uses: neither the main menu nor a
+// graphics screen in block symbols needs SDL2 (window, sound) or chafa and
+// glib (pictures in a terminal that draws pixels).
 TEST(ProgramStartUp, TheMainMenuLoadsNeitherSdlNorChafa) {
   korvanda::testing::TempDir dir;
   CopyFiles(dir, false);
@@ -80,7 +80,7 @@ TEST(ProgramStartUp, TheMainMenuLoadsNeitherSdlNorChafa) {
   EXPECT_FALSE(Has(maps, "libglib")) << "glib at the main menu";
 }
 
-TEST(ProgramStartUp, TheTitlePictureBringsInChafaOnly) {
+TEST(ProgramStartUp, TheTitlePictureInSymbolsNeedsNeither) {
   korvanda::testing::TempDir dir;
   CopyFiles(dir, true);
   Program program(dir.path());
@@ -88,7 +88,7 @@ TEST(ProgramStartUp, TheTitlePictureBringsInChafaOnly) {
   const std::string picture = program.Read("\x1b[2J");  // the first frame
   ASSERT_FALSE(Has(picture, "MAIN MENU"));
   const std::string maps = Maps(program.pid());
-  EXPECT_TRUE(Has(maps, "libchafa")) << "chafa draws the picture";
+  EXPECT_FALSE(Has(maps, "libchafa")) << "block symbols need no chafa";
   EXPECT_FALSE(Has(maps, "libSDL2")) << "no sound and no window";
   program.Send("\r");
   EXPECT_TRUE(Has(program.Read("THRU 8"), "MAIN MENU"));
