@@ -1,14 +1,12 @@
 // korvanda-replay: runs the whole program headless in the data folder (the
 // current directory when it holds Drova.TXT), feeding it the keys given as
 // arguments, then prints the screen.
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -34,13 +32,6 @@ constexpr char kAfter[] =
     "Exit status: 0 at a key wait, 1 when the program ended, 2 for a usage error.\n"
     "Files as for korvanda: the current directory when it holds Drova.TXT, else the\n"
     "data folder. See korvanda-replay(1).";
-
-// A whole number of decimal digits that fits.
-bool ParseSeed(const std::string& text, unsigned long long& seed) {
-  const char* end = text.data() + text.size();
-  const auto [stop, ec] = std::from_chars(text.data(), end, seed);
-  return !text.empty() && ec == std::errc() && stop == end;
-}
 
 // "LINE:CODE" with LINE from 1 and CODE 25 or 27.
 bool ParseFault(const std::string& text, int& line, korvanda::platform::ErrorClass& fault) {
@@ -76,8 +67,7 @@ int main(int argc, char** argv) {
       "korvanda-replay",
       "[--] KEY...",
       kAbout,
-      {{"--seed", "N", "seed the quick picks with N, not the time of day",
-        [&](const std::string& v) { return seeded = ParseSeed(v, seed); }, "a whole number"},
+      {cli::Number("--seed", "N", "seed the quick picks with N, not the time of day", seed, seeded),
        cli::Text("--png", "FILE", "also write the screen's pixels as a PNG", png_path),
        cli::Text("--printer", "FILE", "printed lines go to FILE instead of the spooler", printer_file),
        {"--printer-fault", "LINE:CODE", "the LINE-th printed line fails with 25 or 27",

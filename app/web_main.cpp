@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/options.h"
 #include "datatools/commands.h"
 #include "host/cores.h"
 #include "host/web/canvas.h"
@@ -98,14 +99,14 @@ int main(int argc, char** argv) {
   platform::TuneMemory();
   bool seeded = false;
   unsigned long long seed = 0;
-  if (argc == 3 && std::string(argv[1]) == "--seed") {
-    char* end = nullptr;
-    seed = std::strtoull(argv[2], &end, 10);
-    if (*argv[2] == '\0' || *end != '\0') {
-      korvanda_page_ended(2, "seed= needs a whole number");
-      return 2;
-    }
-    seeded = true;
+  // The same grammar as the programs'; only the page's own script calls it.
+  const cli::Command command{
+      "korvanda", "", "", {cli::Number("--seed", "N", "seed the quick picks with N", seed, seeded)}, "", nullptr};
+  std::ostringstream said;
+  const cli::Parsed parsed = cli::Parse(command, argc, argv, said, said);
+  if (parsed.exit || !parsed.operands.empty()) {
+    korvanda_page_ended(2, "seed= needs a whole number");
+    return 2;
   }
 
   platform::CanvasPresenter presenter;

@@ -1,7 +1,9 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstddef>
+#include <system_error>
 #include <utility>
 
 #ifndef KORVANDA_VERSION
@@ -75,6 +77,17 @@ Option Text(std::string name, std::string value_name, std::string help, std::str
                   return true;
                 },
                 ""};
+}
+
+Option Number(std::string name, std::string value_name, std::string help, unsigned long long& value, bool& given) {
+  return Option{std::move(name), std::move(value_name), std::move(help),
+                [&value, &given](const std::string& v) {
+                  const char* end = v.data() + v.size();
+                  const auto [stop, ec] = std::from_chars(v.data(), end, value);
+                  given = !v.empty() && ec == std::errc() && stop == end;
+                  return given;
+                },
+                "a whole number"};
 }
 
 std::string Alternatives(const std::vector<std::string>& words) {

@@ -40,6 +40,8 @@ struct Option {
 // A flag that sets `on`; an option whose value lands in `value`.
 Option Flag(std::string name, std::string help, bool& on);
 Option Text(std::string name, std::string value_name, std::string help, std::string& value);
+// A whole number of decimal digits that fits; given says it was given.
+Option Number(std::string name, std::string value_name, std::string help, unsigned long long& value, bool& given);
 
 // "mdy, dmy or ymd": how a refused value of a choice is answered.
 std::string Alternatives(const std::vector<std::string>& words);

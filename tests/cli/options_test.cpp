@@ -131,6 +131,30 @@ TEST(Options, ChoiceTakesOneOfItsWords) {
   }
 }
 
+TEST(Options, NumberTakesDecimalDigitsThatFit) {
+  const struct {
+    const char* value;
+    std::optional<unsigned long long> taken;
+  } cases[] = {{"7", 7},   {"0", 0},   {"18446744073709551615", 18446744073709551615ull},
+               {"", {}},   {"-1", {}}, {"+7", {}},
+               {"7x", {}}, {" 7", {}}, {"18446744073709551616", {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    unsigned long long n = 0;
+    bool given = false;
+    const cli::Command command{"prog", "", "", {cli::Number("--seed", "N", "", n, given)}, "", nullptr};
+    std::ostringstream out, err;
+    const cli::Parsed p = cli::Parse(command, {"--seed", c.value}, out, err);
+    EXPECT_EQ(given, c.taken.has_value());
+    EXPECT_EQ(p.exit, c.taken ? std::nullopt : std::optional<int>(2));
+    if (c.taken) {
+      EXPECT_EQ(n, *c.taken);
+    } else {
+      EXPECT_EQ(FirstLine(err.str()), std::string("prog: bad value for --seed: ") + c.value + " (a whole number)");
+    }
+  }
+}
+
 // Long usage lines break between options, under the first; long option
 // help wraps in its column; every line fits 80 columns.
 TEST(Options, HelpLayout) {
