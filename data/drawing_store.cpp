@@ -35,8 +35,11 @@ void DrawingStore::Load(const LoadProgress& progress) {
   loaded_ = true;
   // The start-up's index serves this load alone: the load happens once a run.
   WinningIndexKept kept = std::move(index_);
+  // The index counted every drawing as the conversion wrote it; a
+  // WINUMS.DTA changed since is read again.
+  const bool current = kept.index && files_->StampOf("WINUMS.DTA") == kept.stamp;
   BuildBallSetFileAndCounts(*files_, *counts_, progress.step, options_->split, progress.begin, &kept);
-  every_winning_ = CountEveryWinning(WinningItemsOfFile(*files_));
+  every_winning_ = current ? kept.index->every_item() : CountEveryWinning(WinningItemsOfFile(*files_));
 }
 
 const NumberTally& DrawingStore::CountSubset(int code, const LoadProgress& progress) {

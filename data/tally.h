@@ -25,15 +25,7 @@ inline constexpr int kSubsetCodes = 124;
 // Rows 1-124 by subset code; entry 0 unused.
 const std::array<SubsetRow, kSubsetCodes + 1>& SubsetTable();
 
-// Every winning drawing's numbers by ball position: [p][n] how often n was
-// drawn p-th (p 1-5), whether or not the pre-test file has the day.
-struct WinningCounts {
-  std::array<std::array<std::int32_t, 40>, 6> by_position{};
-  void Add(const FirstFive& drawing) {
-    for (std::size_t p = 0; p < drawing.count; ++p) ++by_position[p + 1][drawing.numbers[p]];
-  }
-};
-// The counts of every item of WINUMS.DTA.
+// The counts of every item of WINUMS.DTA (WinningCounts: winning_dates.h).
 WinningCounts CountEveryWinning(const WinningItems& winums);
 
 // A row that counts winning drawings without naming a machine or a ball set

@@ -95,6 +95,8 @@ FirstFive WinumsItemNumbers(std::string_view item) {
 }
 
 void WinningDateIndex::Add(std::string_view s) {
+  const FirstFive numbers = WinumsItemNumbers(s);
+  every_.Add(numbers);
   std::uint32_t kept = 0;  // its numbers' place, once a date of it is new
   // A date is found by its first slash: an item holds one or two, and
   // memchr passes the bytes between them.
@@ -106,7 +108,7 @@ void WinningDateIndex::Add(std::string_view s) {
       if (q[3] != '/') continue;
       const int code = DateCode(std::string_view(q - 2, 8));
       if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
-        if (kept == 0) kept = Keep(WinumsItemNumbers(s));
+        if (kept == 0) kept = Keep(numbers);
         first_item_[static_cast<std::size_t>(code)] = kept;
       }
     }
@@ -115,12 +117,13 @@ void WinningDateIndex::Add(std::string_view s) {
 }
 
 void WinningDateIndex::AddUsual(std::string_view s) {
-  // Its one date is its first eight characters; then digits and blanks.
+  // Its one date is its first eight characters; then digits and blanks:
+  // every character but a digit separates.
+  const FirstFive numbers = FirstFiveOf(s.substr(std::min<std::size_t>(9, s.size())), NonDigitsSeparate{});
   if (const int code = DateCode(s.substr(0, 8)); code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
-    // Only digits and blanks follow: every character but a digit separates.
-    first_item_[static_cast<std::size_t>(code)] =
-        Keep(FirstFiveOf(s.substr(std::min<std::size_t>(9, s.size())), NonDigitsSeparate{}));
+    first_item_[static_cast<std::size_t>(code)] = Keep(numbers);
   }
+  every_.Add(numbers);
   ++items_;
 }
 

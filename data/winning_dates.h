@@ -34,6 +34,16 @@ WinningItems WinningItemsOfFile(const platform::FileSystem& files);
 // them: trailing blanks removed, the first nine characters dropped.
 FirstFive WinumsItemNumbers(std::string_view item);
 
+// Every winning drawing's numbers by ball position: [p][n] how often n was
+// drawn p-th (p 1-5), whether or not the pre-test file has the day.
+struct WinningCounts {
+  std::array<std::array<std::int32_t, 40>, 6> by_position{};
+  void Add(const FirstFive& drawing) {
+    for (std::size_t p = 0; p < drawing.count; ++p) ++by_position[p + 1][drawing.numbers[p]];
+  }
+  bool operator==(const WinningCounts&) const = default;
+};
+
 // MM/DD/YY of digits with a month 01-12 and a day 00-31: a number below
 // kDateCodes for it, larger for a later date from 1950 to 2049; else -1
 // (such a date is left to the maps).
@@ -74,9 +84,13 @@ class WinningDateIndex {
   // when only a map can tell.
   std::optional<const FirstFive*> FindWithoutMaps(std::string_view date) const;
 
+  // Every item's numbers counted, as the items came.
+  const WinningCounts& every_item() const { return every_; }
+
   // The same table and numbers (the maps aside).
   bool operator==(const WinningDateIndex& other) const {
-    return items_ == other.items_ && first_item_ == other.first_item_ && numbers_ == other.numbers_;
+    return items_ == other.items_ && first_item_ == other.first_item_ && numbers_ == other.numbers_ &&
+           every_ == other.every_;
   }
 
  private:
@@ -103,6 +117,7 @@ class WinningDateIndex {
   std::uint32_t items_ = 0;                // items read
   std::vector<std::uint32_t> first_item_;  // by date code: its first item's numbers in numbers_, plus 1; 0 none
   std::vector<FirstFive> numbers_;         // of the items that are the first of a date, in order
+  WinningCounts every_;                    // every item's numbers
   // By date length 6-8: each date's first item's numbers; none for an item
   // the first reading did not reach.
   std::array<std::optional<std::unordered_map<std::string, std::optional<FirstFive>>>, 3> other_;
@@ -144,6 +159,7 @@ void WinningDateIndex::AddCoded(int code, const FirstFive& numbers) {
   if (code >= 0 && first_item_[static_cast<std::size_t>(code)] == 0) {
     first_item_[static_cast<std::size_t>(code)] = Keep(numbers);
   }
+  every_.Add(numbers);
   ++items_;
 }
 

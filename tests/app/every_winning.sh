@@ -39,11 +39,14 @@ for c in "1 every" "4 first"; do
 done
 
 # The chart of all winning numbers shows the same counts: "n = count" pairs.
-"$bin/korvanda-replay" --seed 7 Enter 5 1 >chart.txt || true
+# Twice: the first run writes WINUMS.DTA anew, the second finds it current.
 drova_counts every | tail -n +2 | tr ',' ' ' | sort -n >want.txt
-grep -oE '[0-9]+ = [0-9]+' chart.txt | awk '{ print $1, $3 }' | sort -n >shown.txt
-if ! diff want.txt shown.txt >diff.txt; then
-  echo "the chart of all winning numbers differs from Drova.TXT's own counts:"; head -20 diff.txt; fail=1
-fi
-[ "$(wc -l <shown.txt)" = 39 ] || { echo "the chart shows $(wc -l <shown.txt) counts, not 39"; fail=1; }
+for run in first second; do
+  "$bin/korvanda-replay" --seed 7 Enter 5 1 >chart.txt || true
+  grep -oE '[0-9]+ = [0-9]+' chart.txt | awk '{ print $1, $3 }' | sort -n >shown.txt
+  if ! diff want.txt shown.txt >diff.txt; then
+    echo "the $run chart of all winning numbers differs from Drova.TXT's own counts:"; head -20 diff.txt; fail=1
+  fi
+  [ "$(wc -l <shown.txt)" = 39 ] || { echo "the $run chart shows $(wc -l <shown.txt) counts, not 39"; fail=1; }
+done
 exit $fail

@@ -10,6 +10,7 @@
 #include "data/drawings.h"
 #include "data/drawing_store_testing.h"
 #include "data/file_rules.h"
+#include "data/tally.h"
 #include "machine/failure.h"
 #include "machine/textfile.h"
 #include "tests/data/reference.h"
@@ -260,6 +261,9 @@ std::string CheckWinningInput(std::string_view text) {
     if (code == 0) {
       const data::WinningItems written = data::WinningItemsOf(bytes);
       if (!(fed == data::WinningDateIndex(written))) return "the fed date index differs for " + Escaped(text);
+      // Every drawing it counted, as a plain reading of the bytes counts them.
+      if (!(fed.every_item() == data::CountEveryWinning(written)))
+        return "the fed index's counts of every drawing differ for " + Escaped(text);
     }
     // As a file converted in small pieces side by side; then, the file left
     // as it was, the index the conversion keeps is the file's. For one text
