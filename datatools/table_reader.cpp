@@ -143,7 +143,9 @@ std::string Normalised(std::string_view name) {
 
 // A drawing's numbers column, of one or several a day.
 struct DrawingColumn {
-  int index = -1;
+  int index = -1;                  // one field with all five
+  std::vector<int> numbered;       // else five fields, "Midday Ball 1" to "Midday Ball 5"
+  std::vector<std::string> names;  // of those, for messages
   std::string heading;
   std::string word;  // its heading's first word, lower case: how --drawing names it
 };
@@ -215,6 +217,16 @@ std::string FirstWord(std::string_view heading) {
   return word;
 }
 
+// The numbers of the drawing chosen, one field or five.
+void Take(Columns& c, const DrawingColumn& d) {
+  if (d.numbered.empty()) {
+    c.all_numbers = d.index;
+    return;
+  }
+  c.numbered = d.numbered;
+  c.names = d.names;
+}
+
 // Of several drawings a day, the one the word names; else why none is taken.
 void ChooseDrawing(Columns& c, const std::string& word) {
   std::string choices;
@@ -237,7 +249,7 @@ void ChooseDrawing(Columns& c, const std::string& word) {
     if (!wanted.empty() && Normalised(d.heading).find(wanted) != std::string::npos) found.push_back(&d);
   }
   if (found.size() == 1) {
-    c.all_numbers = found[0]->index;
+    Take(c, *found[0]);
     return;
   }
   c.refused = (found.empty() ? "no drawing's heading holds \"" + word + "\"" : "\"" + word + "\" names more than one") +
@@ -247,8 +259,11 @@ void ChooseDrawing(Columns& c, const std::string& word) {
 std::optional<Columns> HeaderColumns(const std::vector<std::string>& fields, const std::string& drawing) {
   Columns c;
   std::vector<std::pair<int, int>> numbered;  // (its number, field index)
+  // "Midday Ball 1": numbered columns of one of several drawings, by its word.
+  std::vector<std::pair<std::string, std::vector<std::pair<int, int>>>> groups;
   for (std::size_t i = 0; i < fields.size(); ++i) {
     const std::string n = Normalised(fields[i]);
+    const std::string word = FirstWord(fields[i]);
     const int k = static_cast<int>(i);
     if (c.date < 0 && n.find("date") != std::string::npos) {
       c.date = k;
@@ -259,19 +274,39 @@ std::optional<Columns> HeaderColumns(const std::vector<std::string>& fields, con
     } else if (const int number = NumberedColumn(n); number > 0) {
       numbered.emplace_back(number, k);
     } else if (AllNumbersColumn(n) || NamedDrawingColumn(n)) {
-      c.drawings.push_back({k, fields[i], FirstWord(fields[i])});
+      c.drawings.push_back({k, {}, {}, fields[i], word});
+    } else if (const int in_group = n.size() > word.size() ? NumberedColumn(n.substr(word.size())) : 0;
+               in_group > 0 && n.compare(0, word.size(), word) == 0) {
+      auto g = std::find_if(groups.begin(), groups.end(), [&word](const auto& x) { return x.first == word; });
+      if (g == groups.end()) g = groups.insert(groups.end(), {word, {}});
+      g->second.emplace_back(in_group, k);
     }
   }
   if (c.date < 0) return std::nullopt;
-  std::sort(numbered.begin(), numbered.end());
-  for (const auto& [number, index] : numbered) {
-    c.numbered.push_back(index);
-    c.names.push_back(fields[static_cast<std::size_t>(index)]);
+  const auto in_order = [&fields](std::vector<std::pair<int, int>> cols, std::vector<int>& indexes,
+                                  std::vector<std::string>* names) {
+    std::sort(cols.begin(), cols.end());
+    for (const auto& [number, index] : cols) {
+      indexes.push_back(index);
+      if (names) names->push_back(fields[static_cast<std::size_t>(index)]);
+    }
+  };
+  in_order(numbered, c.numbered, &c.names);
+  if (numbered.empty()) {
+    for (const auto& [word, cols] : groups) {
+      DrawingColumn d{-1, {}, {}, fields[static_cast<std::size_t>(cols.front().second)], word};
+      in_order(cols, d.numbered, &d.names);
+      while (!d.heading.empty() &&
+             (std::isdigit(static_cast<unsigned char>(d.heading.back())) || d.heading.back() == ' ')) {
+        d.heading.pop_back();
+      }
+      c.drawings.push_back(std::move(d));
+    }
   }
   if (!c.numbered.empty()) {
     c.drawings.clear();
   } else if (c.drawings.size() == 1) {
-    c.all_numbers = c.drawings[0].index;
+    Take(c, c.drawings[0]);
   } else if (c.drawings.size() > 1) {
     ChooseDrawing(c, drawing);
   }
@@ -308,6 +343,30 @@ struct LineReader {
     return true;
   }
 };
+
+// A time of day as exports add it to a date: 7:42:59, 00:00:00.000.
+bool IsTime(std::string_view w) {
+  const std::size_t colon = w.find(':');
+  return colon != std::string_view::npos && colon > 0 && colon <= 2 &&
+         w.find_first_not_of("0123456789:.") == std::string_view::npos;
+}
+
+bool IsHalfDay(std::string_view w) { return w == "AM" || w == "PM" || w == "am" || w == "pm"; }
+
+// The date of a field that also holds its time ("2019-09-04T00:00:00.000",
+// "09/04/2019 12:00:00 AM"): the date alone.
+std::string_view WithoutTime(std::string_view text) {
+  text = Trim(text);
+  if (const std::size_t t = text.find('T'); t != std::string_view::npos && t >= 6 && IsTime(text.substr(t + 1))) {
+    return text.substr(0, t);
+  }
+  std::size_t end = text.size();
+  if (end >= 3 && IsHalfDay(text.substr(end - 2)) && IsBlank(text[end - 3])) end -= 3;
+  const std::size_t blank = text.substr(0, end).rfind(' ');
+  if (blank != std::string_view::npos && IsTime(text.substr(blank + 1, end - blank - 1)))
+    return Trim(text.substr(0, blank));
+  return text;
+}
 
 // What a line that is no drawing row is, for the note that names it.
 enum class Aside { Blank, Rule, Text, Heading };
@@ -494,7 +553,8 @@ class Reader {
 
   // A date text as the rule reads it; the survey takes either order.
   DateReading ReadRowDate(std::string_view text) {
-    const DateForm form = FormOfDate(Trim(text));
+    text = WithoutTime(text);
+    const DateForm form = FormOfDate(text);
     DateReading r;
     if (rule_.order) {
       r = ReadDate(text, *rule_.order);
@@ -615,6 +675,11 @@ class Reader {
       return;
     }
     if (draw_named_ && date_at == 1) draw = DrawNumber(words[0]);
+    // A time of the drawing after its date is no number.
+    if (after < words.size() && IsTime(words[after])) {
+      ++after;
+      if (after < words.size() && IsHalfDay(words[after])) ++after;
+    }
     for (std::size_t i = after; i < words.size(); ++i) {
       if (texts.size() == 5 && (words[i] == "+" || HasLetter(words[i]))) break;
       if (HasDigit(words[i])) NumberTexts(words[i], texts);
