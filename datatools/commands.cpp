@@ -130,7 +130,9 @@ int ImportCommand(const std::vector<std::string>& args, ToolIo& io) {
        cli::Flag("--sorted", "write the numbers ascending, not in the order given", o.sorted),
        cli::Flag("--skip-bad", "write the good rows even when some are refused", o.skip_bad),
        cli::Flag("--dry-run", "write nothing; show the change as a unified diff", o.dry_run),
-       cli::Flag("--pretest", "import drawing days (PreDrova.TXT's form) into PreDrova.TXT", o.pretest)},
+       cli::Flag("--pretest", "import drawing days (PreDrova.TXT's form) into PreDrova.TXT", o.pretest),
+       cli::Flag("--break-links", "write a data file of several names (hard links) under its own name alone",
+                 o.break_links)},
       kImportAfter,
       nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);

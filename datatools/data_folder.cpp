@@ -3,14 +3,20 @@
 #include <system_error>
 
 #include "machine/failure.h"
+#include "machine/files.h"
 
 namespace korvanda::datatools {
 
 namespace {
 
+// Found as the program finds it, under any case; two names that could both
+// be it count too (the tool then refuses them by name).
 bool HoldsDrova(const std::filesystem::path& dir) {
-  std::error_code ec;
-  return std::filesystem::exists(dir / "Drova.TXT", ec);
+  try {
+    return platform::FileSystem(dir).Exists("Drova.TXT");
+  } catch (const platform::Failure&) {
+    return true;
+  }
 }
 
 [[noreturn]] void NoFolder(const std::string& why) { throw platform::Failure(platform::ErrorClass::BadFileName, why); }
@@ -25,10 +31,13 @@ ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, co
     if (!std::filesystem::is_directory(*dir, ec)) {
       NoFolder(*dir + (std::filesystem::exists(*dir, ec) ? ": not a folder" : ": no such folder"));
     }
-    if (prepare == Prepare::None || !io.set_up || HoldsDrova(*dir)) return {*dir, false};
-    const std::string error = io.set_up(*dir, prepare == Prepare::All, wait);
+    // As the kernel resolves it, links before a ".." among it.
+    std::filesystem::path real = std::filesystem::canonical(*dir, ec);
+    if (ec) real = *dir;
+    if (prepare == Prepare::None || !io.set_up || HoldsDrova(real)) return {real, false};
+    const std::string error = io.set_up(real, prepare == Prepare::All, wait);
     if (!error.empty()) NoFolder(error);
-    return {*dir, true};
+    return {real, true};
   }
   if (!io.data_folder) NoFolder("no data folder: give --dir");
   bool filled = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "datatools/pretest_merge.h"
 #include "datatools/table_reader.h"
@@ -182,20 +183,34 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
   } catch (const platform::Failure& f) {
     return fail(name + ": " + Reason(f) + "; nothing written");
   }
-  const auto write = [&](const std::string& target, std::string_view data) {
+  // Both files where they live, as they were: the backup takes the data
+  // file's mode and owner, since it holds its bytes.
+  const platform::WriteRules rules{.break_links = options.break_links, .replace_special = false, .like = {}};
+  const platform::WriteRules backup_rules{.break_links = options.break_links, .replace_special = false, .like = name};
+  const auto write = [&](const std::string& target, std::string_view data, const platform::WriteRules& r) {
     if (io.write) {
       io.write(target, data);
-    } else {
-      files.WriteAtomic(target, data);
+    } else if (const std::string note = files.WriteAtomic(target, data, r); !note.empty()) {
+      io.err << "korvanda-import: " << note << "\n";
     }
   };
+  const std::string links = options.break_links ? "" : " (--break-links writes it under this name alone)";
+  for (const auto& [target, r] : {std::pair{backup, backup_rules}, std::pair{name, rules}}) {
+    if (target == backup && !exists) continue;
+    try {
+      (void)files.WriteTarget(target, r);
+    } catch (const platform::Failure& f) {
+      const bool linked = Reason(f).find("hard links") != std::string::npos;
+      return fail("cannot write " + target + ": " + Reason(f) + "; " + name + " not changed" + (linked ? links : ""));
+    }
+  }
   try {
-    if (exists) write(backup, old);
+    if (exists) write(backup, old, backup_rules);
   } catch (const platform::Failure& f) {
     return fail("cannot write " + backup + ": " + Reason(f) + "; " + name + " not changed");
   }
   try {
-    write(name, bytes);
+    write(name, bytes, rules);
   } catch (const platform::Failure& f) {
     return fail("cannot write " + name + ": " + Reason(f) + "; " + name + " not changed");
   }

@@ -25,6 +25,7 @@ struct ImportOptions {
   bool skip_bad = false;
   bool dry_run = false;
   bool pretest = false;
+  bool break_links = false;  // a data file of several names is written under its own alone
 };
 
 // Reads a file given by its path, through the file layer.

@@ -35,7 +35,15 @@ std::string Env(const char* name) {
   return v != nullptr ? std::string(v) : std::string();
 }
 
-bool Holds(const std::filesystem::path& dir, std::string_view name) { return FileSystem(dir).Find(name).has_value(); }
+// A file that is, or could be, name: two that differ in case count too
+// (the program then refuses them by name when it opens the file).
+bool Holds(const std::filesystem::path& dir, std::string_view name) {
+  try {
+    return FileSystem(dir).Find(name).has_value();
+  } catch (const Failure&) {
+    return true;
+  }
+}
 
 std::string Why(int errno_value) { return std::strerror(errno_value); }
 
@@ -121,7 +129,10 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places) {
         "XDG_DATA_HOME and HOME is set";
     return c;
   }
-  c.dir = c.dir.lexically_normal();
+  // As the kernel will open it: a ".." after a link leaves where the link
+  // leads, not the text before it.
+  std::error_code ec;
+  if (std::filesystem::path real = std::filesystem::weakly_canonical(c.dir, ec); !ec) c.dir = std::move(real);
   return c;
 }
 
@@ -154,13 +165,9 @@ std::string PrepareDataFolder(const std::filesystem::path& dir, const std::files
   std::stable_partition(names.begin(), names.end(), [](const std::string& n) { return n != kMarker; });
   for (const std::string& name : names) {
     if (!with_history && name == kMarker) continue;
-    bool there = false;
-    try {
-      there = Holds(dir, name);  // the user's copy, under any case, stays
-    } catch (const Failure&) {
-      continue;  // no name a DOS program could open
-    }
-    if (there) continue;
+    // The user's copy, under any case, stays; so does a name no DOS program
+    // could open.
+    if (Holds(dir, name)) continue;
     const std::string error = CopyNew(shipped / name, dir, name);
     if (!error.empty()) return "cannot copy " + name + " into " + named + ": " + error;
   }

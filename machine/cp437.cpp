@@ -88,4 +88,70 @@ int UnicodeToCp437(char32_t cp) {
   return -1;
 }
 
+namespace {
+
+// cat -v's form of one byte that is not shown as it is.
+void AppendShown(std::string& out, unsigned char b) {
+  if (b >= 0x80) {
+    out += "M-";
+    b = static_cast<unsigned char>(b & 0x7F);
+  }
+  if (b < 0x20) {
+    out += '^';
+    out += static_cast<char>(b + 0x40);
+  } else if (b == 0x7F) {
+    out += "^?";
+  } else {
+    out += static_cast<char>(b);
+  }
+}
+
+// The length of the well-formed UTF-8 character at text[i], 0 if none.
+std::size_t Utf8Length(std::string_view text, std::size_t i) {
+  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = at(i);
+  std::size_t n = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+  if (n == 0 || i + n > text.size()) return 0;
+  for (std::size_t k = 1; k < n; ++k) {
+    if ((at(i + k) & 0xC0) != 0x80) return 0;
+  }
+  const unsigned char c = at(i + 1);
+  // Overlong forms, surrogates and code points past U+10FFFF.
+  if ((b == 0xE0 && c < 0xA0) || (b == 0xED && c >= 0xA0) || (b == 0xF0 && c < 0x90) || (b == 0xF4 && c >= 0x90)) {
+    return 0;
+  }
+  return n;
+}
+
+}  // namespace
+
+std::string VisibleText(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[i]);
+    if (b < 0x80) {
+      if ((b >= 0x20 && b != 0x7F) || b == '\t' || b == '\n') {
+        out += static_cast<char>(b);
+      } else {
+        AppendShown(out, b);
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t n = Utf8Length(bytes, i);
+    if (n == 2 && b == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) < 0xA0) {
+      AppendShown(out, static_cast<unsigned char>(bytes[i + 1]));  // a C1 control: as cat -v shows its byte
+    } else if (n > 0) {
+      out.append(bytes.substr(i, n));
+    } else {
+      AppendShown(out, b);
+      ++i;
+      continue;
+    }
+    i += n;
+  }
+  return out;
+}
+
 }  // namespace korvanda::platform

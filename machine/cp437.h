@@ -14,6 +14,13 @@ int UnicodeToCp437(char32_t cp);
 void AppendUtf8(std::string& out, char32_t cp);
 std::string Cp437ToUtf8(std::string_view text);
 
+// Text from files made safe for a terminal: control bytes shown as cat -v
+// shows them (^[ for Esc, ^? for Del, M-^[ for the C1 controls and M-x for a
+// byte that is no UTF-8), tab and line feed kept, and the rest of UTF-8 as
+// it is, so that no byte of a file can move the cursor, set a title or reset
+// the terminal.
+std::string VisibleText(std::string_view bytes);
+
 // A strict UTF-8 decoder fed one byte at a time. Overlong forms, surrogates,
 // code points beyond U+10FFFF, invalid lead bytes and stray continuation
 // bytes give nothing; a character broken off by a byte that does not

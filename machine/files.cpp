@@ -1,6 +1,8 @@
 #include "machine/files.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <system_error>
+#include <utility>
 
 #if defined(__wasm_simd128__) && defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,14 +32,6 @@ bool IsPlainName(std::string_view name) {
   return true;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
-
 // Closes a descriptor on every way out.
 struct Fd {
   int fd = -1;
@@ -46,6 +41,14 @@ struct Fd {
 };
 
 }  // namespace
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
 
 void ThrowFileError(int errno_value, const std::string& what) {
   switch (errno_value) {
@@ -69,7 +72,14 @@ std::optional<std::filesystem::path> FileSystem::Find(std::string_view name) con
   std::optional<std::filesystem::path> found;
   for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
     if (SameIgnoringCase(entry.path().filename().string(), name)) {
-      if (found) return std::nullopt;  // two candidates: DOS would see neither as this name
+      // Two candidates: neither is taken for the file, and no new one is
+      // made beside them.
+      if (found) {
+        std::string a = found->filename().string(), b = entry.path().filename().string();
+        if (b < a) std::swap(a, b);
+        throw Failure(ErrorClass::BadFileName,
+                      std::string(name) + ": two files could be it, " + a + " and " + b + "; rename or remove one");
+      }
       found = entry.path();
     }
   }
@@ -93,6 +103,19 @@ bool FileSystem::ReadOnly(std::string_view name) const {
 }
 
 namespace {
+
+// What stands in a file's place, in words, when it is no plain file.
+const char* NotPlain(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "a device";
+}
+
+[[noreturn]] void ThrowNotPlain(const std::string& name, const char* what) {
+  throw Failure(ErrorClass::BadFileName, name + ": " + what + ", not a file");
+}
 
 std::int64_t Ns(const struct timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; }
 
@@ -138,6 +161,7 @@ PlainFile OpenPlainFile(const std::filesystem::path& path, int os_flags, int mod
     f.errno_value = errno;
   } else if (!S_ISREG(st.st_mode)) {
     f.errno_value = S_ISDIR(st.st_mode) ? EISDIR : ENODEV;
+    f.not_plain = NotPlain(st.st_mode);
   } else if (const int fl = ::fcntl(fd, F_GETFL); fl < 0 || ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) != 0) {
     f.errno_value = errno;
   } else {
@@ -153,10 +177,9 @@ InputFile::InputFile(const FileSystem& files, std::string_view name) : name_(nam
   const auto path = files.Find(name);
   if (!path) throw Failure(ErrorClass::FileNotFound, name_ + ": file not found");
   const PlainFile f = OpenPlainFile(*path, O_RDONLY);
-  if (f.fd < 0) {
-    // A pipe, socket or device is no file of the folder: a bad file name.
-    ThrowFileError(f.errno_value == ENODEV ? EINVAL : f.errno_value, name_);
-  }
+  // A folder, pipe, socket or device is no file of the folder: a bad file name.
+  if (f.fd < 0 && f.not_plain != nullptr) ThrowNotPlain(name_, f.not_plain);
+  if (f.fd < 0) ThrowFileError(f.errno_value, name_);
   fd_ = f.fd;
   stamp_ = f.stamp;
 }
@@ -204,8 +227,10 @@ bool InputFile::Changed() const {
          Ns(st.st_mtim) != stamp_.modified_ns;
 }
 
-TempFile::TempFile(const FileSystem& files, std::string_view name)
-    : name_(name), hooks_(files.hooks()), path_((files.dir() / ("." + name_ + ".XXXXXX")).string()) {
+TempFile::TempFile(const FileSystem& files, std::string_view name, const std::filesystem::path& dir)
+    : name_(name),
+      hooks_(files.hooks()),
+      path_(((dir.empty() ? files.dir() : dir) / ("." + name_ + ".XXXXXX")).string()) {
   const int fault = Fault(FileHooks::Step::Create);
   fd_ = fault != 0 ? -1 : ::mkstemp(path_.data());
   if (fd_ < 0) {
@@ -236,8 +261,53 @@ void TempFile::Write(std::string_view bytes) {
   }
 }
 
-void TempFile::Finish(const std::filesystem::path& target) {
-  ::fchmod(fd_, 0644);
+namespace {
+
+std::string OwnerName(std::uint32_t uid, std::uint32_t gid) {
+  std::string out;
+  char buf[1024];
+  passwd pw{};
+  passwd* p = nullptr;
+  out = ::getpwuid_r(uid, &pw, buf, sizeof buf, &p) == 0 && p ? p->pw_name : "uid " + std::to_string(uid);
+  group gr{};
+  group* g = nullptr;
+  out += ::getgrgid_r(gid, &gr, buf, sizeof buf, &g) == 0 && g ? std::string(":") + g->gr_name
+                                                               : ":gid " + std::to_string(gid);
+  return out;
+}
+
+}  // namespace
+
+std::string TempFile::TakeAttributes(const std::optional<FileAttributes>& like) const {
+  if (!like) {
+#if defined(__EMSCRIPTEN__)
+    const mode_t mask = 022;  // the browser's own mask would shut every file
+#else
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+#endif
+    ::fchmod(fd_, 0666 & ~mask);
+    return "";
+  }
+  std::string note;
+  struct stat now {};
+  if (::fstat(fd_, &now) == 0 && (now.st_uid != like->uid || now.st_gid != like->gid) &&
+      ::fchown(fd_, like->uid, like->gid) != 0) {
+    // Only root may give a file away; a group of one's own may still be kept.
+    const bool group = ::fchown(fd_, static_cast<uid_t>(-1), like->gid) == 0;
+    note = name_ + ": the new file is owned by " + OwnerName(now.st_uid, group ? like->gid : now.st_gid) + ", not by " +
+           OwnerName(like->uid, like->gid) + " as the old one (only root may give a file away)";
+  }
+  // After the owner: a change of owner drops the set-id bits.
+  if (::fchmod(fd_, static_cast<mode_t>(like->mode & 07777)) != 0) {
+    if (!note.empty()) note += "; ";
+    note += name_ + ": the old file's mode could not be kept: " + std::strerror(errno);
+  }
+  return note;
+}
+
+std::string TempFile::Finish(const std::filesystem::path& target, const std::optional<FileAttributes>& like) {
+  const std::string note = TakeAttributes(like);
   // On the disk before the rename: after a crash of the machine the name
   // holds the old bytes or all the new ones, never a part.
   int e = Fault(FileHooks::Step::Sync);
@@ -251,6 +321,7 @@ void TempFile::Finish(const std::filesystem::path& target) {
     ThrowFileError(e, name_);
   }
   path_.clear();
+  return note;
 }
 
 void TempFile::Drop() {
@@ -260,18 +331,54 @@ void TempFile::Drop() {
   path_.clear();
 }
 
-void FileSystem::WriteAtomic(std::string_view name, std::string_view bytes) const {
-  auto existing = Find(name);
-  const std::filesystem::path target = existing ? *existing : dir_ / std::string(name);
-  TempFile temp(*this, name);
+std::filesystem::path FileSystem::WriteTarget(std::string_view name, const WriteRules& rules) const {
+  const auto existing = Find(name);
+  std::filesystem::path path = existing ? *existing : dir_ / std::string(name);
+  // Each link followed as the kernel would, from the folder it lies in.
+  struct stat st {};
+  for (int hops = 0; ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode); ++hops) {
+    std::error_code ec;
+    const std::filesystem::path to = std::filesystem::read_symlink(path, ec);
+    if (hops == 40 || ec) ThrowFileError(hops == 40 ? ELOOP : ec.value(), std::string(name));
+    path = to.is_absolute() ? to : path.parent_path() / to;
+  }
+  if (::lstat(path.c_str(), &st) != 0) return path;  // a new file, also where a dangling link leads
+  if (S_ISREG(st.st_mode)) {
+    if (st.st_nlink > 1 && !rules.break_links) {
+      throw Failure(ErrorClass::Other, std::string(name) + ": it has " + std::to_string(st.st_nlink) +
+                                           " names (hard links), which a new file would part");
+    }
+    return path;
+  }
+  // Something else where the name leads: a link to it is replaced itself,
+  // never what it leads to (a device of the system).
+  if (!rules.replace_special) ThrowNotPlain(std::string(name), NotPlain(st.st_mode));
+  const std::filesystem::path own = existing ? *existing : dir_ / std::string(name);
+  if (::lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowNotPlain(std::string(name), NotPlain(st.st_mode));
+  return own;
+}
+
+std::optional<FileAttributes> FileSystem::AttributesOf(std::string_view name) const {
+  const auto path = Find(name);
+  struct stat st {};
+  if (!path || ::stat(path->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return FileAttributes{static_cast<std::uint32_t>(st.st_mode), st.st_uid, st.st_gid};
+}
+
+std::string FileSystem::WriteAtomic(std::string_view name, std::string_view bytes, const WriteRules& rules) const {
+  const std::filesystem::path target = WriteTarget(name, rules);
+  const std::optional<FileAttributes> like = AttributesOf(rules.like.empty() ? name : std::string_view(rules.like));
+  TempFile temp(*this, name, target.parent_path());
   temp.Write(bytes);
-  temp.Finish(target);
+  return temp.Finish(target, like);
 }
 
 DerivedFile::DerivedFile(const FileSystem& files, std::string_view name) : name_(name), files_(files) {
-  const auto existing = files.Find(name);
-  target_ = existing ? *existing : files.dir() / name_;
-  if (existing) {
+  // The program's own file: whatever else has its name is replaced, but for
+  // a folder.
+  target_ = files.WriteTarget(name, {.break_links = true, .replace_special = true, .like = {}});
+  like_ = files.AttributesOf(name);
+  if (files.Find(name)) {
     try {
       old_ = std::make_unique<InputFile>(files, name);
     } catch (const Failure&) {
@@ -331,7 +438,7 @@ bool DerivedFile::Matches(std::string_view bytes) {
 }
 
 void DerivedFile::StartWriting() {
-  temp_ = std::make_unique<TempFile>(files_, name_);
+  temp_ = std::make_unique<TempFile>(files_, name_, target_.parent_path());
   if (matched_ == 0) return;
   // The part that matched, from the old file. Had someone changed it since it
   // was compared, that part could differ from the bytes given: refuse.
@@ -352,7 +459,7 @@ bool DerivedFile::Commit() {
   // The old file holds the bytes, and no more: left as it is.
   if (!temp_ && old_ && matched_ == old_->size() && !old_->Changed()) return true;
   if (!temp_) StartWriting();
-  temp_->Finish(target_);
+  temp_->Finish(target_, like_);
   temp_.reset();
   return false;
 }

@@ -43,11 +43,33 @@ struct FileStamp {
 };
 
 // A file opened by OpenPlainFile: fd -1 when refused, then errno_value is
-// why (EISDIR for a folder, ENODEV for a pipe, socket or device).
+// why (EISDIR for a folder, ENODEV for a pipe, socket or device, and
+// not_plain says which in words).
 struct PlainFile {
   int fd = -1;
   int errno_value = 0;
   FileStamp stamp;  // as opened, its size among it
+  const char* not_plain = nullptr;
+};
+
+// How a file is written over the one of its name.
+struct WriteRules {
+  // A file of several names (hard links) is replaced under this name only,
+  // the others keeping the old bytes; otherwise it is refused.
+  bool break_links = false;
+  // A pipe, socket or device in the file's place is replaced too; otherwise
+  // it is refused (a folder always is).
+  bool replace_special = false;
+  // The file whose mode, owner and group the new one takes; empty: the file
+  // it replaces.
+  std::string like;
+};
+
+// The mode, owner and group a new file takes after an old one.
+struct FileAttributes {
+  std::uint32_t mode = 0;
+  std::uint32_t uid = 0;
+  std::uint32_t gid = 0;
 };
 
 // The one way the program opens a file: with O_NONBLOCK, so that a pipe or
@@ -64,7 +86,7 @@ class FileSystem {
 
   // The file's path: the exact name first, otherwise the one file whose name
   // matches ignoring case. Throws Failure(52) for a name that is not a plain
-  // file name in this folder.
+  // file name in this folder, or that two names could be (naming both).
   std::optional<std::filesystem::path> Find(std::string_view name) const;
   bool Exists(std::string_view name) const { return Find(name).has_value(); }
 
@@ -75,9 +97,18 @@ class FileSystem {
   // anyone (root included), or none for this user.
   bool ReadOnly(std::string_view name) const;
 
-  // Replaces the file with bytes: a temporary file in the same folder, then a
-  // rename, so a crash never leaves a half-written file.
-  void WriteAtomic(std::string_view name, std::string_view bytes) const;
+  // Replaces the file with bytes: a temporary file beside it, then a rename,
+  // so a crash never leaves a half-written file. A name that is a symbolic
+  // link is written where the link leads. The new file takes the old one's
+  // mode, owner and group (rules.like's); returns "" or a line saying what of
+  // them this process may not give it. Throws Failure for what rules refuse.
+  std::string WriteAtomic(std::string_view name, std::string_view bytes, const WriteRules& rules = {}) const;
+  // Where WriteAtomic would write name: the file itself, links followed.
+  // Throws Failure, without writing, for what rules refuse there.
+  std::filesystem::path WriteTarget(std::string_view name, const WriteRules& rules = {}) const;
+  // The mode, owner and group of the file name (links followed); none when
+  // it is not there.
+  std::optional<FileAttributes> AttributesOf(std::string_view name) const;
 
   // The stamp of the file name now; none when it is not there.
   std::optional<FileStamp> StampOf(std::string_view name) const;
@@ -140,18 +171,22 @@ class InputFile {
 // Finish (written to the disk, then renamed); removed when dropped before.
 class TempFile {
  public:
-  TempFile(const FileSystem& files, std::string_view name);
+  // In dir, the folder of the file it becomes (the FileSystem's when empty).
+  TempFile(const FileSystem& files, std::string_view name, const std::filesystem::path& dir = {});
   ~TempFile();
   TempFile(const TempFile&) = delete;
   TempFile& operator=(const TempFile&) = delete;
 
   void Write(std::string_view bytes);
-  void Finish(const std::filesystem::path& target);
+  // The new file takes like's mode, owner and group; without, the mode a
+  // new file gets here. Returns "" or what of them it could not take.
+  std::string Finish(const std::filesystem::path& target, const std::optional<FileAttributes>& like = std::nullopt);
 
  private:
   void Drop();
   // The hook's errno for a step (0: go on).
   int Fault(FileHooks::Step step) const;
+  std::string TakeAttributes(const std::optional<FileAttributes>& like) const;
 
   std::string name_;
   FileHooks* hooks_ = nullptr;
@@ -191,13 +226,17 @@ class DerivedFile {
 
   std::string name_;
   const FileSystem& files_;
-  std::filesystem::path target_;
+  std::filesystem::path target_;  // links followed
+  std::optional<FileAttributes> like_;
   std::unique_ptr<InputFile> old_;  // the file there, while it matches
   std::size_t matched_ = 0;
   std::string pending_;
   std::unique_ptr<char[]> compare_;
   std::unique_ptr<TempFile> temp_;  // from the first difference on
 };
+
+// Two names as DOS compares them: equal but for the case of letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // Maps an errno value of a failed file operation to the error class.
 [[noreturn]] void ThrowFileError(int errno_value, const std::string& what);

@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "machine/failure.h"
+#include "machine/files.h"
 
 namespace korvanda::platform {
 
@@ -26,14 +27,6 @@ namespace {
 constexpr std::string_view kOwnNames[] = {"Drova.TXT",    "PreDrova.TXT", "Drova.BAK",        "PreDrova.BAK",
                                           "WINUMS.DTA",   "BALL_SET.DTA", "Korvanda.asp",     "Korvanda.doc",
                                           "Korvanda.hlp", "Korvanda.BMP", ".WINUMS.DTA.from", ".BALL_SET.DTA.from"};
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  }
-  return true;
-}
 
 // ".NAME.XXXXXX", as mkstemp makes them for one of the program's names.
 bool IsOwnTemporary(std::string_view file) {

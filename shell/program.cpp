@@ -6,6 +6,7 @@
 #include "data/drawings.h"
 #include "data/tally.h"
 #include "graphics/quick_pick.h"
+#include "machine/cp437.h"
 #include "machine/failure.h"
 #include "reports/data_load.h"
 #include "reports/grid.h"
@@ -66,6 +67,8 @@ std::vector<std::string> SayWhy(const RunResult& result, std::string_view term) 
                     " gives fewer than 8 colours; if the terminal shows colours, run with KORVANDA_COLORS=16");
   }
   if (!result.fatal_report.empty()) lines.push_back(result.fatal_report);
+  // A message may quote a file's line: none of its bytes reaches the terminal raw.
+  for (std::string& line : lines) line = platform::VisibleText(line);
   return lines;
 }
 

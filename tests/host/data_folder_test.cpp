@@ -43,7 +43,16 @@ TEST(DataFolder, TheRuleInOrder) {
       {"then XDG_DATA_HOME", here.path(), "", "/x", "/h", "/x/korvanda", false},
       {"a relative XDG_DATA_HOME is ignored", here.path(), "", "x", "/h", "/h/.local/share/korvanda", false},
       {"then the home folder", here.path(), "", "", "/h", "/h/.local/share/korvanda", false},
+      // A ".." after a link leaves where the link leads, as the kernel goes.
+      {"KORVANDA_DATA through a link", here.path(), (here.path() / "lnk/../target").string(), "", "/h",
+       here.path() / "a/target", false},
+      {"XDG_DATA_HOME through a link", here.path(), "", (here.path() / "lnk/..").string(), "/h",
+       here.path() / "a/korvanda", false},
+      {"HOME through a link", here.path(), "", "", (here.path() / "lnk/../..").string(),
+       here.path() / ".local/share/korvanda", false},
   };
+  fs::create_directories(here.path() / "a/b");
+  fs::create_directory_symlink("a/b", here.path() / "lnk");
   for (const Case& c : cases) {
     const DataFolderChoice got = ChooseDataFolder(DataFolderPlaces{c.current, c.korvanda_data, c.xdg, c.home});
     EXPECT_EQ(got.error, "") << c.what;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
+
+#include "tests/support/harness.h"
 
 namespace korvanda::platform {
 namespace {
@@ -65,6 +68,53 @@ TEST(Utf8Decoder, SaysWhenACharacterIsStarted) {
   d.Reset();
   EXPECT_FALSE(d.pending());
   EXPECT_FALSE(d.Continues(0x94));
+}
+
+// What cat -v makes of bytes: the independent account of each control byte
+// and each byte that is no UTF-8.
+std::string CatV(const std::string& bytes) {
+  korvanda::testing::TempDir dir;
+  dir.Write("in", bytes);
+  const std::string command = "cat -v '" + (dir.path() / "in").string() + "'";
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (p == nullptr) return "(no cat)";
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+TEST(VisibleText, EachLoneByteAsCatVShowsIt) {
+  // Every byte on a line of its own: alone, no byte from 0x80 up is UTF-8.
+  std::string bytes;
+  for (int b = 0; b < 256; ++b) {
+    if (b == '\n') continue;
+    bytes += static_cast<char>(b);
+    bytes += '\n';
+  }
+  EXPECT_EQ(VisibleText(bytes), CatV(bytes));
+}
+
+TEST(VisibleText, UTF8StaysButItsControlsAndBrokenFormsAreShown) {
+  struct Case {
+    const char* what;
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"letters and a tab", "Zürich\t€ 𝄞", "Zürich\t€ 𝄞"},
+      {"an OSC title", "\x1b]0;owned\x07 x", "^[]0;owned^G x"},
+      {"CSI as a C1 control in UTF-8",
+       "\xc2\x9b"
+       "2J",
+       "M-^[2J"},
+      {"a no-break space is no control", "\xc2\xa0", "\xc2\xa0"},
+      {"an overlong slash", "\xc0\xaf", "M-@M-/"},
+      {"a surrogate", "\xed\xa0\x80", "M-mM- M-^@"},
+      {"a character cut short", "\xe2\x82", "M-bM-^B"},
+      {"CR and Del", "a\r\x7f", "a^M^?"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VisibleText(c.in), c.out) << c.what;
 }
 
 }  // namespace

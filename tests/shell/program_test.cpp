@@ -98,7 +98,7 @@ TEST(Program, AFatalEndCarriesWhatFailedToTheEnd) {
          std::filesystem::remove(d.path() / "Drova.TXT");
          std::filesystem::create_directory(d.path() / "Drova.TXT");
        },
-       "Drova.TXT: bad file name"},
+       "Drova.TXT: a folder, not a file"},
   };
   for (const Case& c : cases) {
     Harness h;

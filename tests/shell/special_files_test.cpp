@@ -4,6 +4,7 @@
 // replaced by a plain file or refused the same way.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <filesystem>
 #include <string>
@@ -26,7 +27,15 @@ void MakeSpecial(const testing::TempDir& dir, const std::string& name, Kind kind
   switch (kind) {
     case Kind::Pipe: ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); break;
     case Kind::Folder: std::filesystem::create_directory(p); break;
-    case Kind::Device: std::filesystem::create_symlink("/dev/zero", p); break;
+    case Kind::Device: {
+      // A device node of the test's own where one can be made (root), so a
+      // writer that wrongly followed the link could harm no device of the
+      // system; else the system's, which this user cannot replace.
+      const std::filesystem::path own = dir.path() / ".zero-device";
+      const bool made = ::mknod(own.c_str(), S_IFCHR | 0666, makedev(1, 5)) == 0;
+      std::filesystem::create_symlink(made ? own : std::filesystem::path("/dev/zero"), p);
+      break;
+    }
   }
 }
 
