@@ -68,6 +68,11 @@ class PretestCounter {
   // Counts into a piece's counts and keeps its ball-set days in days().
   explicit PretestCounter(PieceCounts& piece) : piece_(&piece) {}
 
+  // Hears each drawing as it is counted, with the date, machine and set it
+  // is counted under (a list of the drawings, not only their counts).
+  using Listener = std::function<void(const Carried&, int kind, const FirstFive&)>;
+  void Listen(Listener listener) { listener_ = std::move(listener); }
+
   // True when the item ends a pass of the reading loop (a date item's pass
   // goes on with the next item, its year item). emit false: only what is
   // carried follows the items.
@@ -102,6 +107,9 @@ class PretestCounter {
         counts.AddDrawing(machine, set, day.kinds[i], day.numbers[i].numbers.data(), day.numbers[i].count);
       }
     };
+    if (listener_) {
+      for (std::size_t i = 0; i < day.lines; ++i) listener_(c_, day.kinds[i], day.numbers[i]);
+    }
     if (piece_ != nullptr) {
       count_lines(*piece_);
     } else {
@@ -121,6 +129,7 @@ class PretestCounter {
 
  private:
   void Count(const FirstFive& f, int kind) {
+    if (listener_) listener_(c_, kind, f);
     if (piece_ != nullptr) {
       piece_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
     } else {
@@ -135,6 +144,7 @@ class PretestCounter {
   PieceCounts* piece_ = nullptr;
   std::optional<DateLookup> lookup_;  // none: the days are kept in days_
   std::vector<Day> days_;
+  Listener listener_;
   Carried c_;
   bool machine_fresh_ = false;
   bool set_fresh_ = false;

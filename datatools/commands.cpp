@@ -10,6 +10,7 @@
 #include "datatools/data_folder.h"
 #include "datatools/exporter.h"
 #include "datatools/importer.h"
+#include "datatools/stats_export.h"
 #include "datatools/subset_names.h"
 #include "machine/failure.h"
 
@@ -58,7 +59,24 @@ standard output.
                 charts' menu code CODE (1 to 124), or of the subset whose
                 name holds NAME (any case; a whole name wins)
   subsets       every subset code with its name and the menu rows that
-                choose it)";
+                choose it
+
+The figures against chance, as the screens of COMPARE THE DRAWINGS WITH
+CHANCE. show them, each beside what a fair draw gives, with its test:
+  fairness CODE           each number's count, expected count and band of two
+                          standard deviations in subset CODE
+  compare sets|machines [winning|test|both]
+                          the ball sets A-F (machines 1-3) against each other
+  subsets-at-once         every subset of the menus, its p and Holm's p
+  gaps                    drawings since each number came up, its longest
+                          absence, its mean gap and the chance of so long a one
+  pairs [N-N], triples [N-N-N]
+                          the 10 most and least frequent, and any one asked
+  shapes                  sums, odd and even, low and high, neighbours
+  backtest most-frequent|least-frequent|overdue|fixed|quick
+                          a way of picking tried on each past drawing from
+                          the (W+1)-th on, with only the drawings before it
+The window (--last, or --from and --to) holds for the figures only.)";
 
 constexpr const char* kExportAfter = "Exit status: 0 done, 1 lines were left out, 2 a usage or file error.";
 
@@ -202,21 +220,38 @@ int ListSubsets(const std::optional<ExportFormat>& format, ToolIo& io) {
 
 int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   ExportOptions o;
+  StatsOptions figures;
+  WindowWords window;
   std::optional<std::string> dir;
   std::optional<ExportFormat> format;
+  std::vector<cli::Option> options = {
+      DirOption(dir), cli::Choice<std::optional<ExportFormat>>("--format", "csv|json", "csv (the default) or json",
+                                                               {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}},
+                                                               format)};
+  for (cli::Option& option : FigureOptions(figures, window)) options.push_back(std::move(option));
   const cli::Command command{"korvanda-export",
-                             "drawings | tally CODE|NAME | subsets",
+                             "drawings | tally CODE|NAME | subsets | FIGURE",
                              kExportAbout,
-                             {DirOption(dir), cli::Choice<std::optional<ExportFormat>>(
-                                                  "--format", "csv|json", "csv (the default) or json",
-                                                  {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, format)},
+                             std::move(options),
                              kExportAfter,
                              nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
   if (p.exit) return *p.exit;
   o.format = format.value_or(ExportFormat::Csv);
   const auto usage_error = [&](const std::string& message) { return cli::UsageError(command, message, io.err); };
-  if (p.operands.empty()) return usage_error("say what to export: drawings, tally CODE or subsets");
+  if (p.operands.empty()) return usage_error("say what to export: drawings, tally CODE, subsets or a figure");
+  if (const std::string wrong = SetWindow(window, figures.window); !wrong.empty()) return usage_error(wrong);
+  if (IsStatsCommand(p.operands[0])) {
+    figures.format = o.format;
+    figures.operands = p.operands;
+    if (const std::string wrong = CheckStatsOperands(figures); !wrong.empty()) return usage_error(wrong);
+    const auto files = Folder(dir, command.program, io, Prepare::All);
+    if (!files) return kExitUsage;
+    return RunStatsExport(*files, figures, io);
+  }
+  if (figures.window.kind != stats::Window::Kind::All) {
+    return usage_error("a window (--last, --from, --to) is for the figures, not for " + p.operands[0]);
+  }
   if (p.operands[0] == "drawings" || p.operands[0] == "subsets") {
     if (p.operands.size() != 1) return usage_error("unexpected " + p.operands[1]);
     if (p.operands[0] == "subsets") return ListSubsets(format, io);
@@ -230,7 +265,7 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
     o.code = choice.code;
     o.tally = true;
   } else {
-    return usage_error("unknown " + p.operands[0] + ": drawings, tally CODE or subsets");
+    return usage_error("unknown " + p.operands[0] + ": drawings, tally CODE, subsets or a figure (see --help)");
   }
   const auto files = Folder(dir, command.program, io, Prepare::All);
   if (!files) return kExitUsage;

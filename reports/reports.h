@@ -2,7 +2,11 @@
 // they share.
 #pragma once
 
+#include "reports/backtest_screen.h"
 #include "reports/bell_curve.h"
+#include "reports/chance_data.h"
+#include "reports/chance_tables.h"
+#include "reports/fairness_screen.h"
 #include "reports/frequency_chart.h"
 #include "reports/number_entry.h"
 #include "reports/number_match.h"

@@ -118,12 +118,12 @@ bool Program::MainMenu() {
   screen_.ScreenHead();
   pc_.console.Locate(7, 35);
   pc_.console.Print("MAIN MENU");
-  ui::ShowMenu(screen_, ui::MainMenuTable(), 8);
+  ui::ShowMenu(screen_, ui::MainMenuTable(), 9);
   screen_.SaveCursor();
   pc_.console.Locate(20, 20);
   pc_.console.Print("Press F1 for HELP.");
   screen_.RestoreCursor();
-  ui::ReadMenuChoice(screen_, 8);
+  ui::ReadMenuChoice(screen_, 9);
 
   switch (state_.menu_choice) {
     case 1: {
@@ -155,6 +155,7 @@ bool Program::MainMenu() {
       break;
     }
     case 8: Quit(); return false;
+    case 9: ChanceMenu(); break;
     default: break;
   }
   return true;
@@ -206,8 +207,43 @@ void Program::RunSubset() {
   pc_.console.Print(std::string(60, ' '));
   if (state_.analysis_mode == ui::AnalysisMode::Chart) {
     reports::FrequencyChart(screen_, drawing_.tally(), ranking_);
+  } else if (state_.analysis_mode == ui::AnalysisMode::Chance) {
+    const ui::MenuSlot& chosen = state_.current_menu[static_cast<std::size_t>(state_.menu_choice)];
+    const auto& history = reports::HistoryFor(pc_, drawing_, chance_);
+    reports::FairnessScreen(screen_, history, chance_.window, chosen.text, chosen.code);
   } else {
     reports::BellCurveGraph(screen_, drawing_.tally(), ranking_, drawing_);
+  }
+}
+
+void Program::ChanceMenu() {
+  for (;;) {
+    state_.analysis_mode = ui::AnalysisMode::None;
+    const std::string window_row = reports::WindowRow(chance_.window);
+    const auto rows = ui::ChanceMenuRows(window_row);
+    screen_.ScreenHead();
+    pc_.console.Locate(7, 24);
+    pc_.console.Print("COMPARE THE DRAWINGS WITH CHANCE");
+    ui::ShowMenu(screen_, rows, ui::kChanceItems);
+    ui::ReadMenuChoice(screen_, ui::kChanceItems);
+    const int choice = state_.menu_choice;
+    switch (choice) {
+      case 1:
+        state_.analysis_mode = ui::AnalysisMode::Chance;
+        AnalysisSelection();
+        return;
+      case 2: reports::CompareScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
+      case 3:
+        reports::AllSubsetsScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window,
+                                  [](int code) { return std::string(ui::SubsetText(code)); });
+        return;
+      case 4: reports::GapsScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
+      case 5: reports::PairsScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
+      case 6: reports::ShapesScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
+      case 7: reports::BacktestScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
+      case 8: reports::ChooseWindow(screen_, chance_); break;  // the menu again, with the new window
+      default: return;
+    }
   }
 }
 

@@ -66,6 +66,8 @@ class Program {
   // Draws a menu screen of the selection and reads the choice.
   int SelectionMenu(ui::MenuTable table, int n);
   void RunSubset();
+  // The menu of the figures against chance, until MAIN MENU.
+  void ChanceMenu();
   void ShowHelp();
   void Quit();
   [[noreturn]] void HandleFailure(platform::ErrorClass error_class, const std::string& why);
@@ -76,6 +78,7 @@ class Program {
   textwin::ScreenBufferState screen_buffers_{};
   ui::ScreenWindows windows_{};
   viewer::ViewerState viewer_{};
+  reports::ChanceData chance_{};
   std::string fatal_report_;
   Ending ending_ = Ending::Quit;
   std::string why_;

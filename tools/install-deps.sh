@@ -15,6 +15,7 @@ packages=(
   hyperfine time python3
   man-db desktop-file-utils
   clang
+  libboost-dev python3-scipy
 )
 if [ "${1:-}" = web ]; then
   packages+=(emscripten node-acorn nodejs chromium)

@@ -7,7 +7,7 @@ namespace korvanda::ui {
 
 namespace {
 
-constexpr std::array<MenuRow, 8> kMain{{
+constexpr std::array<MenuRow, 9> kMain{{
     {11, "SHOW VELOR DROVA WINNING NUMBERS ON GRID CHART.", 0},
     {12, "RUN ANALYSIS OF PAST WINNING NUMBERS.", 0},
     {13, "VIEW DOCUMENTATION AND DATA FILES (with print option).", 0},
@@ -16,6 +16,7 @@ constexpr std::array<MenuRow, 8> kMain{{
     {16, "QUICK PICK.", 0},
     {17, "OVERDUE NUMBERS", 0},
     {18, "QUIT.", 0},
+    {19, "COMPARE THE DRAWINGS WITH CHANCE.", 0},
 }};
 
 constexpr std::array<MenuRow, 9> kAnalysis{{
@@ -179,6 +180,34 @@ constexpr std::array<MenuRow, 7> kMachineBallSet[3] = {
 }  // namespace
 
 MenuTable MainMenuTable() { return kMain; }
+
+std::string_view SubsetText(int code) {
+  if (code <= 0) return {};
+  const auto find = [code](MenuTable t) -> std::string_view {
+    for (const MenuRow& r : t) {
+      if (r.code == code) return r.text;
+    }
+    return {};
+  };
+  std::string_view found = find(kAnalysis);
+  for (int k = 1; k <= 6 && found.empty(); ++k) found = find(BallSetTable(k));
+  for (int m = 1; m <= 3 && found.empty(); ++m) found = find(MachineTable(m));
+  return found;
+}
+
+std::array<MenuRow, kChanceItems> ChanceMenuRows(std::string_view window) {
+  return {{
+      {11, "IS EACH NUMBER DRAWN AS OFTEN AS CHANCE SAYS?", 0},
+      {12, "DO THE BALL SETS OR MACHINES DIFFER?", 0},
+      {13, "ALL SUBSETS AT ONCE.", 0},
+      {14, "HOW LONG NUMBERS STAY AWAY.", 0},
+      {15, "PAIRS AND TRIPLES.", 0},
+      {16, "SHAPES OF THE DRAWINGS: SUMS, ODD AND EVEN, LOW AND HIGH, NEIGHBOURS.", 0},
+      {17, "TRY A WAY OF PICKING ON PAST DRAWINGS.", 0},
+      {18, window, 0},
+      {19, "MAIN MENU.", 0},
+  }};
+}
 MenuTable AnalysisMenuTable() { return kAnalysis; }
 MenuTable BallSetMenuTable() { return kBallSetMenu; }
 MenuTable BallSetTable(int set) { return kBallSet.at(static_cast<std::size_t>(set - 1)); }

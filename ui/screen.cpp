@@ -43,6 +43,7 @@ std::string_view AnalysisModeName(AnalysisMode mode) {
   switch (mode) {
     case AnalysisMode::Graph: return "GRAPH";
     case AnalysisMode::Chart: return "CHART";
+    case AnalysisMode::Chance: return "CHANCE";
     case AnalysisMode::None: break;
   }
   return {};

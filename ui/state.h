@@ -12,8 +12,8 @@ namespace korvanda::ui {
 inline constexpr std::string_view kVersionText = "1.0 for DOS";
 
 // Which analysis the selection menus lead to.
-enum class AnalysisMode { None, Graph, Chart };
-// The word a menu heading names the mode by: "GRAPH", "CHART", or empty.
+enum class AnalysisMode { None, Graph, Chart, Chance };
+// The word a menu heading names the mode by: "GRAPH", "CHART", "CHANCE", or empty.
 std::string_view AnalysisModeName(AnalysisMode mode);
 
 // Whether the user answered a printer message with Esc.

@@ -27,7 +27,7 @@ table=(
   "korvanda-replay|--seed 7|-x||0"
   "korvanda-import|--date-order mdy|--x.csv|korvanda-import: --x.csv: file not found|2"
   "korvanda-check|--dir .|--dir|korvanda-check: unexpected --dir|2"
-  "korvanda-export|--format json|--format|korvanda-export: unknown --format: drawings, tally CODE or subsets|2"
+  "korvanda-export|--format json|--format|korvanda-export: unknown --format: drawings, tally CODE, subsets or a figure (see --help)|2"
 )
 # What follows the valued option, so the program does its work.
 declare -A rest=([korvanda-replay]="Enter" [korvanda-import]="--dry-run --dir . Drova.TXT"

@@ -74,6 +74,29 @@ TEST(Export, TheTallyIsWhatTheChartsCount) {
   EXPECT_EQ(json.out.substr(0, 38), "{\"code\": 4, \"counts\": [\n  {\"number\": 1");
 }
 
+// The figures count what the charts count, code for code.
+TEST(Export, FairnessCountsAreTheCharts) {
+  ToolRig rig;
+  CopyShipped(rig);
+  const platform::FileSystem files(rig.path());
+  data::DrawingStore store(files);
+  store.ConvertAtStart();
+  for (const int code : {1, 3, 4, 6, 8, 22, 58, 66, 72, 100, 124}) {
+    SCOPED_TRACE(code);
+    const data::NumberTally want = store.CountSubset(code);
+    const ToolRun r = rig.Export({"fairness", std::to_string(code)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string counts;
+    for (int n = 1; n <= 39; ++n) {
+      const std::size_t at = r.out.find("\n" + std::to_string(n) + ",");
+      ASSERT_NE(at, std::string::npos);
+      const std::size_t from = r.out.find(',', at) + 1;
+      EXPECT_EQ(r.out.substr(from, r.out.find(',', from) - from), std::to_string(want[static_cast<std::size_t>(n)]))
+          << n;
+    }
+  }
+}
+
 TEST(Export, UsageErrorsExitTwo) {
   ToolRig rig;
   CopyShipped(rig);
@@ -87,6 +110,21 @@ TEST(Export, UsageErrorsExitTwo) {
       {"counts"},
       {"--format", "xml", "drawings"},
       {"--colour", "drawings"},
+      {"fairness"},
+      {"fairness", "125"},
+      {"compare", "balls"},
+      {"compare", "sets", "winnings"},
+      {"pairs", "3-3"},
+      {"triples", "1-2"},
+      {"backtest", "hot"},
+      {"backtest", "fixed"},
+      {"backtest", "fixed", "--pick", "1-2-3-4"},
+      {"backtest", "quick", "--w", "0"},
+      {"gaps", "--last", "0"},
+      {"gaps", "--last", "10", "--from", "2020-01-01"},
+      {"gaps", "--from", "2021-01-01", "--to", "2020-01-01"},
+      {"gaps", "--from", "yesterday"},
+      {"drawings", "--last", "10"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));

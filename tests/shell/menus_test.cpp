@@ -61,16 +61,41 @@ TEST(Menus, MainMenu) {
                   {15, "USE CHART TO SHOW HOW OFTEN NUMBERS HAVE COME UP."},
                   {16, "QUICK PICK."},
                   {17, "OVERDUE NUMBERS"},
-                  {18, "QUIT."}});
+                  {18, "QUIT."},
+                  {19, "COMPARE THE DRAWINGS WITH CHANCE."}});
   EXPECT_EQ(h.pc.display.cursor().start_line, 0);
   EXPECT_EQ(h.pc.display.cursor().end_line, 7);
 }
 
 TEST(Menus, IgnoredKeysAtTheMainMenu) {
   ProgramRun r;
-  r.Go({"9", "0", "Esc", "a", "Up", "Fx"});
+  r.Go({"0", "Esc", "a", "Up", "Fx"});
   EXPECT_EQ(r.h.Text(7, 35, 9), "MAIN MENU");
   EXPECT_EQ(r.mode, "");
+}
+
+// Row 9 leads to the figures against chance; its first row to the subset
+// menus, headed FOR USING CHANCE; its row 8 names the window in force.
+TEST(Menus, ChanceMenuAndItsSubsetMenus) {
+  ProgramRun r;
+  r.Go({"9"});
+  EXPECT_EQ(r.h.Text(7, 24, 32), "COMPARE THE DRAWINGS WITH CHANCE");
+  ExpectItems(r.h, {{11, "IS EACH NUMBER DRAWN AS OFTEN AS CHANCE SAYS?"},
+                    {12, "DO THE BALL SETS OR MACHINES DIFFER?"},
+                    {13, "ALL SUBSETS AT ONCE."},
+                    {14, "HOW LONG NUMBERS STAY AWAY."},
+                    {15, "PAIRS AND TRIPLES."},
+                    {16, "SHAPES OF THE DRAWINGS: SUMS, ODD AND EVEN, LOW AND HIGH, NEIGHBOURS."},
+                    {17, "TRY A WAY OF PICKING ON PAST DRAWINGS."},
+                    {18, "DATE WINDOW: ALL DRAWINGS."},
+                    {19, "MAIN MENU."}});
+  ProgramRun s;
+  s.Go({"9", "1"});
+  EXPECT_EQ(s.mode, "CHANCE");
+  EXPECT_EQ(s.h.Text(9, 32, 16), "FOR USING CHANCE");
+  ProgramRun t;
+  t.Go({"9", "9"});
+  EXPECT_EQ(t.h.Text(7, 35, 9), "MAIN MENU");
 }
 
 TEST(Menus, AnalysisMenuForGraphAndChart) {
