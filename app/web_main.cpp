@@ -55,6 +55,7 @@ std::string Import(const char* name, const char* choices) {
   std::ostringstream out;
   std::ostringstream err;
   datatools::ToolIo io(out, err);
+  io.folder_in_names = false;  // the page's folder is its own, not one the user named
   io.choice_words = {{"--date-order dmy", "Date order \"day first\""},
                      {"--date-order mdy", "Date order \"month first\""},
                      {"--date-order ymd", "Date order \"year first\""},

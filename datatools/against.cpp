@@ -43,7 +43,7 @@ int RunAgainst(const platform::FileSystem& files, const AgainstOptions& options,
   try {
     drova_text = files.ReadAll("Drova.TXT");
   } catch (const platform::Failure& f) {
-    io.err << "korvanda-check: " << f.what() << "\n";
+    io.err << "korvanda-check: " << InFolder(f.what(), io) << "\n";
     return kExitUsage;
   }
   const TableReading table = ReadTable(table_text, {options.order, io.today, options.drawing});
@@ -88,7 +88,7 @@ int RunAgainst(const platform::FileSystem& files, const AgainstOptions& options,
     return a.file != b.file ? a.file == label : a.line < b.line;
   });
   for (const Line& l : lines) {
-    io.out << l.file;
+    io.out << InFolder(l.file, io);
     if (l.line > 0) io.out << ':' << l.line;
     io.out << ": " << Worded(l.text, io) << "\n";
   }

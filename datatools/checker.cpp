@@ -505,7 +505,7 @@ int RunCheck(const platform::FileSystem& files, ToolIo& io) {
     try {
       *text = files.ReadAll(name);
     } catch (const platform::Failure& f) {
-      io.err << "korvanda-check: " << f.what() << "\n";
+      io.err << "korvanda-check: " << InFolder(f.what(), io) << "\n";
       return kExitUsage;
     }
   }
@@ -515,7 +515,7 @@ int RunCheck(const platform::FileSystem& files, ToolIo& io) {
   });
   int in_drova = 0;
   for (const Finding& f : r.findings) {
-    io.out << f.file;
+    io.out << InFolder(f.file, io);
     if (f.line > 0) io.out << ':' << f.line;
     io.out << ": " << f.message << "\n";
     in_drova += f.file == kDrova;

@@ -125,6 +125,10 @@ std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir
     }
     platform::FileSystem files(folder.dir);
     files.set_lock_wait(wait);
+    // Messages name a file with the folder --dir gave, unless that is here.
+    if (dir && io.folder_in_names && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
+      io.shown_dir = (std::filesystem::path(*dir) / "").string();
+    }
     return files;
   } catch (const platform::Failure& f) {
     io.err << program << ": " << f.what() << "\n";

@@ -55,14 +55,14 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
   try {
     drova = platform::ReadText(files, "Drova.TXT");
   } catch (const platform::Failure& f) {
-    io.err << "korvanda-export: " << f.what() << "\n";
+    io.err << "korvanda-export: " << InFolder(f.what(), io) << "\n";
     return kExitUsage;
   }
   std::string winums;
   try {
     winums = data::ConvertWinningText(drova);
   } catch (const platform::Failure& f) {
-    io.err << "korvanda-export: Drova.TXT: the program cannot read it (" << f.what()
+    io.err << "korvanda-export: " << InFolder("Drova.TXT", io) << ": the program cannot read it (" << f.what()
            << "); korvanda-check shows where\n";
     return kExitUsage;
   }
@@ -101,7 +101,7 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
   try {
     pretest = platform::ReadText(files, "PreDrova.TXT");
   } catch (const platform::Failure& f) {
-    io.err << "korvanda-export: " << f.what() << "\n";
+    io.err << "korvanda-export: " << InFolder(f.what(), io) << "\n";
     return kExitUsage;
   }
   data::ToCapitals(pretest);
@@ -113,7 +113,7 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
     tally = data::Tally(counts, data::CountEveryWinning(data::WinningItemsOf(winums)),
                         data::SubsetTable()[static_cast<std::size_t>(options.code)]);
   } catch (const platform::Failure& f) {
-    io.err << "korvanda-export: PreDrova.TXT: the program cannot read it (" << f.what()
+    io.err << "korvanda-export: " << InFolder("PreDrova.TXT", io) << ": the program cannot read it (" << f.what()
            << "); korvanda-check shows where\n";
     return kExitUsage;
   }

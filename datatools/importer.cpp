@@ -71,7 +71,7 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
   const std::string name = options.pretest ? "PreDrova.TXT" : "Drova.TXT";
   const std::string backup = options.pretest ? "PreDrova.BAK" : "Drova.BAK";
   const auto fail = [&io](const std::string& message) {
-    io.err << "korvanda-import: " << message << "\n";
+    io.err << "korvanda-import: " << InFolder(message, io) << "\n";
     return kExitUsage;
   };
 
@@ -128,6 +128,18 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
                                        : MergeWinning(old, exists, in.drawings, {options.replace, options.sorted});
   std::vector<Conflict> refused = std::move(in.refused);
   for (Conflict& c : merged.conflicts) refused.push_back(std::move(c));
+  // In the order of the files given, then of their lines, whichever step
+  // refused a row.
+  const auto input_index = [&options](const std::string& label) {
+    for (std::size_t i = 0; i < options.inputs.size(); ++i) {
+      if (Label(options.inputs[i]) == label) return i;
+    }
+    return options.inputs.size();
+  };
+  std::stable_sort(refused.begin(), refused.end(), [&](const Conflict& a, const Conflict& b) {
+    const std::size_t ia = input_index(a.file), ib = input_index(b.file);
+    return ia != ib ? ia < ib : a.line < b.line;
+  });
   for (const std::string& n : in.notes) io.err << Worded(n, io) << "\n";
   for (const Conflict& r : refused) {
     io.err << r.file;
@@ -153,8 +165,8 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
   std::string orders;
   for (const std::string& o : in.date_orders) orders += o + "; ";
   const auto summary = [&](const std::string& outcome) {
-    io.out << name << ": " << c.added << " added, " << c.already << " already there, " << c.replaced << " replaced, "
-           << refused.size() << " refused; " << orders << Worded(outcome, io) << "\n";
+    io.out << InFolder(name, io) << ": " << c.added << " added, " << c.already << " already there, " << c.replaced
+           << " replaced, " << refused.size() << " refused; " << orders << Worded(outcome, io) << "\n";
   };
   const int status = refused.empty() ? kExitClean : kExitFound;
   if (!refused.empty() && !options.skip_bad) {
@@ -207,12 +219,12 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
   try {
     if (exists) write(backup, old, backup_rules);
   } catch (const platform::Failure& f) {
-    return fail("cannot write " + backup + ": " + Reason(f) + "; " + name + " not changed");
+    return fail("cannot write " + InFolder(backup, io) + ": " + Reason(f) + "; " + name + " not changed");
   }
   try {
     write(name, bytes, rules);
   } catch (const platform::Failure& f) {
-    return fail("cannot write " + name + ": " + Reason(f) + "; " + name + " not changed");
+    return fail("cannot write " + InFolder(name, io) + ": " + Reason(f) + "; " + name + " not changed");
   }
   summary(exists ? "written, the old file kept as " + backup : "written");
   return status;

@@ -50,7 +50,26 @@ struct ToolIo {
   // How a writer waits for the data folder's lock; the line saying it
   // waits goes to err.
   platform::LockWait lock_wait;
+  // The folder as --dir gave it, with a slash ("d1/"); empty without --dir,
+  // or where the folder is the caller's own (the web page's).
+  std::string shown_dir;
+  bool folder_in_names = true;
 };
+
+// A message that begins with one of the data folder's files (Drova.TXT,
+// PreDrova.BAK, WINUMS.DTA ...) names it with the folder --dir gave, so
+// "d1/Drova.TXT: file not found" says which Drova.TXT.
+inline std::string InFolder(std::string text, const ToolIo& io) {
+  if (io.shown_dir.empty()) return text;
+  const std::size_t end = text.find_first_of(": ");
+  const std::string_view head = std::string_view(text).substr(0, end);
+  const std::size_t dot = head.rfind('.');
+  if (dot == std::string_view::npos || dot == 0 || head.find('/') != std::string_view::npos) return text;
+  std::string ext(head.substr(dot + 1));
+  for (char& c : ext) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  if (ext != "TXT" && ext != "BAK" && ext != "DTA") return text;
+  return io.shown_dir + text;
+}
 
 // A message with the options named as io's choices.
 inline std::string Worded(std::string text, const ToolIo& io) {

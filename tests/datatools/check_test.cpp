@@ -266,13 +266,13 @@ TEST(Check, ReportsInFileOrderAndExitsOne) {
   rig.dir.Write("PreDrova.TXT", Text(kPreDrova));
   const ToolRun r = rig.Check();
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "Drova.TXT:4: the program reads 06/14/23 with 6 22 29 31 40: 40 is not a number between 1 and 39\n"
-            "korvanda-check: 3 drawings, 3 drawing days; 1 in Drova.TXT and 0 in PreDrova.TXT to look at\n");
+  EXPECT_EQ(r.out, rig.Path("Drova.TXT") +
+                       ":4: the program reads 06/14/23 with 6 22 29 31 40: 40 is not a number between 1 and 39\n"
+                       "korvanda-check: 3 drawings, 3 drawing days; 1 in Drova.TXT and 0 in PreDrova.TXT to look at\n");
   std::filesystem::remove(rig.path() / "PreDrova.TXT");
   const ToolRun missing = rig.Check();
   EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.err, "korvanda-check: PreDrova.TXT: file not found\n");
+  EXPECT_EQ(missing.err, "korvanda-check: " + rig.Path("PreDrova.TXT") + ": file not found\n");
 }
 
 TEST(Check, AgainstATableNamesEachDayThatDiffers) {
@@ -295,9 +295,8 @@ TEST(Check, AgainstATableNamesEachDayThatDiffers) {
   EXPECT_EQ(r.out,
             table + ":2: 06/16/23 1-2-3-4-5 is not in Drova.TXT\n" + table +
                 ":4: 06/14/23 is 6-22-29-31-35 here, 6-22-29-31-34 in Drova.TXT (line 4)\n" + table +
-                ":6: 06/11/23 5-7-12-24-27 is not in Drova.TXT\n"
-                "Drova.TXT:5: 06/13/23 5-10-16-19-30 is not in " +
-                table +
+                ":6: 06/11/23 5-7-12-24-27 is not in Drova.TXT\n" + rig.Path("Drova.TXT") +
+                ":5: 06/13/23 5-10-16-19-30 is not in " + table +
                 "\n"
                 "korvanda-check: Drova.TXT against " +
                 table + ": 4 days in both (1 in another order only), 2 only in " + table +

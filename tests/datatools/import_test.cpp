@@ -118,7 +118,7 @@ TEST_F(ImportHistory, TheRealHistoryIntoAnEmptyFolderGivesTheShippedDrawings) {
   ToolRig rig;
   const ToolRun r = rig.Import({HistoryCsv().string()});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "Drova.TXT: 10723 added, 0 already there, 0 replaced, 0 refused; written\n");
+  EXPECT_EQ(r.out, rig.Path("Drova.TXT") + ": 10723 added, 0 already there, 0 replaced, 0 refused; written\n");
   const std::string made = ReadFile(rig.path() / "Drova.TXT");
   EXPECT_EQ(DrawingLines(made), DrawingLines(ReadFile(ShippedFile("Drova.TXT"))));
   // The program reads the new file as it reads the shipped one.
@@ -150,8 +150,8 @@ TEST_F(ImportHistory, ReshapedCopiesGiveTheSameDrawingsAndFindTheShippedFileCurr
     into_shipped.insert(into_shipped.end(), args.begin(), args.end());
     r = rig.RunBare(datatools::ImportCommand, into_shipped);
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out,
-              "Drova.TXT: 0 added, 10723 already there, 0 replaced, 0 refused; " + shape.order + "nothing to change\n")
+    EXPECT_EQ(r.out, rig.Path("shipped/Drova.TXT") + ": 0 added, 10723 already there, 0 replaced, 0 refused; " +
+                         shape.order + "nothing to change\n")
         << r.err;
     EXPECT_EQ(ReadFile(rig.path() / "shipped" / "Drova.TXT"), ReadFile(ShippedFile("Drova.TXT")));
     EXPECT_FALSE(fs::exists(rig.path() / "shipped" / "Drova.BAK"));
@@ -188,8 +188,8 @@ TEST_F(ImportSmall, NewDrawingsGoAmongTheDrawingsByDateAndEveryOtherByteStays) {
       "date,n1,n2,n3,n4,n5\n2023-06-14,6,22,29,31,34\n2023-06-16,39,1,2,3,4\n"
       "2023-06-11,5,7,12,24,27\n2023-06-15,39,36,29,21,7\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out,
-            "Drova.TXT: 3 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as Drova.BAK\n");
+  EXPECT_EQ(r.out, rig.Path("Drova.TXT") +
+                       ": 3 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as Drova.BAK\n");
   EXPECT_EQ(Drova(),
             "VELOR DROVA - WINNING NUMBERS\r\n"
             "\r\n"
@@ -227,8 +227,9 @@ TEST_F(ImportSmall, DryRunShowsTheDiffAndWritesNothing) {
             "+06/14/23  6-22-29-31-34\n"
             " 06/13/23  5-10-16-19-30\n"
             " 06/12/23  9-12-26-32-35\n"
-            " \n"
-            "Drova.TXT: 1 added, 0 already there, 0 replaced, 0 refused; dry run, nothing written\n");
+            " \n" +
+                rig.Path("Drova.TXT") +
+                ": 1 added, 0 already there, 0 replaced, 0 refused; dry run, nothing written\n");
   EXPECT_EQ(Drova(), kSmall);
   EXPECT_FALSE(fs::exists(rig.path() / "Drova.BAK"));
   // A dry run exits as the real run would.
@@ -264,9 +265,9 @@ TEST_F(ImportSmall, RefusedRowsStopTheWholeImportUnlessSkipped) {
   ToolRun r = ImportText(text);
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, rig.Path("new.csv") + ":2: only 4 numbers\n");
-  EXPECT_EQ(
-      r.out,
-      "Drova.TXT: 1 added, 0 already there, 0 replaced, 1 refused; nothing written (--skip-bad writes the rest)\n");
+  EXPECT_EQ(r.out,
+            rig.Path("Drova.TXT") +
+                ": 1 added, 0 already there, 0 replaced, 1 refused; nothing written (--skip-bad writes the rest)\n");
   EXPECT_EQ(Drova(), kSmall);
   r = ImportText(text, {"--skip-bad"});
   EXPECT_EQ(r.status, 1);
@@ -339,10 +340,25 @@ TEST_F(ImportSmall, BadInputsSayWhatIsWrongAndLeaveTheFileAlone) {
   }
 }
 
+TEST_F(ImportSmall, RefusalsAndConflictsAreListedInLineOrder) {
+  // Lines 1 and 3 conflict with days already there (found by the merge), line 2
+  // is refused as it is read: listed by line all the same.
+  const ToolRun r = ImportText("2023-06-15,1,2,3,4,6\n2023-06-17,1,2,3,4,45\n2023-06-13,5,10,16,19,31\n");
+  EXPECT_EQ(r.status, 1);
+  const std::string table = rig.Path("new.csv");
+  EXPECT_EQ(
+      r.err,
+      table +
+          ":1: 06/15/23 is in Drova.TXT at line 5 as 7-21-29-36-39, here as 1-2-3-4-6 (--replace takes this one)\n" +
+          table + ":2: 45 is not between 1 and 39\n" + table +
+          ":3: 06/13/23 is in Drova.TXT at line 6 as 5-10-16-19-30, here as 5-10-16-19-31 (--replace takes this "
+          "one)\n");
+}
+
 TEST_F(ImportSmall, DuplicatedRowsAndMixedDateFormsAreTakenOnce) {
   const ToolRun r = ImportText("2023-06-14,6,22,29,31,34\nJune 14 2023,34,31,29,22,6\n6/16/23,1,2,3,4,5\n");
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out.substr(0, 45), "Drova.TXT: 2 added, 1 already there, 0 replac");
+  EXPECT_EQ(r.out.substr(0, 45 + rig.Path("").size()), rig.Path("Drova.TXT: 2 added, 1 already there, 0 replac"));
 }
 
 TEST_F(ImportSmall, StandardInputIsRead) {
@@ -361,7 +377,7 @@ TEST_F(ImportSmall, FileErrorsExitTwoAndWriteNothing) {
   ::chmod(rig.Path("Drova.TXT").c_str(), 0444);
   r = ImportText("2023-06-14,6,22,29,31,34\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "korvanda-import: Drova.TXT is read-only; nothing written\n");
+  EXPECT_EQ(r.err, "korvanda-import: " + rig.Path("Drova.TXT") + " is read-only; nothing written\n");
   EXPECT_EQ(Drova(), kSmall);
   ::chmod(rig.Path("Drova.TXT").c_str(), 0644);
 
@@ -369,7 +385,7 @@ TEST_F(ImportSmall, FileErrorsExitTwoAndWriteNothing) {
   rig.io().before_write = [this] { fs::remove(rig.path() / "Drova.TXT"); };
   r = ImportText("2023-06-14,6,22,29,31,34\n");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err, "korvanda-import: Drova.TXT vanished during the import; nothing written\n");
+  EXPECT_EQ(r.err, "korvanda-import: " + rig.Path("Drova.TXT") + " vanished during the import; nothing written\n");
   EXPECT_FALSE(fs::exists(rig.path() / "Drova.TXT"));
   rig.dir.Write("Drova.TXT", kSmall);
   rig.io().before_write = [this] { rig.dir.Write("Drova.TXT", std::string(kSmall) + "note\r\n"); };
@@ -388,7 +404,7 @@ TEST_F(ImportSmall, FileErrorsExitTwoAndWriteNothing) {
     };
     r = ImportText("2023-06-14,6,22,29,31,34\n");
     EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, std::string("korvanda-import: cannot write ") + failing +
+    EXPECT_EQ(r.err, "korvanda-import: cannot write " + rig.Path(failing) +
                          ": No space left on device; Drova.TXT not changed\n");
     EXPECT_EQ(Drova(), kSmall);
   }
@@ -428,9 +444,9 @@ TEST(ImportPretest, DaysGoInByDateNewestFirstWithTheirOwnBackup) {
                 "THURSDAY, JUNE 15, 2023\nDRAWING MACHINE 1\nBALL SET: C\nFIRST PRE-TEST: 29-27-03-01-04\n");
   const ToolRun r = rig.Import({"--pretest", rig.Path("days.txt")});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(
-      r.out,
-      "PreDrova.TXT: 1 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as PreDrova.BAK\n");
+  EXPECT_EQ(r.out,
+            rig.Path("PreDrova.TXT") +
+                ": 1 added, 1 already there, 0 replaced, 0 refused; written, the old file kept as PreDrova.BAK\n");
   EXPECT_EQ(rig.dir.Read("PreDrova.TXT"),
             "VELOR DROVA - DRAWING DAYS\r\n"
             "\r\n"

@@ -278,7 +278,8 @@ try {
       if (drova !== null) fs.writeFileSync(path.join(dir, 'data', 'Drova.TXT'), drova);
       fs.writeFileSync(path.join(dir, name), text);
       const run = spawnSync(importer, ['--dir', 'data', ...options, '--', name], { cwd: dir, encoding: 'utf8' });
-      const said = (run.stdout + run.stderr).trim();
+      // The page names its files without its folder, as a run in the data folder would.
+      const said = (run.stdout + run.stderr).trim().replaceAll('data/Drova.TXT', 'Drova.TXT');
       return { status: run.status, said, drova: fs.readFileSync(path.join(dir, 'data', 'Drova.TXT')) };
     }
     async function openResults(name, text) {
