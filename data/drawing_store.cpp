@@ -27,6 +27,17 @@ const WinningData& DrawingStore::ReloadWinning() {
   } else {
     LoadWinningList(*files_, winning_);
   }
+  if (window_keep_) {
+    std::vector<std::string> kept;
+    for (int k = 0; k < winning_.count && static_cast<std::size_t>(k) < winning_.list.size(); ++k) {
+      if (window_keep_(winning_.list[static_cast<std::size_t>(k)]))
+        kept.push_back(std::move(winning_.list[static_cast<std::size_t>(k)]));
+    }
+    winning_.count = static_cast<int>(kept.size());
+    kept.emplace_back();  // the empty entry after the last
+    winning_.list = std::move(kept);
+    winning_.update_line += " - " + window_name_;
+  }
   return winning_;
 }
 

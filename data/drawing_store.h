@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "data/drawings.h"
 #include "data/tally.h"
@@ -51,6 +53,14 @@ class DrawingStore {
   // Gives the list's memory back, as the grid does on leaving.
   void ReleaseWinning() { winning_ = WinningData{}; }
 
+  // From the next refill on, only the winning drawings whose entry keep
+  // holds, the update line followed by " - " and name (a date window); an
+  // empty keep gives every drawing again.
+  void SetWinningWindow(std::function<bool(std::string_view entry)> keep, std::string name) {
+    window_keep_ = std::move(keep);
+    window_name_ = std::move(name);
+  }
+
   // The one-time load: marked done before it begins, so it never begins
   // twice in a run, even when it fails.
   void Load(const LoadProgress& progress = {});
@@ -67,6 +77,8 @@ class DrawingStore {
   const platform::FileSystem* files_;
   std::unique_ptr<StoreOptions> options_;
   WinningData winning_;
+  std::function<bool(std::string_view)> window_keep_;
+  std::string window_name_;
   WinningIndexKept index_;
   std::unique_ptr<DrawingCountTable> counts_;
   WinningCounts every_winning_;

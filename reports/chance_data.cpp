@@ -1,6 +1,9 @@
 #include "reports/chance_data.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 #include "data/drawings.h"
@@ -19,6 +22,30 @@ const stats::History& HistoryFor(platform::Pc& pc, data::DrawingStore& store, Ch
     chance.history = stats::HistoryOf(store.ReloadWinning().list, pretest);
   }
   return *chance.history;
+}
+
+void ApplyWindow(data::DrawingStore& store, const ChanceData& chance) {
+  if (chance.all() || !chance.history) {
+    store.SetWinningWindow({}, {});
+    return;
+  }
+  const stats::DayRange range = stats::Resolve(chance.window, *chance.history);
+  store.SetWinningWindow(
+      [range](std::string_view entry) {
+        stats::Drawing d;
+        d.day = stats::DayOfShortDate(entry.substr(0, 8));
+        return range.Holds(d);
+      },
+      stats::WindowText(chance.window));
+}
+
+data::NumberTally WindowedTally(const stats::History& history, const stats::Window& window, int code) {
+  data::NumberTally tally{};
+  if (code < 1 || code > data::kSubsetCodes) return tally;
+  const stats::SubsetCounts c =
+      stats::CountSubset(history, data::SubsetTable()[static_cast<std::size_t>(code)], stats::Resolve(window, history));
+  for (std::size_t n = 1; n <= 39; ++n) tally[n] = static_cast<std::int16_t>(std::min<long>(c.counts[n], INT16_MAX));
+  return tally;
 }
 
 std::string WindowRow(const stats::Window& window) { return "DATE WINDOW: " + stats::WindowText(window) + "."; }

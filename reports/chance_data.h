@@ -22,6 +22,12 @@ struct ChanceData {
 // then the winning list and PreDrova.TXT.
 const stats::History& HistoryFor(platform::Pc& pc, data::DrawingStore& store, ChanceData& chance);
 
+// The window in force on the store's winning list too, so that the grid,
+// the match and the overdue screen count only its drawings.
+void ApplyWindow(data::DrawingStore& store, const ChanceData& chance);
+// The chart's and the graph's tally of a subset code in the window.
+data::NumberTally WindowedTally(const stats::History& history, const stats::Window& window, int code);
+
 // "DATE WINDOW: ALL DRAWINGS." and the like, for the menu row.
 std::string WindowRow(const stats::Window& window);
 

@@ -48,7 +48,15 @@ void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::Dra
   console.Print("5 of 39");
   screen.CenterText(3, "(Number of drawings since numbers came up)");
   const data::WinningData& winning = store.ReloadWinning();
-  screen.CenterText(4, winning.update_line);
+  // A line that names a date window is too long to centre clear of the
+  // labels on its left: it starts right of them.
+  constexpr std::size_t kCentred = 54;
+  if (winning.update_line.size() <= kCentred) {
+    screen.CenterText(4, winning.update_line);
+  } else {
+    console.Locate(4, 14);
+    console.Print(winning.update_line.substr(0, 66));
+  }
 
   PrintNumberRuler(console, 23);
 

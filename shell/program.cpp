@@ -205,14 +205,25 @@ void Program::RunSubset() {
   pc_.console.SetColors(ui::colour::kTextFg, ui::colour::kTextBg);
   pc_.console.Locate(10, 1);
   pc_.console.Print(std::string(60, ' '));
+  // A date window counts only its drawings, and says so at the top right.
+  const data::NumberTally* tally = &drawing_.tally();
+  data::NumberTally windowed{};
+  if (!chance_.all() && state_.analysis_mode != ui::AnalysisMode::Chance) {
+    const ui::MenuSlot& chosen = state_.current_menu[static_cast<std::size_t>(state_.menu_choice)];
+    windowed = reports::WindowedTally(reports::HistoryFor(pc_, drawing_, chance_), chance_.window, chosen.code);
+    tally = &windowed;
+    const std::string name = stats::WindowText(chance_.window);
+    pc_.console.Locate(1, 81 - static_cast<int>(name.size()));
+    pc_.console.Print(name);
+  }
   if (state_.analysis_mode == ui::AnalysisMode::Chart) {
-    reports::FrequencyChart(screen_, drawing_.tally(), ranking_);
+    reports::FrequencyChart(screen_, *tally, ranking_);
   } else if (state_.analysis_mode == ui::AnalysisMode::Chance) {
     const ui::MenuSlot& chosen = state_.current_menu[static_cast<std::size_t>(state_.menu_choice)];
     const auto& history = reports::HistoryFor(pc_, drawing_, chance_);
     reports::FairnessScreen(screen_, history, chance_.window, chosen.text, chosen.code);
   } else {
-    reports::BellCurveGraph(screen_, drawing_.tally(), ranking_, drawing_);
+    reports::BellCurveGraph(screen_, *tally, ranking_, drawing_);
   }
 }
 
@@ -241,7 +252,12 @@ void Program::ChanceMenu() {
       case 5: reports::PairsScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
       case 6: reports::ShapesScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
       case 7: reports::BacktestScreen(screen_, reports::HistoryFor(pc_, drawing_, chance_), chance_.window); return;
-      case 8: reports::ChooseWindow(screen_, chance_); break;  // the menu again, with the new window
+      case 8:
+        // The history first: the newest N are counted in it.
+        reports::HistoryFor(pc_, drawing_, chance_);
+        reports::ChooseWindow(screen_, chance_);
+        reports::ApplyWindow(drawing_, chance_);
+        break;  // the menu again, with the new window
       default: return;
     }
   }

@@ -9,7 +9,7 @@ set -u
 import=$1 replay=$2 files=$3 tries=${4:-20}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail=0
+fail=0 imports=0 wrote=0 refused=0
 failed() { echo "FAILED (try $1): $2"; fail=1; }
 
 # Writer k's day: July k, 2023, and its drawing, a results-table row or a
@@ -42,10 +42,12 @@ for try in $(seq 1 "$tries"); do
     rc=$(cat "$d/rc$k") out=$(cat "$d/out$k") err=$(cat "$d/err$k")
     if [ $pretest -eq 1 ]; then mark=$(head -1 "$d/in$k.txt"); else mark=$(day_of "$k" +%m/%d/%y); fi
     there=$(grep -c "^$mark" "$d/$file")
+    imports=$((imports + 1))
     if [ "$rc" -eq 0 ] && [[ "$out" == *"1 added"*"written, the old file kept as"* ]]; then
-      written=$((written + 1))
+      written=$((written + 1)) wrote=$((wrote + 1))
       [ "$there" -eq 1 ] || failed "$try" "import $k said it wrote, yet its day is not in $file"
     elif [ "$rc" -eq 2 ] && [[ "$err" == *"being written by"*"nothing written"* ]]; then
+      refused=$((refused + 1))
       [ "$there" -eq 0 ] || failed "$try" "import $k said it wrote nothing, yet its day is in $file"
     else
       failed "$try" "import $k: exit $rc: $out $err"
@@ -62,5 +64,5 @@ for try in $(seq 1 "$tries"); do
   [ "$leftovers" -eq 0 ] || failed "$try" "$leftovers temporary files left"
   rm -rf "$d"
 done
-[ $fail -eq 0 ] && echo "many writers: $tries tries, nothing lost"
+echo "many writers: $tries tries, $imports imports: $wrote wrote their day, $refused refused after waiting$([ $fail -eq 0 ] && echo ", nothing lost, every message true")"
 exit $fail

@@ -4,14 +4,15 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
-
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
 #include <string>
 
+#include "data/drawings.h"
+#include "machine/failure.h"
 #include "machine/folder_lock.h"
 #include "tests/datatools/tool_rig.h"
 
@@ -54,6 +55,20 @@ TEST_F(Writing, ASecondWriterWaitsSayingSoThenGivesUpNamingTheHolder) {
   // Readers take no lock.
   EXPECT_EQ(Import({"--dry-run"}).status, 0);
   EXPECT_EQ(rig.Export({"drawings"}).status, 0);
+}
+
+TEST_F(Writing, TheProgramWaitsForTheLockSilentlyThenNamesTheHolder) {
+  const platform::FolderLock held(rig.path(), {});
+  platform::FileSystem files(rig.path());
+  files.set_lock_wait({.wait_ms = 100, .notice = {}, .stale_after_s = 300});
+  try {
+    data::ConvertWinningFile(files);
+    ADD_FAILURE() << "WINUMS.DTA made under another's lock";
+  } catch (const platform::Failure& f) {
+    EXPECT_EQ(std::string(f.what()), rig.path().string() + ": being written by " + platform::LockHolder(rig.path()) +
+                                         "; gave up waiting after 1 s");
+  }
+  EXPECT_FALSE(fs::exists(rig.path() / "WINUMS.DTA"));
 }
 
 TEST_F(Writing, TheLockGoesWithItsHolder) {

@@ -109,3 +109,36 @@ TEST(ChanceScreens, AllSubsetsPageOnAndBack) {
 
 }  // namespace
 }  // namespace korvanda::testing
+
+namespace korvanda::testing {
+namespace {
+
+// A window holds for the seed's count screens too: the store's winning list
+// (the grid, the match, the overdue screen) and the chart's tally.
+TEST(ChanceScreens, TheWindowHoldsForTheStoreAndTheTally) {
+  ReportRig rig;
+  const std::vector<std::array<int, 5>> drawn = {{1, 2, 3, 4, 5}, {1, 6, 7, 8, 9}, {10, 11, 12, 13, 14}};
+  reports::ChanceData chance;
+  chance.history = Winning(drawn);
+  for (const stats::Drawing& d : chance.history->winning) {
+    std::string line = stats::ShortDateOf(d.day);
+    for (int n : d.numbers) line += " " + std::to_string(n);
+    rig.drawings.push_back(line);
+  }
+  chance.window = {stats::Window::Kind::Last, 2};
+  reports::ApplyWindow(rig.store, chance);
+  const data::WinningData& w = rig.store.ReloadWinning();
+  EXPECT_EQ(w.count, 2);
+  EXPECT_EQ(w.list, (std::vector<std::string>{rig.drawings[0], rig.drawings[1], ""}));
+  EXPECT_EQ(w.update_line, "Last UpDate of Data Files was " + rig.drawings[0].substr(0, 8) + " - LAST 2 DRAWINGS");
+  const data::NumberTally t = reports::WindowedTally(*chance.history, chance.window, 1);
+  EXPECT_EQ(t[1], 2);
+  EXPECT_EQ(t[6], 1);
+  EXPECT_EQ(t[10], 0);
+  chance.window = {};
+  reports::ApplyWindow(rig.store, chance);
+  EXPECT_EQ(rig.store.ReloadWinning().count, 3);
+}
+
+}  // namespace
+}  // namespace korvanda::testing
