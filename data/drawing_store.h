@@ -58,8 +58,10 @@ class DrawingStore {
   // empty keep gives every drawing again.
   void SetWinningWindow(std::function<bool(std::string_view entry)> keep, std::string name) {
     window_keep_ = std::move(keep);
-    window_name_ = std::move(name);
+    window_name_ = window_keep_ ? std::move(name) : std::string();
   }
+  // The window's name; empty for every drawing.
+  const std::string& window_name() const { return window_name_; }
 
   // The one-time load: marked done before it begins, so it never begins
   // twice in a run, even when it fails.

@@ -163,6 +163,11 @@ void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::DrawingStore
   console.Locate(3, 65);
   console.Print("5 of 39");
   const data::WinningData& winning = store.ReloadWinning();
+  // A date window is named at the top right, clear of the title.
+  if (const std::string& window = store.window_name(); !window.empty()) {
+    console.Locate(1, std::max(57, 81 - static_cast<int>(window.size())));
+    console.Print(window.substr(0, 24));
+  }
   screen.CenterText(25, kKeyLine);
   PrintNumberRuler(console, 2);
   console.SetColors(kBlue, kLightCyan);

@@ -389,10 +389,12 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, const TermGeometry& 
   const Palette* palette = depth_ == ColourDepth::Xterm256 ? &Xterm256Palette()
                            : depth_ == ColourDepth::Ansi16 ? &VgaPalette()
                                                            : nullptr;
+  std::vector<bool> lines(cells.size(), false);
   for (int r = 0; r < l.rows; ++r) {
     for (int c = 0; c < l.cols; ++c) {
       if (const std::optional<SymbolCell> line = VerticalRuleAt(p, c, r)) {
         cells[static_cast<std::size_t>(r * l.cols + c)] = *line;
+        lines[static_cast<std::size_t>(r * l.cols + c)] = true;
       }
     }
   }
@@ -407,6 +409,8 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, const TermGeometry& 
       solid[i] = SymbolCell{U' ', mean, mean};
       s.fg = palette->Nearest(s.fg);
       s.bg = palette->Nearest(s.bg);
+      // A rule stays a line, though a tint may match the cell's mean better.
+      if (lines[i]) solid[i] = s;
     }
     PickCloser(p.px, p.width, cells, solid, l.cols);
   }

@@ -265,27 +265,32 @@ TEST(TerminalGraphics, BothRulesOfAGridShow) {
   Display d;
   d.SetMode(VideoMode::Graphics640x200x16);
   for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 640; ++x) d.set_pixel(x, y, (y % 8 == 7 || x % 12 == 5) ? 1 : 3);
+    for (int x = 0; x < 640; ++x) d.set_pixel(x, y, (y % 8 == 7 || x % 12 == 5) ? 1 : 11);
   }
-  for (const ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Xterm256, ColourDepth::Ansi16}) {
-    TerminalGraphics g(depth, GraphicsProtocol::Symbols);
-    const Frame f = g.SymbolFrame(d, TermGeometry{});
-    int missing_rows = 0, missing_columns = 0, stray = 0;
-    for (int r = 2; r <= 24; ++r) {
-      for (int c = 2; c <= 79; ++c) {
-        const TermCell& t = f.at(r, c);
-        if (!t.underline || NearestVga(t.underline_colour) != 1) ++missing_rows;
-        bool ruled = false;
-        for (int x = (c - 1) * 8; x < c * 8; ++x) ruled = ruled || x % 12 == 5;
-        const bool shows_line = t.ch != U' ' && t.ch != U'\u2588' && NearestVga(t.fg) == 1 && NearestVga(t.bg) == 3;
-        if (ruled && !shows_line) ++missing_columns;
-        if (!ruled && !Plain(t, t.bg)) ++stray;
-        if (!ruled && NearestVga(t.bg) != 3) ++stray;
+  for (const int k : {1, 2}) {
+    for (const ColourDepth depth : {ColourDepth::TrueColour, ColourDepth::Xterm256, ColourDepth::Ansi16}) {
+      TerminalGraphics g(depth, GraphicsProtocol::Symbols);
+      const Frame f = g.SymbolFrame(d, TermGeometry{25 * k, 80 * k, 0, 0});
+      int missing_rows = 0, missing_columns = 0, stray = 0;
+      for (int r = 2; r < 25 * k; ++r) {
+        for (int c = 2; c < 80 * k; ++c) {
+          // The screen's pixels under the cell: 8 / k of them each way.
+          const int x0 = (c - 1) * 8 / k, x1 = c * 8 / k, y1 = r * 8 / k;
+          const TermCell& t = f.at(r, c);
+          const bool row_rule = (y1 - 1) % 8 == 7;
+          if (row_rule != (t.underline && NearestVga(t.underline_colour) == 1)) ++missing_rows;
+          bool ruled = false;
+          for (int x = x0; x < x1; ++x) ruled = ruled || x % 12 == 5;
+          const bool shows_line = t.ch != U' ' && t.ch != U'\u2588' && NearestVga(t.fg) == 1 && NearestVga(t.bg) == 11;
+          if (ruled && !shows_line) ++missing_columns;
+          if (!ruled && (!Plain(t, t.bg) || NearestVga(t.bg) != 11)) ++stray;
+        }
       }
+      const std::string what = std::string(Name(depth)) + " k=" + std::to_string(k);
+      EXPECT_EQ(missing_rows, 0) << what;
+      EXPECT_EQ(missing_columns, 0) << what;
+      EXPECT_EQ(stray, 0) << what;
     }
-    EXPECT_EQ(missing_rows, 0) << Name(depth);
-    EXPECT_EQ(missing_columns, 0) << Name(depth);
-    EXPECT_EQ(stray, 0) << Name(depth);
   }
 }
 
