@@ -49,7 +49,7 @@ void Program::HandleFailure(platform::ErrorClass error_class, const std::string&
     ui::ErrorHandler(screen_, error_class);
   } catch (const Failure& f) {
     // A failure inside the handler is not caught again: the run ends with
-    // the platform's own report.
+    // the machine's own report.
     fatal_report_ = std::string("korvanda: ") + f.what();
     throw platform::ProgramExit{2};
   }

@@ -33,7 +33,7 @@ struct RunResult {
   // What went wrong, in plain words; empty after a quit.
   std::string why;
   // Set when a failure struck inside the error handler itself: the
-  // platform's own report, printed once the terminal is restored.
+  // machine's own report, printed once the terminal is restored.
   std::string fatal_report;
 };
 

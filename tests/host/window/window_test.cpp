@@ -13,6 +13,7 @@
 #include "machine/headless.h"
 #include "host/speaker.h"
 #include "tests/support/files.h"
+#include "tests/support/harness.h"
 
 namespace korvanda::platform {
 namespace {
@@ -100,7 +101,9 @@ TEST(Speaker, SquareWaveOfTheAskedPitchAndLength) {
 // The whole path to an audio device, with SDL's file-writing driver
 // standing in for a sound card.
 TEST(Speaker, TonesReachTheAudioDevice) {
-  const std::string file = ::testing::TempDir() + "korvanda_speaker.raw";
+  // A folder of its own: test runs side by side must not share the file.
+  const korvanda::testing::TempDir dir;
+  const std::string file = (dir.path() / "speaker.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   {
@@ -126,7 +129,8 @@ TEST(Speaker, TonesReachTheAudioDevice) {
 // The run's speaker opens the device at its first sound, not before, and
 // sounds there without ringing the bell.
 TEST(Speaker, OpensTheDeviceAtTheFirstSound) {
-  const std::string file = ::testing::TempDir() + "korvanda_speaker_lazy.raw";
+  const korvanda::testing::TempDir dir;
+  const std::string file = (dir.path() / "speaker.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   HeadlessPresenter presenter;
