@@ -68,6 +68,67 @@ class Capitals {
   char* done_ = nullptr;  // capitals up to here
 };
 
+// The one reading loop: usual days whole, usual plain lines in one look,
+// anything else item by item. What is kept of it, and what a failing count
+// does, is the policy's (Keep):
+//   AtItem(at)            before each item or day, at its first byte;
+//   lines(), counts()     whether to keep lines, counts;
+//   Add(items, passes)    what was read, for the bar;
+//   Counting(after, m, item), Counted()
+//                         around each count that may fail: after is where
+//                         the reading goes on, m and item the item (m null:
+//                         a count that carries nothing more).
+template <class Keep>
+[[gnu::always_inline]] inline void ReadItems(platform::ItemReader& in, Capitals& capitals, ItemScanner& scan,
+                                             BallSetBuilder& b, PretestCounter& c, Keep& keep) {
+  PlainLine plain;
+  UsualDay day;
+  while (!in.AtEnd()) {
+    keep.AtItem(in.position());
+    if (c.TakesPlain()) {
+      if (const std::size_t n = ReadUsualDay(in.rest(), day)) {
+        in.Skip(n);
+        b.TakeDay(day, keep.lines());
+        keep.Add(day.items(), day.passes());
+        // All the day carries is set before anything is counted.
+        keep.Counting(in.position(), nullptr);
+        c.TakeDay(day, keep.counts());
+        keep.Counted();
+        continue;
+      }
+    }
+    keep.Add(1, 0);
+    if (const std::size_t n = UsualPretestLine(in.rest(), plain)) {
+      in.Skip(n);
+      b.Plain(plain, keep.lines());
+      if (c.TakesPlain()) {
+        keep.Add(0, 1);
+        keep.Counting(in.position(), nullptr);
+        c.Plain(plain, keep.counts());
+      } else {
+        const Marks m = plain.marks();
+        keep.Counting(in.position(), &m, plain.item);
+        keep.Add(0, c.Item(plain.item, m, keep.counts()));
+      }
+      keep.Counted();
+      continue;
+    }
+    if (const std::size_t n = EmptyLine(in.rest()); n != 0 && c.TakesPlain()) {
+      // Not the year item of a date: the empty item only ends a pass.
+      in.Skip(n);
+      keep.Add(0, 1);
+      continue;
+    }
+    capitals.LineFrom(in.position());
+    const std::string_view item = in.Next();
+    const Marks m = scan.Scan(item);
+    b.Item(item, m, keep.lines());
+    keep.Counting(in.position(), &m, item);
+    keep.Add(0, c.Item(item, m, keep.counts()));
+    keep.Counted();
+  }
+}
+
 // The index of WINUMS.DTA, made once; its failure raised wherever it is needed.
 class IndexOnce {
  public:
@@ -189,62 +250,34 @@ class InOrder {
     return *spare_;
   }
 
+  // The caller keeps all it reads; a count that fails is caught in Read.
+  struct KeepAll {
+    InOrder& o;
+    const char* text;
+    std::size_t& at;
+    bool want_lines;
+
+    void AtItem(const char*) {}
+    bool lines() const { return want_lines; }
+    bool counts() const { return o.emit(); }
+    void Add(long items, long passes) {
+      o.items_ += items;
+      o.passes_ += passes;
+    }
+    void Counting(const char* after, const Marks* m, std::string_view item = {}) {
+      at = static_cast<std::size_t>(after - text);
+      o.Counting(m, item);
+    }
+    void Counted() { o.counting_ = false; }
+  };
+
   // From byte `at` on; at follows each item a count may fail in.
   [[gnu::noinline]] void ReadFrom(char* bytes, std::size_t size, std::size_t& at) {
     const std::string_view text(bytes, size);
     auto in = platform::ItemReader::WithoutCtrlZ(text.substr(at));
     Capitals capitals(bytes + at, size - at);
-    const bool lines = static_cast<bool>(load_.lines);
-    const auto after = [&] { at = static_cast<std::size_t>(in.position() - text.data()); };
-    PlainLine plain;
-    UsualDay day;
-    while (!in.AtEnd()) {
-      if (counter_.TakesPlain()) {
-        if (const std::size_t n = ReadUsualDay(in.rest(), day)) {
-          in.Skip(n);
-          after();
-          builder_.TakeDay(day, lines);
-          items_ += day.items();
-          passes_ += day.passes();
-          // All the day carries is set before anything is counted.
-          Counting(nullptr);
-          counter_.TakeDay(day, emit());
-          counting_ = false;
-          continue;
-        }
-      }
-      ++items_;
-      if (const std::size_t n = UsualPretestLine(in.rest(), plain)) {
-        in.Skip(n);
-        after();
-        builder_.Plain(plain, lines);
-        if (counter_.TakesPlain()) {
-          ++passes_;
-          Counting(nullptr);
-          counter_.Plain(plain, emit());
-        } else {
-          const Marks m = plain.marks();
-          Counting(&m, plain.item);
-          passes_ += counter_.Item(plain.item, m, emit());
-        }
-        counting_ = false;
-        continue;
-      }
-      if (const std::size_t n = EmptyLine(in.rest()); n != 0 && counter_.TakesPlain()) {
-        // Not the year item of a date: the empty item only ends a pass.
-        in.Skip(n);
-        ++passes_;
-        continue;
-      }
-      capitals.LineFrom(in.position());
-      const std::string_view item = in.Next();
-      after();
-      const Marks m = scan_.Scan(item);
-      builder_.Item(item, m, lines);
-      Counting(&m, item);
-      passes_ += counter_.Item(item, m, emit());
-      counting_ = false;
-    }
+    KeepAll keep{*this, text.data(), at, static_cast<bool>(load_.lines)};
+    ReadItems(in, capitals, scan_, builder_, counter_, keep);
   }
 
   bool emit() const { return load_.counts != nullptr && !failure_; }
@@ -318,6 +351,43 @@ class Chunks {
     }
   }
 
+  // A worker keeps nothing until the first item where nothing is carried
+  // (the builder's key and the counter both fresh); from there its guess
+  // cannot be wrong, so it keeps lines and counts. A count that fails
+  // fails the chunk, which the caller then reads itself.
+  struct KeepFromGuess {
+    Chunk& p;
+    BallSetBuilder& b;
+    PretestCounter& c;
+    const char* text;
+    bool want_lines;
+    bool want_counts;
+    bool keeping = false;
+    long items = 0;
+    long passes = 0;
+
+    void Begin(const char* at) {
+      keeping = true;
+      p.counted_from = p.begin + static_cast<std::size_t>(at - text);
+      p.key_there = b.key();
+      p.carried_there = c.carried();
+      p.counts->Clear();
+    }
+    void AtItem(const char* at) {
+      if (!keeping && b.key_fresh() && c.fresh()) Begin(at);
+    }
+    bool lines() const { return keeping && want_lines; }
+    bool counts() const { return keeping && want_counts; }
+    void Add(long n_items, long n_passes) {
+      if (keeping) {
+        items += n_items;
+        passes += n_passes;
+      }
+    }
+    void Counting(const char*, const Marks*, std::string_view = {}) {}
+    void Counted() {}
+  };
+
   // Reads a chunk from a guess of what the items before it carried.
   void Guess(std::size_t index, Chunk& p, ItemScanner& scan) {
     p.counted = false;
@@ -341,58 +411,15 @@ class Chunks {
     auto in = platform::ItemReader::WithoutCtrlZ(text);
     Capitals capitals(p.bytes.data() + p.begin, p.end - p.begin);
     // The first chunk begins with what the text begins with: no guess.
-    bool keeping = index == 0;
-    const auto begin_keeping = [&](std::size_t at) {
-      keeping = true;
-      p.counted_from = p.begin + at;
-      p.key_there = b.key();
-      p.carried_there = c.carried();
-      p.counts->Clear();
-    };
-    if (keeping) begin_keeping(0);
-    long items = 0;
-    long passes = 0;
-    PlainLine plain;
-    UsualDay day;
-    while (!in.AtEnd()) {
-      if (!keeping && b.key_fresh() && c.fresh()) {
-        begin_keeping(static_cast<std::size_t>(in.position() - text.data()));
-      }
-      if (c.TakesPlain()) {
-        if (const std::size_t n = ReadUsualDay(in.rest(), day)) {
-          in.Skip(n);
-          b.TakeDay(day, keeping && want_lines);
-          c.TakeDay(day, keeping && want_counts);
-          items += keeping ? day.items() : 0;
-          passes += keeping ? day.passes() : 0;
-          continue;
-        }
-      }
-      items += keeping;
-      if (const std::size_t n = UsualPretestLine(in.rest(), plain); n != 0 && c.TakesPlain()) {
-        in.Skip(n);
-        b.Plain(plain, keeping && want_lines);
-        c.Plain(plain, keeping && want_counts);
-        passes += keeping;
-        continue;
-      }
-      if (const std::size_t n = EmptyLine(in.rest()); n != 0 && c.TakesPlain()) {
-        in.Skip(n);
-        passes += keeping;
-        continue;
-      }
-      capitals.LineFrom(in.position());
-      const std::string_view item = in.Next();
-      const Marks m = scan.Scan(item);
-      b.Item(item, m, keeping && want_lines);
-      if (c.Item(item, m, keeping && want_counts)) passes += keeping;
-    }
-    if (!keeping) {
+    KeepFromGuess keep{p, b, c, text.data(), want_lines, want_counts};
+    if (index == 0) keep.Begin(text.data());
+    ReadItems(in, capitals, scan, b, c, keep);
+    if (!keep.keeping) {
       give_back();
       return;
     }
-    p.items = items;
-    p.passes = passes;
+    p.items = keep.items;
+    p.passes = keep.passes;
     p.key_after = b.key();
     p.carried_after = c.carried();
     LookUpDays(c.days(), p);
