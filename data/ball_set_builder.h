@@ -49,14 +49,14 @@ class BallSetBuilder {
   // The lines so far, and their end: the buffer stays for the next lines.
   std::string_view Lines() const { return {lines_.data(), used_}; }
   void ClearLines() { used_ = 0; }
-  // A fresh start for the next piece of a load, with the buffer kept.
+  // A fresh start for the next chunk of a load, with the buffer kept.
   void Reset() {
     used_ = 0;
     key_.clear();
     key_fresh_ = false;
   }
 
-  // For a load in pieces: the key carried to the next item, and whether a
+  // For a load in chunks: the key carried to the next item, and whether a
   // machine item has set it afresh since the builder began.
   const std::string& key() const { return key_; }
   void set_key(const std::string& key) { key_ = key; }

@@ -18,15 +18,15 @@ void DrawingCountTable::Overflow() {
   throw platform::Failure(platform::ErrorClass::Other, "PreDrova.TXT: a count of the count table passed 32,767");
 }
 
-void DrawingCountTable::AddPiece(PieceCounts& piece) {
-  if (piece.empty()) return;
+void DrawingCountTable::AddChunk(ChunkCounts& chunk) {
+  if (chunk.empty()) return;
   unsigned over = 0;
   for (std::size_t g = 0; g < kGroups; ++g) {
-    const std::uint32_t drawings = piece.drawings(g);
+    const std::uint32_t drawings = chunk.drawings(g);
     if (drawings == 0) continue;
     // Two tables apart: no cell is both.
     std::int16_t* __restrict a = cells_.front().data() + g * kGroupCells;
-    std::uint16_t* __restrict b = piece.cells_.data() + g * kGroupCells;
+    std::uint16_t* __restrict b = chunk.cells_.data() + g * kGroupCells;
     if (most_[g] + static_cast<std::int64_t>(drawings) <= INT16_MAX) {
       // No sum can pass 32767: the cells added as they are, many at once.
       for (std::size_t i = 0; i < kGroupCells; ++i) {
@@ -35,7 +35,7 @@ void DrawingCountTable::AddPiece(PieceCounts& piece) {
       }
     } else {
       // In 16 bits: a cell of the table is never below 0, so the sum passes
-      // 32767 exactly when the piece's count is above the room left.
+      // 32767 exactly when the chunk's count is above the room left.
       for (std::size_t i = 0; i < kGroupCells; ++i) {
         const auto cell = static_cast<std::uint16_t>(a[i]);
         const auto room = static_cast<std::uint16_t>(INT16_MAX - cell);
@@ -47,7 +47,7 @@ void DrawingCountTable::AddPiece(PieceCounts& piece) {
     most_[g] =
         static_cast<std::int32_t>(std::min<std::int64_t>(most_[g] + static_cast<std::int64_t>(drawings), INT16_MAX));
   }
-  piece.Emptied();
+  chunk.Emptied();
   if (over) Overflow();
 }
 

@@ -1,6 +1,6 @@
 // The count table: 16-bit counts by machine, ball set, kind of drawing, ball
-// position and number; and the wider counts of one piece of a load, added to
-// the table once the piece is merged.
+// position and number; and the wider counts of one chunk of a load, added to
+// the table once the chunk is merged.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,7 @@
 
 namespace korvanda::data {
 
-class PieceCounts;
+class ChunkCounts;
 
 // 16-bit counts by machine 1-3, ball set 1-9 (A-I), kind 0-5 (0 the winning
 // drawing, 1-5 the first to fifth pre-test), ball position 1-5 and number
@@ -69,10 +69,10 @@ class DrawingCountTable {
   static std::size_t CellOf(int machine, int set, int kind, int position, int number) {
     return Index(machine, set, kind, position) * kRow + static_cast<std::size_t>(number);
   }
-  // Adds a piece's counts and leaves the piece empty, in one pass over its
+  // Adds a chunk's counts and leaves the chunk empty, in one pass over its
   // cells rather than a second to clear them; a sum past 32767 is an
   // overflow.
-  void AddPiece(PieceCounts& piece);
+  void AddChunk(ChunkCounts& chunk);
   std::int16_t Count(int machine, int set, int kind, int position, int number) const {
     return RowOf(machine, set, kind, position)[static_cast<std::size_t>(number)];
   }
@@ -94,12 +94,12 @@ class DrawingCountTable {
   std::array<std::int32_t, kGroups> most_{};
 };
 
-// The counts of one piece of a load, in the table's order. A piece holds at
+// The counts of one chunk of a load, in the table's order. A chunk holds at
 // most kMostBytes of text, every item that counts ("SET:" and its end, at
 // the least) takes five bytes and adds one to a cell at most once, so no
 // cell can pass 65535. Each group keeps how many drawings it took, which
 // no cell of it passes.
-class PieceCounts {
+class ChunkCounts {
  public:
   static constexpr std::size_t kMostBytes = 5 * 65535 - 1;
 
@@ -130,7 +130,7 @@ class PieceCounts {
   std::uint32_t drawings(std::size_t group) const { return drawings_[group]; }
 
  private:
-  friend class DrawingCountTable;  // which empties a piece as it adds it
+  friend class DrawingCountTable;  // which empties a chunk as it adds it
   void Emptied() {
     drawings_.fill(0);
     empty_ = true;

@@ -34,21 +34,21 @@ struct WinningData {
 };
 
 // How a reading of a large file is shared out, the pre-test load's or the
-// start-up conversion's: pieces of about piece_bytes (a load's piece past
-// PieceCounts::kMostBytes is read by the caller), read by `workers` threads
+// start-up conversion's: chunks of about chunk_bytes (a load's chunk past
+// ChunkCounts::kMostBytes is read by the caller), read by `workers` threads
 // beside the caller (kWorkersByMachine: as many as the file's size and the
-// cores make worth it; 0: the caller reads every piece itself). cores: how
+// cores make worth it; 0: the caller reads every chunk itself). cores: how
 // many the run may use, as the host counts them.
 struct LoadSplit {
   static constexpr int kWorkersByMachine = -1;
-  std::size_t piece_bytes = 128 * 1024;
+  std::size_t chunk_bytes = 128 * 1024;
   int workers = kWorkersByMachine;
   int cores = 1;
 };
 
 // Rewrites WINUMS.DTA from Drova.TXT, unless a record shows that it holds
 // this Drova.TXT's lines already; kept, when given, takes its date index
-// for the one-time load. A large file is converted in pieces side by side,
+// for the one-time load. A large file is converted in chunks side by side,
 // shared out as split says.
 void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept = nullptr,
                         const LoadSplit& split = {});

@@ -65,8 +65,8 @@ class PretestCounter {
 
   // Counts into the table, looking each ball-set day up at once.
   PretestCounter(DrawingCountTable& table, DateLookup lookup) : table_(&table), lookup_(std::move(lookup)) {}
-  // Counts into a piece's counts and keeps its ball-set days in days().
-  explicit PretestCounter(PieceCounts& piece) : piece_(&piece) {}
+  // Counts into a chunk's counts and keeps its ball-set days in days().
+  explicit PretestCounter(ChunkCounts& chunk) : chunk_(&chunk) {}
 
   // Hears each drawing as it is counted, with the date, machine and set it
   // is counted under (a list of the drawings, not only their counts).
@@ -110,8 +110,8 @@ class PretestCounter {
     if (listener_) {
       for (std::size_t i = 0; i < day.lines; ++i) listener_(c_, day.kinds[i], day.numbers[i]);
     }
-    if (piece_ != nullptr) {
-      count_lines(*piece_);
+    if (chunk_ != nullptr) {
+      count_lines(*chunk_);
     } else {
       count_lines(*table_);
     }
@@ -120,7 +120,7 @@ class PretestCounter {
   // A date item last in the file: its year item is read past the end.
   void Finish() const;
 
-  // For a load in pieces: what is carried, and whether every part of it has
+  // For a load in chunks: what is carried, and whether every part of it has
   // been set afresh since the counter began.
   const Carried& carried() const { return c_; }
   void set_carried(const Carried& c) { c_ = c; }
@@ -130,8 +130,8 @@ class PretestCounter {
  private:
   void Count(const FirstFive& f, int kind) {
     if (listener_) listener_(c_, kind, f);
-    if (piece_ != nullptr) {
-      piece_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
+    if (chunk_ != nullptr) {
+      chunk_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
     } else {
       table_->AddDrawing(c_.machine, c_.set, kind, f.numbers.data(), f.count);
     }
@@ -141,7 +141,7 @@ class PretestCounter {
   void BallSetDay(bool digit_date = false);
 
   DrawingCountTable* table_ = nullptr;
-  PieceCounts* piece_ = nullptr;
+  ChunkCounts* chunk_ = nullptr;
   std::optional<DateLookup> lookup_;  // none: the days are kept in days_
   std::vector<Day> days_;
   Listener listener_;

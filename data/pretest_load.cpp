@@ -2,7 +2,7 @@
 // into BALL_SET.DTA (one line per pre-test drawing, keyed by ball set and
 // machine) and into the count table (each pre-test drawing, and each
 // ball-set day's winning drawing looked up by its date in WINUMS.DTA). Each
-// is one reading of the file, shared out in pieces (load_pieces.h); the
+// is one reading of the file, shared out in chunks (load_chunks.h); the
 // look-up goes through an index of WINUMS.DTA made once (winning_dates.h).
 #include <algorithm>
 #include <cstring>
@@ -13,7 +13,7 @@
 #include "data/derived_record.h"
 #include "data/drawings.h"
 #include "data/drawing_store_testing.h"
-#include "data/load_pieces.h"
+#include "data/load_chunks.h"
 #include "data/pretest_scan.h"
 #include "machine/folder_lock.h"
 #include "machine/textfile.h"

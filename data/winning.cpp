@@ -14,7 +14,7 @@
 #include "data/derived_record.h"
 #include "data/drawings.h"
 #include "data/file_rules.h"
-#include "data/line_pieces.h"
+#include "data/line_chunks.h"
 #include "data/ordered_pool.h"
 #include "data/text_pieces.h"
 #include "data/winning_dates.h"
@@ -293,9 +293,9 @@ bool ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
   return stopped;
 }
 
-// What a piece's conversion feeds the date index, kept to feed it once the
-// pieces before it have: a usual line's date code and numbers, worked out
-// here beside the caller; any other line's place in the piece's bytes.
+// What a chunk's conversion feeds the date index, kept to feed it once the
+// chunks before it have: a usual line's date code and numbers, worked out
+// here beside the caller; any other line's place in the chunk's bytes.
 class RecordedFeed {
  public:
   explicit RecordedFeed(const std::string& out) : out_(out) {}
@@ -322,56 +322,56 @@ class RecordedFeed {
   std::vector<Line> lines_;
 };
 
-// A piece of Drova.TXT converted on its own: a line's conversion does not
+// A chunk of Drova.TXT converted on its own: a line's conversion does not
 // depend on the lines before it, only the payoff history stops it.
-struct ConvertedPiece {
-  ConvertedPiece() = default;
-  ConvertedPiece(const ConvertedPiece&) = delete;  // feed refers to out
-  ConvertedPiece& operator=(const ConvertedPiece&) = delete;
+struct ConvertedChunk {
+  ConvertedChunk() = default;
+  ConvertedChunk(const ConvertedChunk&) = delete;  // feed refers to out
+  ConvertedChunk& operator=(const ConvertedChunk&) = delete;
 
-  LinePiece text;
+  LineChunk text;
   std::string out;
   RecordedFeed feed{out};
   bool stopped = false;
   std::exception_ptr failure;  // its conversion's, raised when its turn comes
 };
 
-// Threads convert pieces only for a file of this size or more, and only
+// Threads convert chunks only for a file of this size or more, and only
 // two: one alone beside the caller takes longer than the caller alone, as
 // the caller feeds the index and joins in order meanwhile; two save a
 // fifth to a third of the time (bench_data's BM_ConvertLongWinningFile).
 constexpr std::size_t kSmallestShared = 8 << 20;
 constexpr int kConverters = 2;
 
-// Drova.TXT converted in pieces by the ordered pool, joined in order: the
+// Drova.TXT converted in chunks by the ordered pool, joined in order: the
 // same bytes, index and first failure as one reading.
-void ConvertInPieces(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile* winums,
-                     WinningDateIndex* index, std::size_t piece_bytes, int converters) {
+void ConvertInChunks(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile* winums,
+                     WinningDateIndex* index, std::size_t chunk_bytes, int converters) {
   const std::size_t size = file.size();
-  const std::size_t count = (size + piece_bytes - 1) / piece_bytes;
+  const std::size_t count = (size + chunk_bytes - 1) / chunk_bytes;
   const ReadAt read = ReadAtOf(file);
   struct NoState {};
-  const auto convert = [&](std::size_t k, ConvertedPiece& c, NoState&) {
+  const auto convert = [&](std::size_t k, ConvertedChunk& c, NoState&) {
     c.out.clear();
     c.feed.Clear();
     c.stopped = false;
     c.failure = nullptr;
     try {
-      ReadLinePiece(read, size, piece_bytes, k, c.text);
+      ReadLineChunk(read, size, chunk_bytes, k, c.text);
       const std::string_view text = c.text.Text();
       auto in = platform::ItemReader::WithoutCtrlZ(text);
-      const std::size_t from = k * piece_bytes + c.text.begin;
+      const std::size_t from = k * chunk_bytes + c.text.begin;
       const auto offset_of = [&] { return from + static_cast<std::size_t>(in.position() - text.data()); };
       c.stopped = ConvertItems(in, offset_of, place, c.out, {}, index != nullptr ? &c.feed : nullptr);
     } catch (...) {
       c.failure = std::current_exception();
     }
   };
-  OrderedPool<ConvertedPiece, NoState> pool(count, static_cast<std::size_t>(converters), converters, convert);
+  OrderedPool<ConvertedChunk, NoState> pool(count, static_cast<std::size_t>(converters), converters, convert);
   NoState state;
   for (std::size_t k = 0; k < count; ++k) {
     bool done = false;
-    ConvertedPiece& c = pool.Take(k, done);
+    ConvertedChunk& c = pool.Take(k, done);
     if (!done) convert(k, c, state);
     if (c.failure) std::rethrow_exception(c.failure);
     if (winums != nullptr) winums->Append(c.out);
@@ -424,15 +424,15 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
     index = std::make_unique<WinningDateIndex>(WinningItemsOfFile(files), WinningDateIndex::Fed{});
     index->Reserve(file.size() / 24);  // a usual line takes 24 bytes or more
   }
-  const std::size_t piece_bytes = std::max<std::size_t>(split.piece_bytes, 1);
+  const std::size_t chunk_bytes = std::max<std::size_t>(split.chunk_bytes, 1);
   int converters = split.workers;
   if (converters == LoadSplit::kWorkersByMachine) {
     converters = file.size() >= kSmallestShared && ThreadsFor(file.size(), 1, split.workers, split.cores) >= kConverters
                      ? kConverters
                      : 0;
   }
-  if (converters > 0 && file.size() > piece_bytes) {
-    ConvertInPieces(file, place, winums ? &*winums : nullptr, index.get(), piece_bytes, converters);
+  if (converters > 0 && file.size() > chunk_bytes) {
+    ConvertInChunks(file, place, winums ? &*winums : nullptr, index.get(), chunk_bytes, converters);
   } else {
     platform::BlockItemReader in(file);
     std::string out;

@@ -122,7 +122,7 @@ TEST(ChangingFiles, PretestFileChangedDuringTheLoadGivesOneReadingOrAFailure) {
   const std::string more =
       "SATURDAY, JANUARY 10, 1998\r\nDRAWING MACHINE 3\r\nBALL SET: E\r\n"
       "FIRST PRE-TEST: 01-02-03-04-05\r\n";
-  const data::LoadSplit kSplits[] = {{.workers = 1}, {.piece_bytes = 64 * 1024, .workers = 4}};
+  const data::LoadSplit kSplits[] = {{.workers = 1}, {.chunk_bytes = 64 * 1024, .workers = 4}};
   for (const data::LoadSplit& split : kSplits) {
     const LoadResult before = LoadOf(old, winums, split);
     ASSERT_EQ(before.failure, 0);

@@ -1,5 +1,5 @@
 // libFuzzer target: the pre-test load, the literal count against the
-// one-pass load (whole and in pieces) and the plain reference. The bytes up
+// one-pass load (whole and in chunks) and the plain reference. The bytes up
 // to the first NUL are the pre-test file, the rest a drawings file whose
 // conversion (or, when it fails, the bytes themselves) is WINUMS.DTA.
 #include <cstddef>

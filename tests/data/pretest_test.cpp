@@ -274,7 +274,7 @@ TEST(ShippedFiles, PretestFileAgreesWithTheReferenceAndCountsEveryDay) {
   CountOf(pretest.substr(oldest_start), winums);
 }
 
-// The load of a text one item after another, and shared out in pieces.
+// The load of a text one item after another, and shared out in chunks.
 struct Loaded {
   std::unique_ptr<data::DrawingCountTable> counts = std::make_unique<data::DrawingCountTable>();
   std::string ball_set;
@@ -299,8 +299,8 @@ void ExpectSameLoad(const Loaded& a, const Loaded& b) {
   EXPECT_TRUE(*a.counts == *b.counts);
 }
 
-TEST(LoadInPieces, APieceThatGuessedWrongIsReadAgainFromWhatCameBefore) {
-  // The second piece begins with an item that the first piece's last date
+TEST(LoadInChunks, AChunkThatGuessedWrongIsReadAgainFromWhatCameBefore) {
+  // The second chunk begins with an item that the first chunk's last date
   // item makes its year item; read on its own it is a date item of its own
   // (05/05/23, a winning day), and a second ball-set item on that day would
   // count that day's numbers.
@@ -310,7 +310,7 @@ TEST(LoadInPieces, APieceThatGuessedWrongIsReadAgainFromWhatCameBefore) {
       "FIRST PRE-TEST: 01-02-03-04-05\r\n";
   const std::string winums = "05/05/23 11 12 13 14 15 \r\n06/16/34 21 22 23 24 25 \r\n";
   // Blank lines before them, so that the second of two regions starts inside
-  // the head line and the second piece right after it.
+  // the head line and the second chunk right after it.
   std::string text;
   for (std::size_t blanks = 0; text.empty(); ++blanks) {
     const std::size_t head_at = 2 * blanks;
@@ -325,40 +325,40 @@ TEST(LoadInPieces, APieceThatGuessedWrongIsReadAgainFromWhatCameBefore) {
   // The true date is 06/16/34: its numbers are counted, 05/05/23's never.
   EXPECT_EQ(one.counts->Count(1, 4, 0, 1, 21), 1);
   EXPECT_EQ(one.counts->Count(1, 4, 0, 1, 11), 0);
-  ExpectSameLoad(LoadText(text, winums, {.piece_bytes = 1, .workers = 2}), one);
+  ExpectSameLoad(LoadText(text, winums, {.chunk_bytes = 1, .workers = 2}), one);
 }
 
-TEST(LoadInPieces, TheShippedFilesLoadTheSameInAnyNumberOfPieces) {
+TEST(LoadInChunks, TheShippedFilesLoadTheSameInAnyNumberOfChunks) {
   const std::string pretest = Capitals(testing::ReadFile(ShippedFiles() / "PreDrova.TXT"));
   const std::string winums = data::ConvertWinningText(testing::ReadFile(ShippedFiles() / "Drova.TXT"));
   const Loaded one = LoadText(pretest, winums, {.workers = 0});
   ASSERT_EQ(one.failure, 0);
   EXPECT_GT(one.steps, 100);
-  // Pieces of a few lines, of a few days and larger than a block; from one
+  // Chunks of a few lines, of a few days and larger than a block; from one
   // worker to more than the slots of a usual machine.
   struct Split {
-    std::size_t piece_bytes;
+    std::size_t chunk_bytes;
     int workers;
   };
   for (const Split s : {Split{97, 2}, Split{1000, 3}, Split{4096, 8}, Split{64 * 1024 + 7, 13}, Split{300, 1}}) {
-    SCOPED_TRACE(std::to_string(s.piece_bytes) + " bytes, " + std::to_string(s.workers) + " workers");
-    ExpectSameLoad(LoadText(pretest, winums, {.piece_bytes = s.piece_bytes, .workers = s.workers}), one);
+    SCOPED_TRACE(std::to_string(s.chunk_bytes) + " bytes, " + std::to_string(s.workers) + " workers");
+    ExpectSameLoad(LoadText(pretest, winums, {.chunk_bytes = s.chunk_bytes, .workers = s.workers}), one);
   }
-  // A Ctrl-Z ends the text inside the third of four pieces.
+  // A Ctrl-Z ends the text inside the third of four chunks.
   std::string cut = pretest;
   cut[cut.size() * 5 / 8] = 26;
-  ExpectSameLoad(LoadText(cut, winums, {.piece_bytes = cut.size() / 4 + 1, .workers = 4}),
+  ExpectSameLoad(LoadText(cut, winums, {.chunk_bytes = cut.size() / 4 + 1, .workers = 4}),
                  LoadText(cut, winums, {.workers = 0}));
 }
 
-TEST(LoadInPieces, BallSetFileThereIsComparedInPiecesAndRewrittenOnlyWhenItDiffers) {
+TEST(LoadInChunks, BallSetFileThereIsComparedInChunksAndRewrittenOnlyWhenItDiffers) {
   testing::Harness h;
   for (const char* name : {"Drova.TXT", "PreDrova.TXT"}) {
     std::filesystem::copy_file(ShippedFiles() / name, h.dir.path() / name);
   }
   data::ConvertWinningFile(h.pc.files);
   const std::string want = reference::BallSet(testing::ReadFile(ShippedFiles() / "PreDrova.TXT")).bytes;
-  const data::LoadSplit split{.piece_bytes = 64 * 1024, .workers = 4};
+  const data::LoadSplit split{.chunk_bytes = 64 * 1024, .workers = 4};
   auto counts = std::make_unique<data::DrawingCountTable>();
   const auto path = h.dir.path() / "BALL_SET.DTA";
   const auto load = [&] { data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split); };
@@ -371,7 +371,7 @@ TEST(LoadInPieces, BallSetFileThereIsComparedInPiecesAndRewrittenOnlyWhenItDiffe
   std::filesystem::last_write_time(path, old_time);
   load();
   EXPECT_EQ(std::filesystem::last_write_time(path), old_time);
-  // One byte off in any piece's part, a byte too many or too few: rewritten.
+  // One byte off in any chunk's part, a byte too many or too few: rewritten.
   for (const std::size_t at : {std::size_t{0}, want.size() / 3, want.size() / 2 + 7, want.size() - 1}) {
     SCOPED_TRACE(at);
     std::string changed = want;
@@ -387,9 +387,9 @@ TEST(LoadInPieces, BallSetFileThereIsComparedInPiecesAndRewrittenOnlyWhenItDiffe
   }
 }
 
-TEST(LoadInPieces, WhatRunsMeanwhileRunsOnceAndItsFailureComesOnceTheWorkersStop) {
+TEST(LoadInChunks, WhatRunsMeanwhileRunsOnceAndItsFailureComesOnceTheWorkersStop) {
   testing::Harness h;
-  const data::LoadSplit split{.piece_bytes = 64 * 1024, .workers = 4};
+  const data::LoadSplit split{.chunk_bytes = 64 * 1024, .workers = 4};
   auto counts = std::make_unique<data::DrawingCountTable>();
   int shown = 0;
   // No PreDrova.TXT: shown first, then the file's failure.

@@ -265,7 +265,7 @@ std::string CheckWinningInput(std::string_view text) {
       if (!(fed.every_item() == data::CountEveryWinning(written)))
         return "the fed index's counts of every drawing differ for " + Escaped(text);
     }
-    // As a file converted in small pieces side by side; then, the file left
+    // As a file converted in small chunks side by side; then, the file left
     // as it was, the index the conversion keeps is the file's. For one text
     // in four: each costs a folder and a write to the disk.
     if (text.size() % 4 != 0) return {};
@@ -274,15 +274,15 @@ std::string CheckWinningInput(std::string_view text) {
     platform::FileSystem files(dir.path());
     files.set_settle_ns(0);
     const data::LoadSplit split{1 + text.size() / 4 + text.size() % 7, 3};
-    const int piece_code = Code([&] { data::ConvertWinningFile(files, nullptr, split); });
-    if (piece_code != ref.failure || (code == 0 && dir.Read("WINUMS.DTA") != ref.bytes)) {
-      return "conversion in pieces differs for " + Escaped(text);
+    const int chunk_code = Code([&] { data::ConvertWinningFile(files, nullptr, split); });
+    if (chunk_code != ref.failure || (code == 0 && dir.Read("WINUMS.DTA") != ref.bytes)) {
+      return "conversion in chunks differs for " + Escaped(text);
     }
     if (code == 0) {
       data::WinningIndexKept kept;
       data::ConvertWinningFile(files, &kept, split);
       if (!kept.index || !(*kept.index == data::WinningDateIndex(data::WinningItemsOfFile(files)))) {
-        return "the index kept by a conversion in pieces differs for " + Escaped(text);
+        return "the index kept by a conversion in chunks differs for " + Escaped(text);
       }
     }
   }
@@ -316,10 +316,10 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
     if (fused_code != code || bytes != reference::BallSet(text).bytes || (code == 0 && !(*fused == *counts))) {
       return "the one-pass load differs for " + Escaped(text) + " with " + Escaped(winums);
     }
-    // Shared out in pieces of a few bytes, so pieces begin and end anywhere
+    // Shared out in chunks of a few bytes, so chunks begin and end anywhere
     // a line ends; the bar must get as many steps.
     for (const int workers : {2, 5}) {
-      const data::LoadSplit split{.piece_bytes = 1 + text.size() % 61, .workers = workers};
+      const data::LoadSplit split{.chunk_bytes = 1 + text.size() % 61, .workers = workers};
       auto shared = std::make_unique<data::DrawingCountTable>();
       std::string shared_bytes;
       long shared_steps = 0;
@@ -330,7 +330,7 @@ std::string CheckPretestInput(std::string_view text, std::string_view winums) {
       });
       if (shared_code != code || shared_bytes != bytes || shared_steps != steps ||
           (code == 0 && !(*shared == *counts))) {
-        return "the load in pieces differs for " + Escaped(text) + " with " + Escaped(winums);
+        return "the load in chunks differs for " + Escaped(text) + " with " + Escaped(winums);
       }
     }
   }

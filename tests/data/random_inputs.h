@@ -16,7 +16,7 @@ namespace korvanda::testing {
 std::string CheckInput(std::string_view text, std::string_view winums);
 // The two halves of CheckInput: the item reader and the conversion of a
 // winning-numbers file; the pre-test readers, the literal count and the
-// one-pass load (whole and in pieces).
+// one-pass load (whole and in chunks).
 std::string CheckWinningInput(std::string_view text);
 std::string CheckPretestInput(std::string_view text, std::string_view winums);
 

@@ -88,7 +88,7 @@ TEST(Tally, CountsPast32767AreAnOverflowNotAWrap) {
 
 // A drawing is added without checking its cells while its group's bound
 // says none can be full. Whichever way counts come (drawings, a load's
-// pieces, single counts, or a mix), a cell holds 32767 and the next is an
+// chunks, single counts, or a mix), a cell holds 32767 and the next is an
 // overflow, while the cells beside it still count.
 TEST(CountTable, EveryWayOfCountingFillsACellTo32767AndNoFurther) {
   static constexpr std::uint8_t kFull[5] = {7, 8, 9, 10, 11};
@@ -96,10 +96,10 @@ TEST(CountTable, EveryWayOfCountingFillsACellTo32767AndNoFurther) {
   const auto drawings = [](data::DrawingCountTable& t, int n) {
     for (int i = 0; i < n; ++i) t.AddDrawing(1, 2, 3, kFull, 5);
   };
-  const auto pieces = [](data::DrawingCountTable& t, int n) {
-    auto piece = std::make_unique<data::PieceCounts>();
-    for (int i = 0; i < n; ++i) piece->AddDrawing(1, 2, 3, kFull, 5);
-    t.AddPiece(*piece);
+  const auto chunks = [](data::DrawingCountTable& t, int n) {
+    auto chunk = std::make_unique<data::ChunkCounts>();
+    for (int i = 0; i < n; ++i) chunk->AddDrawing(1, 2, 3, kFull, 5);
+    t.AddChunk(*chunk);
   };
   const auto singles = [](data::DrawingCountTable& t, int n) {
     for (int i = 0; i < n; ++i) {
@@ -111,11 +111,11 @@ TEST(CountTable, EveryWayOfCountingFillsACellTo32767AndNoFurther) {
     std::function<void(data::DrawingCountTable&)> fill;
   } kWays[] = {
       {"drawings", [&](auto& t) { drawings(t, 32767); }},
-      {"one piece", [&](auto& t) { pieces(t, 32767); }},
+      {"one chunk", [&](auto& t) { chunks(t, 32767); }},
       {"singles", [&](auto& t) { singles(t, 32767); }},
-      {"pieces then drawings", [&](auto& t) { pieces(t, 30000), pieces(t, 2000), drawings(t, 767); }},
-      {"drawings then pieces", [&](auto& t) { drawings(t, 32000), pieces(t, 767); }},
-      {"singles then pieces", [&](auto& t) { singles(t, 100), pieces(t, 32667); }},
+      {"chunks then drawings", [&](auto& t) { chunks(t, 30000), chunks(t, 2000), drawings(t, 767); }},
+      {"drawings then chunks", [&](auto& t) { drawings(t, 32000), chunks(t, 767); }},
+      {"singles then chunks", [&](auto& t) { singles(t, 100), chunks(t, 32667); }},
   };
   for (const auto& way : kWays) {
     SCOPED_TRACE(way.name);
@@ -124,9 +124,9 @@ TEST(CountTable, EveryWayOfCountingFillsACellTo32767AndNoFurther) {
     for (int p = 0; p < 5; ++p) EXPECT_EQ(t->Count(1, 2, 3, p + 1, kFull[p]), 32767);
     EXPECT_EQ(ClassOf([&] { t->AddDrawing(1, 2, 3, kFull, 5); }), 5);
     t->AddDrawing(1, 2, 3, kBeside, 5);
-    pieces(*t, 0);
+    chunks(*t, 0);
     EXPECT_EQ(t->Count(1, 2, 3, 5, 5), 1);
-    EXPECT_EQ(ClassOf([&] { pieces(*t, 1); }), 5);
+    EXPECT_EQ(ClassOf([&] { chunks(*t, 1); }), 5);
     // Another group is far from full.
     t->AddDrawing(1, 2, 4, kFull, 5);
     EXPECT_EQ(t->Count(1, 2, 4, 1, 7), 1);

@@ -164,7 +164,7 @@ TEST(ConvertWinningFile, AShortDrawingNamesItsLineAndWhatIsWrong) {
   for (const Case& c : cases) {
     testing::Harness h;
     h.dir.Write("Drova.TXT", c.drova);
-    // From the file whole, in pieces of three bytes side by side, and from the text.
+    // From the file whole, in chunks of three bytes side by side, and from the text.
     for (const int way : {0, 1, 2}) {
       try {
         if (way == 0) {

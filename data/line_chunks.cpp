@@ -1,4 +1,4 @@
-#include "data/line_pieces.h"
+#include "data/line_chunks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +10,7 @@ namespace korvanda::data {
 
 namespace {
 
-// How far to read on at a time for the line end that closes a piece.
+// How far to read on at a time for the line end that closes a chunk.
 constexpr std::size_t kLineEndSearch = 4096;
 
 // Reads [offset, offset + max) into buf; fewer bytes only when the text ends.
@@ -30,7 +30,7 @@ ReadAt ReadAtOf(platform::InputFile& file) {
   return [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
 }
 
-void PieceBytes::Room(std::size_t size, std::size_t kept) {
+void ChunkBytes::Room(std::size_t size, std::size_t kept) {
   if (size <= capacity_) return;
   const std::size_t capacity = std::max(size + 2 * kLineEndSearch, 2 * capacity_);
   std::unique_ptr<char[]> bigger(new char[capacity]);
@@ -39,14 +39,14 @@ void PieceBytes::Room(std::size_t size, std::size_t kept) {
   capacity_ = capacity;
 }
 
-void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, LinePiece& p) {
-  const std::size_t from = index * piece_bytes;
-  const std::size_t to = std::min(from + piece_bytes, size);
-  // The piece and the first bytes after it, where its last line most
+void ReadLineChunk(const ReadAt& read, std::size_t size, std::size_t chunk_bytes, std::size_t index, LineChunk& p) {
+  const std::size_t from = index * chunk_bytes;
+  const std::size_t to = std::min(from + chunk_bytes, size);
+  // The chunk and the first bytes after it, where its last line most
   // likely ends, in one read.
   const std::size_t ahead = std::min(to + kLineEndSearch, size) - from;
   p.bytes.Room(ahead, 0);
-  std::size_t have = ReadFully(read, from, p.bytes.data(), ahead);  // bytes there from the piece's start on
+  std::size_t have = ReadFully(read, from, p.bytes.data(), ahead);  // bytes there from the chunk's start on
   bool short_read = have < ahead;                                   // the text ended within them
   const std::size_t got = std::min(have, to - from);
   p.ends_text = got < to - from;
@@ -54,7 +54,7 @@ void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes
   if (index > 0) {
     const void* lf = got == 0 ? nullptr : std::memchr(p.bytes.data(), '\n', got);
     if (lf == nullptr) {
-      // The line that holds the start runs on past this piece: the piece
+      // The line that holds the start runs on past this chunk: the chunk
       // before it reads it.
       p.begin = p.end = 0;
       return;

@@ -1,21 +1,21 @@
 // The one reading of the pre-test file, for BALL_SET.DTA's lines, the count
-// table or both, shared out in pieces.
+// table or both, shared out in chunks.
 //
-// The text is cut into pieces of about piece_bytes, each after a line end
+// The text is cut into chunks of about chunk_bytes, each after a line end
 // (items never cross one). What an item does depends on the item and on
 // what the items before it carried (the ball-set key, the machine, the set,
-// the date): so a worker reads a piece from a guess, and keeps lines and
+// the date): so a worker reads a chunk from a guess, and keeps lines and
 // counts only from the first item where everything it carries has been set
-// afresh inside the piece. The caller merges the pieces in order: it reads
-// each piece up to that item itself, and takes the worker's lines and counts
+// afresh inside the chunk. The caller merges the chunks in order: it reads
+// each chunk up to that item itself, and takes the worker's lines and counts
 // from there on when what it carries there is what the worker had; else it
-// reads the rest of the piece too. While a worker still reads the piece
+// reads the rest of the chunk too. While a worker still reads the chunk
 // due next, the caller reads a later one no one has taken, as a worker
-// would, rather than wait. A piece no worker has taken, or that a
+// would, rather than wait. A chunk no worker has taken, or that a
 // worker could not read, the caller reads itself, so the results are those
 // of one reading, item after item, whatever happens.
 //
-// Pieces wait in a ring of a few slots for the caller to merge them, and
+// Chunks wait in a ring of a few slots for the caller to merge them, and
 // each slot is used again: memory stays the same however long the file.
 #pragma once
 
@@ -25,7 +25,7 @@
 #include <string_view>
 
 #include "data/drawings.h"
-#include "data/line_pieces.h"
+#include "data/line_chunks.h"
 #include "data/winning_dates.h"
 
 namespace korvanda::data {

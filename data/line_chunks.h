@@ -1,5 +1,5 @@
-// A text cut into pieces after line ends, each read on its own from its
-// source: items never cross a line end, so a piece's items are the text's.
+// A text cut into chunks after line ends, each read on its own from its
+// source: items never cross a line end, so a chunk's items are the text's.
 #pragma once
 
 #include <cstddef>
@@ -19,9 +19,9 @@ using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::siz
 // Reads from the file, which must outlive it.
 ReadAt ReadAtOf(platform::InputFile& file);
 
-// A piece's bytes: room that only grows, neither cleared nor moved in the
-// usual case (a piece and twice the search for its last line end).
-class PieceBytes {
+// A chunk's bytes: room that only grows, neither cleared nor moved in the
+// usual case (a chunk and twice the search for its last line end).
+class ChunkBytes {
  public:
   char* data() { return bytes_.get(); }
   const char* data() const { return bytes_.get(); }
@@ -33,21 +33,21 @@ class PieceBytes {
   std::size_t capacity_ = 0;
 };
 
-struct LinePiece {
-  PieceBytes bytes;       // from the piece's nominal start; may hold more
-  std::size_t begin = 0;  // the text of the piece in bytes
+struct LineChunk {
+  ChunkBytes bytes;       // from the chunk's nominal start; may hold more
+  std::size_t begin = 0;  // the text of the chunk in bytes
   std::size_t end = 0;
   bool ends_text = false;  // a Ctrl-Z, or the file was shorter than when opened
 
   std::string_view Text() const { return {bytes.data() + begin, end - begin}; }
 };
 
-// The bytes of piece `index` of a text of size bytes: from after the first
-// line end at or after its nominal start (index * piece_bytes; the start of
+// The bytes of chunk `index` of a text of size bytes: from after the first
+// line end at or after its nominal start (index * chunk_bytes; the start of
 // the text for the first) to after the first line end at or after the next
-// piece's nominal start, or to a Ctrl-Z. Where it begins in the text:
-// index * piece_bytes + begin.
-void ReadLinePiece(const ReadAt& read, std::size_t size, std::size_t piece_bytes, std::size_t index, LinePiece& p);
+// chunk's nominal start, or to a Ctrl-Z. Where it begins in the text:
+// index * chunk_bytes + begin.
+void ReadLineChunk(const ReadAt& read, std::size_t size, std::size_t chunk_bytes, std::size_t index, LineChunk& p);
 
 // How many threads share out a text of this size on cores: one for
 // each bytes_per_thread, up to one fewer than the cores (the caller

@@ -1,4 +1,4 @@
-#include "data/load_pieces.h"
+#include "data/load_chunks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,7 +12,7 @@
 #include "data/ball_set_builder.h"
 #include "data/pretest_counter.h"
 #include "data/pretest_scan.h"
-#include "data/line_pieces.h"
+#include "data/line_chunks.h"
 #include "data/ordered_pool.h"
 #include "data/usual_day.h"
 #include "machine/textfile.h"
@@ -23,9 +23,9 @@ namespace {
 
 // A worker for each of these (none on the shipped history, 2.3 MB).
 constexpr std::size_t kBytesPerWorker = 1 << 20;
-static_assert(LoadSplit{}.piece_bytes + 4096 < PieceCounts::kMostBytes, "a usual piece is one a worker counts");
-// One piece: its bytes and, once a worker has read it, what it found.
-struct Piece : LinePiece {
+static_assert(LoadSplit{}.chunk_bytes + 4096 < ChunkCounts::kMostBytes, "a usual chunk is one a worker counts");
+// One chunk: its bytes and, once a worker has read it, what it found.
+struct Chunk : LineChunk {
   bool failed = false;   // the worker could not read it: the caller reads it again
   bool counted = false;  // the worker kept lines and counts from counted_from on
   std::size_t counted_from = 0;
@@ -34,9 +34,9 @@ struct Piece : LinePiece {
   std::string key_after;
   PretestCounter::Carried carried_after;
   BallSetBuilder lines;  // its lines, kept from counted_from on; the buffer is used again
-  std::unique_ptr<PieceCounts> counts;
+  std::unique_ptr<ChunkCounts> counts;
   std::vector<PretestCounter::Day> days;          // only the full index can tell
-  std::vector<PretestCounter::Day> scratch_days;  // the worker's, kept for the next piece
+  std::vector<PretestCounter::Day> scratch_days;  // the worker's, kept for the next chunk
   long items = 0;
   long passes = 0;
 };
@@ -110,7 +110,7 @@ class InOrder {
 
   // A failure of the counting stops the counting, not the reading: the
   // reading goes on after the item that failed. It is caught here, once a
-  // piece, not around each count: in the web build every call inside a try
+  // chunk, not around each count: in the web build every call inside a try
   // costs a trip through the browser.
   void Read(char* bytes, std::size_t size) {
     std::size_t at = 0;
@@ -128,13 +128,13 @@ class InOrder {
     }
   }
 
-  // A worker's piece from the item where it began to keep lines and counts.
-  void Take(Piece& p, IndexOnce& index) {
+  // A worker's chunk from the item where it began to keep lines and counts.
+  void Take(Chunk& p, IndexOnce& index) {
     FlushLines();
     if (load_.lines) load_.lines(p.lines.Lines());
     if (load_.counts != nullptr && !failure_) {
       try {
-        load_.counts->AddPiece(*p.counts);
+        load_.counts->AddChunk(*p.counts);
         for (const PretestCounter::Day& day : p.days) {
           if (const FirstFive* found = index.Get().Find(day.Date())) {
             load_.counts->AddDrawing(day.machine, day.set, 0, found->numbers.data(), found->count);
@@ -150,7 +150,7 @@ class InOrder {
     counter_.set_carried(p.carried_after);
   }
 
-  bool Carries(const Piece& p) const { return builder_.key() == p.key_there && counter_.carried() == p.carried_there; }
+  bool Carries(const Chunk& p) const { return builder_.key() == p.key_there && counter_.carried() == p.carried_there; }
 
   // The bar's steps for what has been read so far.
   void Steps() {
@@ -275,42 +275,42 @@ class InOrder {
   long steps_ = 0;
 };
 
-// The workers: the pieces read ahead of the merge in the one ordered pool,
+// The workers: the chunks read ahead of the merge in the one ordered pool,
 // each from a guess.
-class Pieces {
+class Chunks {
  public:
-  Pieces(const PretestLoad& load, std::size_t piece_bytes, std::size_t count, int workers)
+  Chunks(const PretestLoad& load, std::size_t chunk_bytes, std::size_t count, int workers)
       : load_(load),
-        piece_bytes_(piece_bytes),
+        chunk_bytes_(chunk_bytes),
         // Two slots for each worker and two for the caller, so a worker
         // rarely waits for the caller to merge while the caller reads a
-        // piece ahead. Alone, the caller reads one piece at a time: one
+        // chunk ahead. Alone, the caller reads one chunk at a time: one
         // slot, whose pages it takes once (the first touch of a page is slow).
         pool_(count, workers > 0 ? 2 * static_cast<std::size_t>(workers) + 2 : 1, workers,
-              [this](std::size_t index, Piece& p, std::optional<ItemScanner>& scan) { ReadAhead(index, p, scan); }) {}
+              [this](std::size_t index, Chunk& p, std::optional<ItemScanner>& scan) { ReadAhead(index, p, scan); }) {}
 
   bool has_workers() const { return pool_.has_threads(); }
 
   // The index is there (null: it failed): the workers may look their days up.
   void IndexMade(const WinningDateIndex* index) { index_.store(index, std::memory_order_release); }
 
-  // Piece `index`, read by a worker (or ahead by the caller) or, when no
+  // Chunk `index`, read by a worker (or ahead by the caller) or, when no
   // one has taken it, here. Valid until Release.
-  Piece& Get(std::size_t index, bool& by_worker) {
-    Piece& p = pool_.Take(index, by_worker);
-    if (!by_worker) ReadLinePiece(load_.read, load_.size, piece_bytes_, index, p);
+  Chunk& Get(std::size_t index, bool& by_worker) {
+    Chunk& p = pool_.Take(index, by_worker);
+    if (!by_worker) ReadLineChunk(load_.read, load_.size, chunk_bytes_, index, p);
     return p;
   }
 
-  // Piece `index` is merged: its slot takes another.
+  // Chunk `index` is merged: its slot takes another.
   void Release(std::size_t index) { pool_.Release(index); }
 
  private:
-  // A piece taken ahead of the merge; failed when it could not be read.
-  void ReadAhead(std::size_t index, Piece& p, std::optional<ItemScanner>& scan) {
+  // A chunk taken ahead of the merge; failed when it could not be read.
+  void ReadAhead(std::size_t index, Chunk& p, std::optional<ItemScanner>& scan) {
     try {
       if (!scan) scan.emplace();
-      ReadLinePiece(load_.read, load_.size, piece_bytes_, index, p);
+      ReadLineChunk(load_.read, load_.size, chunk_bytes_, index, p);
       Guess(index, p, *scan);
       p.failed = false;
     } catch (...) {
@@ -318,16 +318,16 @@ class Pieces {
     }
   }
 
-  // Reads a piece from a guess of what the items before it carried.
-  void Guess(std::size_t index, Piece& p, ItemScanner& scan) {
+  // Reads a chunk from a guess of what the items before it carried.
+  void Guess(std::size_t index, Chunk& p, ItemScanner& scan) {
     p.counted = false;
     p.lines.Reset();
     p.days.clear();
     p.items = p.passes = 0;
-    // Past this size a cell could pass what a piece counts in: the caller
-    // reads such a piece itself.
-    if (p.end - p.begin > PieceCounts::kMostBytes) return;
-    if (!p.counts) p.counts = std::make_unique<PieceCounts>();
+    // Past this size a cell could pass what a chunk counts in: the caller
+    // reads such a chunk itself.
+    if (p.end - p.begin > ChunkCounts::kMostBytes) return;
+    if (!p.counts) p.counts = std::make_unique<ChunkCounts>();
     const bool want_lines = static_cast<bool>(load_.lines);
     const bool want_counts = load_.counts != nullptr;
     // The slot's buffers are used again: fresh memory is slow to come by,
@@ -340,7 +340,7 @@ class Pieces {
     const std::string_view text = p.Text();
     auto in = platform::ItemReader::WithoutCtrlZ(text);
     Capitals capitals(p.bytes.data() + p.begin, p.end - p.begin);
-    // The first piece begins with what the text begins with: no guess.
+    // The first chunk begins with what the text begins with: no guess.
     bool keeping = index == 0;
     const auto begin_keeping = [&](std::size_t at) {
       keeping = true;
@@ -400,10 +400,10 @@ class Pieces {
     p.counted = true;
   }
 
-  // The piece's ball-set days, when the index is there already; those only
+  // The chunk's ball-set days, when the index is there already; those only
   // its maps can tell, and all while it is being made, are left to the
   // caller: a worker never waits for it.
-  void LookUpDays(std::vector<PretestCounter::Day>& days, Piece& p) {
+  void LookUpDays(std::vector<PretestCounter::Day>& days, Chunk& p) {
     if (days.empty()) return;
     const WinningDateIndex* index = index_.load(std::memory_order_acquire);
     if (index == nullptr) {
@@ -421,9 +421,9 @@ class Pieces {
   }
 
   const PretestLoad& load_;
-  std::size_t piece_bytes_ = 0;
+  std::size_t chunk_bytes_ = 0;
   std::atomic<const WinningDateIndex*> index_{nullptr};
-  OrderedPool<Piece, std::optional<ItemScanner>> pool_;  // last: its threads start once the rest is there
+  OrderedPool<Chunk, std::optional<ItemScanner>> pool_;  // last: its threads start once the rest is there
 };
 
 // Calls what runs meanwhile once, whatever happens first.
@@ -441,17 +441,17 @@ class Once {
   bool done_ = false;
 };
 
-// The pieces merged in order, as they come. Its frame holds nothing to
+// The chunks merged in order, as they come. Its frame holds nothing to
 // destroy: in the web build each call from a frame that does goes through
 // the browser.
-[[gnu::noinline]] void MergePieces(const PretestLoad& load, std::size_t piece_bytes, std::size_t count, Pieces& pieces,
+[[gnu::noinline]] void MergeChunks(const PretestLoad& load, std::size_t chunk_bytes, std::size_t count, Chunks& chunks,
                                    InOrder& in_order, IndexOnce& index) {
   for (std::size_t i = 0; i < count; ++i) {
     bool by_worker = false;
-    Piece& p = pieces.Get(i, by_worker);
+    Chunk& p = chunks.Get(i, by_worker);
     if (by_worker && p.failed) {
       by_worker = false;
-      ReadLinePiece(load.read, load.size, piece_bytes, i, p);
+      ReadLineChunk(load.read, load.size, chunk_bytes, i, p);
     }
     if (by_worker && p.counted) {
       in_order.Read(p.bytes.data() + p.begin, p.counted_from - p.begin);
@@ -464,7 +464,7 @@ class Once {
       in_order.Read(p.bytes.data() + p.begin, p.end - p.begin);
     }
     const bool ends = p.ends_text;
-    pieces.Release(i);
+    chunks.Release(i);
     in_order.FlushLines();
     in_order.Steps();
     if (ends) break;
@@ -481,24 +481,24 @@ std::exception_ptr RunPretestLoad(const PretestLoad& load) {
   Once meanwhile(load.meanwhile);
   IndexOnce index(load.winums, load.index);
   InOrder in_order(load, index);
-  const std::size_t piece_bytes = std::max<std::size_t>(load.split.piece_bytes, 1);
-  const std::size_t count = (load.size + piece_bytes - 1) / piece_bytes;
-  std::optional<Pieces> pieces;
+  const std::size_t chunk_bytes = std::max<std::size_t>(load.split.chunk_bytes, 1);
+  const std::size_t count = (load.size + chunk_bytes - 1) / chunk_bytes;
+  std::optional<Chunks> chunks;
   try {
     const int workers = count > 1 ? WorkersFor(load.size, load.split) : 0;
-    pieces.emplace(load, piece_bytes, count, workers);
+    chunks.emplace(load, chunk_bytes, count, workers);
   } catch (...) {
     meanwhile();
     throw;
   }
   meanwhile();
-  if (pieces->has_workers() && load.counts != nullptr) {
+  if (chunks->has_workers() && load.counts != nullptr) {
     // Made while the workers read; its failure comes where a day needs it.
     index.Make();
-    pieces->IndexMade(index.made());
+    chunks->IndexMade(index.made());
   }
-  MergePieces(load, piece_bytes, count, *pieces, in_order, index);
-  pieces.reset();
+  MergeChunks(load, chunk_bytes, count, *chunks, in_order, index);
+  chunks.reset();
   return in_order.Finish();
 }
 

@@ -1,7 +1,7 @@
-// The one reading shared out in pieces: the same lines, counts, steps and
+// The one reading shared out in chunks: the same lines, counts, steps and
 // failures as the caller reading alone, on the inputs that once made it
 // slow, large or wrong.
-#include "data/load_pieces.h"
+#include "data/load_chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -71,17 +71,17 @@ Result Load(const std::string& text, const std::string& winums, const data::Load
   return Load(text.size(), ReadFrom(text), winums, split);
 }
 
-// Alone, and in pieces of several sizes read by several workers: all the same.
+// Alone, and in chunks of several sizes read by several workers: all the same.
 void ExpectSameEverySplit(const std::string& text, const std::string& winums, const Result& want) {
   struct Split {
-    std::size_t piece_bytes;
+    std::size_t chunk_bytes;
     int workers;
   };
-  // One worker: the caller mostly reads the pieces after the worker's ahead.
+  // One worker: the caller mostly reads the chunks after the worker's ahead.
   for (const Split s :
        {Split{64 * 1024, 0}, Split{4096, 1}, Split{4096, 2}, Split{64 * 1024 + 3, 4}, Split{1 << 20, 8}}) {
-    SCOPED_TRACE(std::to_string(s.piece_bytes) + " bytes, " + std::to_string(s.workers) + " workers");
-    const Result r = Load(text, winums, {.piece_bytes = s.piece_bytes, .workers = s.workers});
+    SCOPED_TRACE(std::to_string(s.chunk_bytes) + " bytes, " + std::to_string(s.workers) + " workers");
+    const Result r = Load(text, winums, {.chunk_bytes = s.chunk_bytes, .workers = s.workers});
     EXPECT_EQ(r.failure, want.failure);
     EXPECT_TRUE(r.ball_set == want.ball_set) << r.ball_set.size() << " and " << want.ball_set.size() << " bytes";
     EXPECT_EQ(r.steps, want.steps);
@@ -104,7 +104,7 @@ std::string Times(const std::string& s, int n) {
   return out;
 }
 
-TEST(LoadPieces, ADayRepeated20000TimesCountsEveryRepeat) {
+TEST(LoadChunks, ADayRepeated20000TimesCountsEveryRepeat) {
   const std::string text = Times(kDay, 20000);
   const Result alone = Load(text, kWinums, {.workers = 0});
   ASSERT_EQ(alone.failure, 0);
@@ -114,21 +114,21 @@ TEST(LoadPieces, ADayRepeated20000TimesCountsEveryRepeat) {
   ExpectSameEverySplit(text, kWinums, alone);
 }
 
-TEST(LoadPieces, CountsPast32767AreAnOverflowAndBallSetLinesAreAllGiven) {
+TEST(LoadChunks, CountsPast32767AreAnOverflowAndBallSetLinesAreAllGiven) {
   const std::string text = Times("JANUARY 7, 1998\r\nSET: A\r\n", 32768);
   const Result alone = Load(text, kWinums, {.workers = 0});
   EXPECT_EQ(alone.failure, static_cast<int>(platform::ErrorClass::Other));
   ExpectSameEverySplit(text, kWinums, alone);
   // One fewer still counts.
   const Result below =
-      Load(Times("JANUARY 7, 1998\r\nSET: A\r\n", 32767), kWinums, {.piece_bytes = 4096, .workers = 4});
+      Load(Times("JANUARY 7, 1998\r\nSET: A\r\n", 32767), kWinums, {.chunk_bytes = 4096, .workers = 4});
   EXPECT_EQ(below.failure, 0);
   EXPECT_EQ(below.counts->Count(1, 1, 0, 1, 5), 32767);
 }
 
 // Past 32767 in the middle of usual days read whole: the reading goes on
 // after the count that failed, with every line and every step of the bar.
-TEST(LoadPieces, AnOverflowInAUsualDayLosesNoLineAndNoStep) {
+TEST(LoadChunks, AnOverflowInAUsualDayLosesNoLineAndNoStep) {
   const std::string text = Times(kDay + "\r\n", 32768) + "FIRST PRE-TEST: 39-38-37-36-35\r\n";
   const Result alone = Load(text, kWinums, {.workers = 0});
   EXPECT_EQ(alone.failure, static_cast<int>(platform::ErrorClass::Other));
@@ -138,7 +138,7 @@ TEST(LoadPieces, AnOverflowInAUsualDayLosesNoLineAndNoStep) {
   ExpectSameEverySplit(text, kWinums, alone);
 }
 
-TEST(LoadPieces, ShippedHistoryWithOneMachineAndOneBallSet) {
+TEST(LoadChunks, ShippedHistoryWithOneMachineAndOneBallSet) {
   std::string text = testing::ReadFile(ShippedFiles() / "PreDrova.TXT");
   for (std::size_t at = 0; (at = text.find("DRAWING MACHINE ", at)) != std::string::npos; at += 16) text[at + 16] = '1';
   for (std::size_t at = 0; (at = text.find("BALL SET: ", at)) != std::string::npos; at += 10) text[at + 10] = 'A';
@@ -153,7 +153,7 @@ TEST(LoadPieces, ShippedHistoryWithOneMachineAndOneBallSet) {
   const std::string newest = text.substr(0, text.find("WEDNESDAY, MARCH 15, 2023"));
   EXPECT_EQ(Load(newest, winums, {.workers = 0}).ball_set, reference::BallSet(newest).bytes);
   const auto ref = reference::PretestCounts(newest, winums);
-  const Result part = Load(newest, winums, {.piece_bytes = 1000, .workers = 2});
+  const Result part = Load(newest, winums, {.chunk_bytes = 1000, .workers = 2});
   for (int p = 1; p <= 5; ++p)
     for (int n = 1; n <= 39; ++n) {
       EXPECT_EQ(part.counts->Count(1, 1, 0, p, n),
@@ -163,7 +163,7 @@ TEST(LoadPieces, ShippedHistoryWithOneMachineAndOneBallSet) {
     }
 }
 
-TEST(LoadPieces, AFileThatShrankOrGrewSinceItWasOpenedReadsWhatItHoldsUpToItsOpenedSize) {
+TEST(LoadChunks, AFileThatShrankOrGrewSinceItWasOpenedReadsWhatItHoldsUpToItsOpenedSize) {
   const std::string text = Times(kDay, 3000);
   const Result whole = Load(text, kWinums, {.workers = 0});
   for (const std::size_t held : {std::size_t{0}, text.size() / 3, text.size() / 2 + 5, text.size() - 1}) {
@@ -172,25 +172,25 @@ TEST(LoadPieces, AFileThatShrankOrGrewSinceItWasOpenedReadsWhatItHoldsUpToItsOpe
     // Says it has the whole text, holds only `held` bytes: as the reader of those bytes.
     const Result want = Load(shorter, kWinums, {.workers = 0});
     for (const int workers : {0, 3}) {
-      const Result r = Load(text.size(), ReadFrom(shorter), kWinums, {.piece_bytes = 4096, .workers = workers});
+      const Result r = Load(text.size(), ReadFrom(shorter), kWinums, {.chunk_bytes = 4096, .workers = workers});
       EXPECT_TRUE(r == want) << workers << " workers";
     }
   }
   // Grown since: what was there when it was opened.
   const std::string longer = text + Times("FIRST PRE-TEST: 09-09-09-09-09\r\n", 100);
-  EXPECT_TRUE(Load(text.size(), ReadFrom(longer), kWinums, {.piece_bytes = 4096, .workers = 3}) == whole);
+  EXPECT_TRUE(Load(text.size(), ReadFrom(longer), kWinums, {.chunk_bytes = 4096, .workers = 3}) == whole);
 }
 
-TEST(LoadPieces, AWorkerThatCannotReadLeavesItsPieceToTheCallerAndTheNoticeComesFirst) {
+TEST(LoadChunks, AWorkerThatCannotReadLeavesItsChunkToTheCallerAndTheNoticeComesFirst) {
   const std::string text = Times(kDay, 3000);
   const Result want = Load(text, kWinums, {.workers = 0});
-  // Every read from a worker's thread fails: the caller reads every piece again.
+  // Every read from a worker's thread fails: the caller reads every chunk again.
   const std::thread::id caller = std::this_thread::get_id();
   const data::ReadAt only_caller = [&](std::size_t offset, char* buf, std::size_t max) -> std::size_t {
     if (std::this_thread::get_id() != caller) throw platform::Failure(platform::ErrorClass::OutOfMemory, "worker");
     return ReadFrom(text)(offset, buf, max);
   };
-  EXPECT_TRUE(Load(text.size(), only_caller, kWinums, {.piece_bytes = 4096, .workers = 4}) == want);
+  EXPECT_TRUE(Load(text.size(), only_caller, kWinums, {.chunk_bytes = 4096, .workers = 4}) == want);
   // A read that fails for the caller too is the load's failure, after the notice.
   std::atomic<int> reads{0};
   const data::ReadAt failing = [&](std::size_t offset, char* buf, std::size_t max) -> std::size_t {
@@ -199,13 +199,13 @@ TEST(LoadPieces, AWorkerThatCannotReadLeavesItsPieceToTheCallerAndTheNoticeComes
   };
   for (const int workers : {0, 4}) {
     reads = 0;
-    const Result r = Load(text.size(), failing, kWinums, {.piece_bytes = 4096, .workers = workers});
+    const Result r = Load(text.size(), failing, kWinums, {.chunk_bytes = 4096, .workers = workers});
     EXPECT_EQ(r.failure, static_cast<int>(platform::ErrorClass::Other));
     EXPECT_EQ(r.shown, 1);
   }
 }
 
-TEST(LoadPieces, WorkersComeFromTheSizeAndASmallFileUsesNone) {
+TEST(LoadChunks, WorkersComeFromTheSizeAndASmallFileUsesNone) {
   EXPECT_EQ(data::WorkersFor(1000, {}), 0);
   EXPECT_EQ(data::WorkersFor(testing::ReadFile(ShippedFiles() / "PreDrova.TXT").size(), {}), 0);
   EXPECT_EQ(data::WorkersFor(std::size_t{1} << 30, {.workers = 3}), 3);
