@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <span>
 
+#include "data/calendar.h"
 #include "data/text_pieces.h"
 
 namespace korvanda::datatools {
@@ -186,26 +187,11 @@ int Weekday(const Date& date) {
   return (y + y / 4 - y / 100 + y / 400 + kOffset[static_cast<std::size_t>(date.month - 1)] + date.day) % 7;
 }
 
-// Civil-from-days and back, after the well-known proleptic Gregorian method.
-int DayNumber(const Date& date) {
-  const int y = date.year - (date.month <= 2 ? 1 : 0);
-  const int era = (y >= 0 ? y : y - 399) / 400;
-  const int yoe = y - era * 400;
-  const int doy = (153 * (date.month + (date.month > 2 ? -3 : 9)) + 2) / 5 + date.day - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+int DayNumber(const Date& date) { return data::DayNumber(date.year, date.month, date.day); }
 
 Date FromDayNumber(int days) {
-  const int z = days + 719468;
-  const int era = (z >= 0 ? z : z - 146096) / 146097;
-  const int doe = z - era * 146097;
-  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int mp = (5 * doy + 2) / 153;
-  const int d = doy - (153 * mp + 2) / 5 + 1;
-  const int m = mp < 10 ? mp + 3 : mp - 9;
-  return Date{yoe + era * 400 + (m <= 2 ? 1 : 0), m, d};
+  const data::CivilDate c = data::CivilOf(days);
+  return Date{c.year, c.month, c.day};
 }
 
 int FullYear(int two_digit_year) { return two_digit_year >= 69 ? 1900 + two_digit_year : 2000 + two_digit_year; }

@@ -9,6 +9,7 @@
 #include "datatools/table_reader.h"
 #include "datatools/winning_merge.h"
 #include "machine/failure.h"
+#include "stats/stats.h"
 
 namespace korvanda::datatools {
 
@@ -49,12 +50,6 @@ std::string GroupOf(const Conflict& c) {
   if (has("is also at")) return "a day twice with other numbers";
   if (has("date")) return "no date that can be read";
   return r;
-}
-
-std::string WithThousands(std::size_t n) {
-  std::string digits = std::to_string(n);
-  for (std::size_t at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return digits;
 }
 
 std::string Label(const std::string& path) { return path == "-" ? "(standard input)" : path; }
@@ -158,7 +153,8 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
       }
     }
     for (const auto& [group, n] : groups) {
-      io.err << "korvanda-import: " << WithThousands(n) << (n == 1 ? " row: " : " rows: ") << Worded(group, io) << "\n";
+      io.err << "korvanda-import: " << stats::Grouped(static_cast<long>(n)) << (n == 1 ? " row: " : " rows: ")
+             << Worded(group, io) << "\n";
     }
   }
   const MergeCounts& c = merged.counts;

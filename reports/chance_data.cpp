@@ -50,12 +50,6 @@ data::NumberTally WindowedTally(const stats::History& history, const stats::Wind
 
 std::string WindowRow(const stats::Window& window) { return "DATE WINDOW: " + stats::WindowText(window) + "."; }
 
-std::string Grouped(long value) {
-  std::string digits = std::to_string(value < 0 ? -value : value);
-  for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3) digits.insert(static_cast<std::size_t>(at), ",");
-  return (value < 0 ? "-" : "") + digits;
-}
-
 std::string Fixed(double value, int decimals) {
   char out[64];
   std::snprintf(out, sizeof out, "%.*f", decimals, value);

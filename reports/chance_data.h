@@ -36,7 +36,7 @@ std::string WindowRow(const stats::Window& window);
 void ChooseWindow(ui::Screen& screen, ChanceData& chance);
 
 // A count with thousands separated: 10,723.
-std::string Grouped(long value);
+using stats::Grouped;
 // A figure to `decimals` places.
 std::string Fixed(double value, int decimals);
 // "1 in 3,387" for a chance, or "1 in 1" for certainty.

@@ -91,6 +91,16 @@ Fairness FairnessOf(const SubsetCounts& s) {
   return f;
 }
 
+std::string Grouped(long value) {
+  const std::string digits = std::to_string(value < 0 ? -value : value);
+  std::string out = value < 0 ? "-" : "";
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return out;
+}
+
 std::string PText(double p) {
   if (p < 0.0001) return "< 0.0001";
   char out[32];

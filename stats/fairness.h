@@ -58,6 +58,8 @@ Fairness FairnessOf(const SubsetCounts& s);
 std::string Verdict(const Test& t);
 // A p-value as the screens write it: 0.003, 0.41, < 0.0001.
 std::string PText(double p);
+// A count with its thousands set apart, as screens and tools write it: 10,723.
+std::string Grouped(long value);
 
 // The ball sets A-F or the machines 1-3, each set's (machine's) 39 counts
 // against what the pooled counts give it.

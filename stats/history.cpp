@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "data/calendar.h"
 #include "data/drawing_list.h"
 #include "data/pretest_scan.h"
 #include "data/winning_dates.h"
@@ -35,15 +36,7 @@ bool Ascending(const Drawing& d) {
 
 }  // namespace
 
-int DayNumber(int year, int month, int day) {
-  // Days from the civil calendar, counted from March so leap days fall last.
-  year -= month <= 2;
-  const int era = (year >= 0 ? year : year - 399) / 400;
-  const int yoe = year - era * 400;
-  const int doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const int doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
+int DayNumber(int year, int month, int day) { return data::DayNumber(year, month, day); }
 
 int DayOfShortDate(std::string_view t) {
   if (t.size() < 8 || t[2] != '/' || t[5] != '/') return kNoDay;
@@ -62,19 +55,10 @@ int DayOfShortDate(std::string_view t) {
 }
 
 std::string ShortDateOf(int n) {
-  // The inverse of DayNumber.
-  n += 719468;
-  const int era = (n >= 0 ? n : n - 146096) / 146097;
-  const int doe = n - era * 146097;
-  const int yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int mp = (5 * doy + 2) / 153;
-  const int day = doy - (153 * mp + 2) / 5 + 1;
-  const int month = mp < 10 ? mp + 3 : mp - 9;
-  const int year = yoe + era * 400 + (month <= 2);
-  const int yy = ((year % 100) + 100) % 100;
+  const data::CivilDate c = data::CivilOf(n);
+  const int yy = ((c.year % 100) + 100) % 100;
   const auto two = [](int v) { return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)}; };
-  return two(month) + "/" + two(day) + "/" + two(yy);
+  return two(c.month) + "/" + two(c.day) + "/" + two(yy);
 }
 
 void MarkSorted(std::vector<Drawing>& drawings) {
