@@ -67,14 +67,6 @@ void BallSetBuilder::OtherItem(std::string_view item, const Marks& m, bool emit)
   }
 }
 
-char* BallSetBuilder::Room(std::size_t bytes) {
-  constexpr std::size_t kAhead = 4096;
-  if (lines_.size() - used_ < bytes) lines_.resize(used_ + bytes + kAhead);
-  char* p = lines_.data() + used_;
-  used_ += bytes;
-  return p;
-}
-
 void BallSetBuilder::AppendPlain(std::string_view numbers) {
   char* p = Room(key_.size() + 2 + numbers.size() + 2);
   p = std::copy(key_.begin(), key_.end(), p);

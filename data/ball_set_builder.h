@@ -70,8 +70,15 @@ class BallSetBuilder {
   void AppendPlain(std::string_view numbers);
 
   // lines_ is written a few KB ahead of its first used_ bytes, so a line
-  // costs no resize of the string, only a copy; its size only grows.
-  char* Room(std::size_t bytes);
+  // costs no resize of the string, only a copy; its size only grows. Inline:
+  // it runs for every line.
+  char* Room(std::size_t bytes) {
+    constexpr std::size_t kAhead = 4096;
+    if (lines_.size() - used_ < bytes) lines_.resize(used_ + bytes + kAhead);
+    char* p = lines_.data() + used_;
+    used_ += bytes;
+    return p;
+  }
 
   std::string lines_;
   std::size_t used_ = 0;
