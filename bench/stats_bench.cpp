@@ -13,6 +13,7 @@
 #include "machine/textfile.h"
 #include "reports/reports.h"
 #include "stats/stats.h"
+#include "tests/support/harness.h"
 #include "ui/menus.h"
 
 namespace {
@@ -45,14 +46,11 @@ const stats::History& Shipped() {
   return h;
 }
 
+// The tests' headless PC with the program-wide state a screen needs.
 struct Bench {
-  platform::HeadlessPresenter presenter;
-  platform::RecordingSound sound;
-  platform::AbsentPrinter printer;
-  platform::FixedClock clock{0};
-  platform::Pc pc{platform::Devices{&presenter, &sound, &printer, &clock, std::filesystem::temp_directory_path()}};
+  testing::Harness h;
   ui::ProgramState state;
-  ui::Screen screen{pc, state};
+  ui::Screen screen{h.pc, state};
 };
 
 // Each pass: the keys the screen reads, then the screen.
@@ -61,7 +59,7 @@ void Screen(benchmark::State& s, std::initializer_list<platform::Key> keys,
   const stats::History& h = Shipped();
   Bench b;
   for (auto _ : s) {
-    b.presenter.Add(keys);
+    b.h.presenter.Add(keys);
     show(b.screen, h);
   }
 }

@@ -6,16 +6,15 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "data/drawing_store.h"
-#include "machine/files.h"
 #include "machine/headless.h"
 #include "machine/pc.h"
 #include "machine/render.h"
 #include "reports/grid.h"
 #include "reports/overdue.h"
+#include "tests/support/harness.h"
 #include "ui/screen.h"
 
 namespace {
@@ -37,12 +36,11 @@ data::WinningData MadeList(int count) {
   return w;
 }
 
+// The tests' headless PC, its folder a fresh temporary one, with what a
+// screen and the graphics services need.
 struct Bench {
-  platform::HeadlessPresenter presenter;
-  platform::RecordingSound sound;
-  platform::AbsentPrinter printer;
-  platform::FixedClock clock{0};
-  platform::Pc pc{platform::Devices{&presenter, &sound, &printer, &clock, std::filesystem::temp_directory_path()}};
+  testing::Harness h;
+  platform::Pc& pc = h.pc;
   ui::ProgramState state;
   ui::Screen screen{pc, state};
   graphics::GraphicsState graphics_state;
@@ -72,20 +70,15 @@ BENCHMARK(BM_GridPage)->Arg(1)->Arg(500)->Arg(kDrawings / reports::kDrawingsPerP
 // the report reloads the winning list from WINUMS.DTA, as in the program.
 void BM_OverdueScreen(benchmark::State& s) {
   const data::WinningData list = MadeList(static_cast<int>(s.range(0)));
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "korvanda-bench-overdue";
-  std::filesystem::create_directories(dir);
-  {
-    std::ofstream out(dir / "WINUMS.DTA", std::ios::binary);
-    for (int k = 0; k < list.count; ++k) out << list.list[static_cast<std::size_t>(k)] << " \r\n";
-  }
   Bench b;
-  const platform::FileSystem files(dir);
-  data::DrawingStore store(files);
+  std::string winums;
+  for (int k = 0; k < list.count; ++k) winums += list.list[static_cast<std::size_t>(k)] + " \r\n";
+  b.h.dir.Write("WINUMS.DTA", winums);
+  data::DrawingStore store(b.pc.files);
   for (auto _ : s) {
-    b.presenter.Add(platform::keys::Esc);
+    b.h.presenter.Add(platform::keys::Esc);
     reports::OverdueNumbers(b.screen, b.gfx, store);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_OverdueScreen)->Arg(100)->Arg(kDrawings)->Unit(benchmark::kMicrosecond);
 // A text screen of 2,000 cells of every character and colour, drawn whole.
