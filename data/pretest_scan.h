@@ -227,15 +227,16 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
 [[gnu::always_inline]] inline bool PatternNumbers(const std::uint64_t (&digits)[2], FirstFive& f) {
   const std::uint64_t low = digits[0] * 10 + (digits[0] >> 8);   // at bytes 1 and 4; ten times byte 7 at 7
   const std::uint64_t high = digits[1] * 10 + (digits[1] >> 8);  // at bytes 2 and 5
-  const auto n0 = static_cast<std::uint8_t>(low >> 8);
-  const auto n1 = static_cast<std::uint8_t>(low >> 32);
-  const auto n2 = static_cast<std::uint8_t>((low >> 56) + (digits[1] & 0xff));
-  const auto n3 = static_cast<std::uint8_t>(high >> 16);
-  const auto n4 = static_cast<std::uint8_t>(high >> 40);
-  // At most 39 each: the product fits, and is 0 exactly when one is.
-  if (static_cast<std::uint32_t>(n0) * n1 * n2 * n3 * n4 == 0) return false;
-  f.numbers = {n0, n1, n2, n3, n4};
-  f.count = 5;
+  // Into one word as FirstFive lies: the count, then the five, each at most
+  // 39 so no byte carries into the next.
+  const std::uint64_t n2 = ((low >> 56) + (digits[1] & 0xff)) & 0xff;
+  const std::uint64_t packed = 5 | (low & 0xff00) | (low >> 16 & 0xff0000) | n2 << 24 | (high & 0xff0000) << 16 |
+                               (high & 0xff0000000000);
+  // A byte 0 among them: a number 00.
+  const std::uint64_t x = packed | 0xffff000000000000u;
+  if (((x - 0x0101010101010101u) & ~x & 0x8080808080808080u) != 0) return false;
+  static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
+  std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
   return true;
 }
 
