@@ -283,6 +283,37 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
   return nullptr;
 }
 
+// The commonest other layouts: a dash or blank, then five numbers of one or
+// two digits with one dash or blank between each two, then the line end.
+// Each such shape, by the lanes of its digits: where each number begins,
+// and where the line ends. Found by a multiplicative hash into 64 slots
+// that the 32 shapes fill without two in one.
+struct NumberShape {
+  std::uint16_t digits = 0;
+  std::array<std::uint8_t, 5> at{};
+  std::uint8_t eol = 255;  // 255: an empty slot, which no line end matches
+};
+inline constexpr std::uint32_t kShapeHash = 0x84148125u;
+constexpr std::size_t ShapeSlot(unsigned digits) { return (digits * kShapeHash) >> 26; }
+inline constexpr std::array<NumberShape, 64> kNumberShapes = [] {
+  std::array<NumberShape, 64> slots{};
+  for (unsigned twos = 0; twos < 32; ++twos) {
+    NumberShape shape;
+    unsigned lane = 1;
+    for (std::size_t k = 0; k < 5; ++k) {
+      shape.at[k] = static_cast<std::uint8_t>(lane);
+      shape.digits |= static_cast<std::uint16_t>(1u << lane);
+      if ((twos >> k & 1) != 0) shape.digits |= static_cast<std::uint16_t>(1u << ++lane);
+      lane += 2;
+    }
+    shape.eol = static_cast<std::uint8_t>(lane - 1);
+    NumberShape& slot = slots[ShapeSlot(shape.digits)];
+    if (slot.eol != 255) throw "two shapes in one slot";  // fails the build
+    slot = shape;
+  }
+  return slots;
+}();
+
 // The same for sixteen bytes at p that hold the numbers and the line end,
 // in one look at them; null when they do not (a line end further on, a run
 // of three digits, a number outside 1 to 39): the walk above tells then.
@@ -290,31 +321,45 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
   Bytes16 v;
   std::memcpy(&v, p, 16);
   const Bytes16 d = v - static_cast<unsigned char>('0');
-  const unsigned digits = Mask16(d <= 9);
-  const unsigned dashes = Mask16(v == '-');
-  const unsigned other = ~(digits | dashes | Mask16(v == ' ')) & 0xffffu;
-  const unsigned ends = Mask16((v == '\r') | (v == '\n'));
-  // The first byte that is no digit, dash or blank must end the line (no
-  // such byte at all: the lowest bit of none is none).
-  if ((other & -other & ends) == 0) return nullptr;
+  const auto is_digit_lanes = d <= 9;
+  const unsigned digits = Mask16(is_digit_lanes);
+  const unsigned other = ~Mask16(is_digit_lanes | (v == '-') | (v == ' ')) & 0xffffu;
+  // The first byte that is no digit, dash or blank must end the line.
+  if (other == 0) return nullptr;
   const unsigned eol = static_cast<unsigned>(std::countr_zero(other));
+  if (p[eol] != '\r' && p[eol] != '\n') return nullptr;
   const unsigned in = digits & ((1u << eol) - 1);
-  if ((in & in >> 1 & in >> 2) != 0) return nullptr;
   // At each number's first digit, its value: ten times it and the next
   // digit, or the digit alone.
   // Ten times by additions: the vector units have no byte multiply.
-  const Bytes16 is_digit = reinterpret_cast<Bytes16>(d <= 9);
+  const Bytes16 is_digit = reinterpret_cast<Bytes16>(is_digit_lanes);
   const Bytes16 twice = d + d;
   const Bytes16 ten = twice + (twice + twice) * 2;
   const Bytes16 value = d ^ ((d ^ (ten + NextLanes16(d))) & NextLanes16(is_digit));
-  unsigned starts = in & ~(in << 1);
-  if ((starts & ~Mask16(value - 1 <= 38)) != 0) return nullptr;
   // The line end is at lane 15 at the latest, so no number starts there:
   // a zero there is what a missing number takes.
   constexpr Bytes16 kNotLast = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 0};
   unsigned char values[16];
   const Bytes16 kept = value & kNotLast;
   std::memcpy(values, &kept, 16);
+  static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
+  // Most lines have one of the shapes: five loads at known places.
+  if (const NumberShape& shape = kNumberShapes[ShapeSlot(in)]; shape.digits == in && shape.eol == eol) {
+    std::uint64_t packed = 5;
+    for (std::size_t k = 0; k < 5; ++k) packed |= static_cast<std::uint64_t>(values[shape.at[k]]) << (8 * (k + 1));
+    // Each from 1 to 39 (at most 99 here): a byte 0 or one that 88 lifts
+    // past 127 is not.
+    const std::uint64_t x = packed | 0xffff000000000000u;
+    const std::uint64_t zero = (x - 0x0101010101010101u) & ~x;
+    const std::uint64_t high = (packed & 0x0000ffffffffff00u) + 0x0000585858585800u;
+    if (((zero | high) & 0x8080808080808080u) != 0) return nullptr;
+    std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
+    last = p + eol;
+    return p + eol;
+  }
+  if ((in & in >> 1 & in >> 2) != 0) return nullptr;
+  unsigned starts = in & ~(in << 1);
+  if ((starts & ~Mask16(value - 1 <= 38)) != 0) return nullptr;
   // Five times without a branch (a loop's end, at a count that changes from
   // line to line, is a jump the processor guesses wrong), into one word
   // stored whole: the caller's copy then loads what one store wrote.
@@ -328,9 +373,8 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
   // each at most 39, so adding 127 sets exactly their top bits.
   const std::uint64_t found = (packed + 0x7f7f7f7f7f7f7f00u) >> 7 & 0x0001010101010100u;
   packed |= found * 0x0101010101010101u >> 56;
-  static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
   std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
-  const unsigned ink = (in | dashes) & ((1u << eol) - 1);
+  const unsigned ink = (in | Mask16(v == '-')) & ((1u << eol) - 1);
   last = ink == 0 ? p : p + (32 - std::countl_zero(ink));
   return p + eol;
 }

@@ -53,21 +53,24 @@ bool Is(const char* p, const Name& n) {
 }
 
 // The weekday at p, none of which holds a month name or a marker: its
-// length, 0 for anything else.
+// length, 0 for anything else. Its slot from its first two letters, which
+// tell the seven apart, without a branch: the weekday changes every day, a
+// jump on it would be guessed wrong.
+constexpr std::size_t WeekdaySlot(const char* p) {
+  return ((static_cast<unsigned char>(p[0]) * 2u + static_cast<unsigned char>(p[1])) >> 1) & 7u;
+}
 std::size_t Weekday(const char* p) {
-  static constexpr std::array<Name, 7> kDays = {MakeName("MONDAY"),    MakeName("TUESDAY"), MakeName("THURSDAY"),
-                                                MakeName("WEDNESDAY"), MakeName("FRIDAY"),  MakeName("SATURDAY"),
-                                                MakeName("SUNDAY")};
-  std::size_t d = 0;
-  switch (*p) {
-    case 'M': d = 0; break;
-    case 'T': d = p[1] == 'U' ? 1 : 2; break;
-    case 'W': d = 3; break;
-    case 'F': d = 4; break;
-    case 'S': d = p[1] == 'A' ? 5 : 6; break;
-    default: return 0;
-  }
-  return Is(p, kDays[d]) ? kDays[d].size : 0;
+  static constexpr std::array<Name, 8> kDays = [] {
+    std::array<Name, 8> days{};
+    for (const std::string_view day : {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"}) {
+      Name& slot = days[WeekdaySlot(day.data())];
+      if (slot.size != 0) throw "two weekdays in one slot";  // fails the build
+      slot = MakeName(day);
+    }
+    return days;
+  }();
+  const Name& day = kDays[WeekdaySlot(p)];
+  return Is(p, day) ? day.size : 0;
 }
 
 // The month name at p: its number 1-12 and its length. An item of a month
@@ -76,27 +79,29 @@ struct Month {
   int number = 0;
   std::size_t size = 0;
 };
+// Its slot from its first three letters, which tell the twelve apart, as
+// the weekday's.
+constexpr std::size_t MonthSlot(const char* p) {
+  const auto at = [p](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(p[i])); };
+  return ((at(0) * 5u + at(1) * 24u + at(2)) >> 3) & 15u;
+}
 Month MonthAt(const char* p) {
-  static constexpr std::array<Name, 12> kNames = [] {
-    std::array<Name, 12> names{};
-    for (std::size_t m = 0; m < names.size(); ++m) names[m] = MakeName(rules::kMonthNames[m + 1]);
-    return names;
+  struct Slot {
+    Name name;
+    int number = 0;
+  };
+  static constexpr std::array<Slot, 16> kMonths = [] {
+    std::array<Slot, 16> months{};
+    for (int m = 1; m <= 12; ++m) {
+      Slot& slot = months[MonthSlot(rules::kMonthNames[static_cast<std::size_t>(m)].data())];
+      if (slot.number != 0) throw "two months in one slot";  // fails the build
+      slot = {MakeName(rules::kMonthNames[static_cast<std::size_t>(m)]), m};
+    }
+    return months;
   }();
-  int m = 0;
-  switch (*p) {
-    case 'J': m = p[1] == 'A' ? 0 : (p[2] == 'N' ? 5 : 6); break;
-    case 'F': m = 1; break;
-    case 'M': m = p[2] == 'R' ? 2 : 4; break;
-    case 'A': m = p[1] == 'P' ? 3 : 7; break;
-    case 'S': m = 8; break;
-    case 'O': m = 9; break;
-    case 'N': m = 10; break;
-    case 'D': m = 11; break;
-    default: return {};
-  }
-  const Name& name = kNames[static_cast<std::size_t>(m)];
-  if (!Is(p, name)) return {};
-  return {m + 1, name.size};
+  const Slot& slot = kMonths[MonthSlot(p)];
+  if (slot.number == 0 || !Is(p, slot.name)) return {};
+  return {slot.number, slot.name.size};
 }
 
 // A line of a fixed word and one character from low to high at p: that
