@@ -293,7 +293,9 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
   const unsigned dashes = Mask16(v == '-');
   const unsigned other = ~(digits | dashes | Mask16(v == ' ')) & 0xffffu;
   const unsigned ends = Mask16((v == '\r') | (v == '\n'));
-  if ((other & ends) == 0 || (other & -other & ends) == 0) return nullptr;
+  // The first byte that is no digit, dash or blank must end the line (no
+  // such byte at all: the lowest bit of none is none).
+  if ((other & -other & ends) == 0) return nullptr;
   const unsigned eol = static_cast<unsigned>(std::countr_zero(other));
   const unsigned in = digits & ((1u << eol) - 1);
   if ((in & in >> 1 & in >> 2) != 0) return nullptr;
@@ -316,11 +318,15 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
   // line to line, is a jump the processor guesses wrong), into one word
   // stored whole: the caller's copy then loads what one store wrote.
   std::uint64_t packed = 0;
+#pragma GCC unroll 5
   for (unsigned k = 1; k <= 5; ++k) {
-    packed += starts != 0;  // the count, in the first byte
     packed |= static_cast<std::uint64_t>(values[std::countr_zero(starts | 0x8000u)]) << (8 * k);
     starts &= starts - 1;
   }
+  // The count, in the first byte: the numbers found are the bytes not 0,
+  // each at most 39, so adding 127 sets exactly their top bits.
+  const std::uint64_t found = (packed + 0x7f7f7f7f7f7f7f00u) >> 7 & 0x0001010101010100u;
+  packed |= found * 0x0101010101010101u >> 56;
   static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
   std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
   const unsigned ink = (in | dashes) & ((1u << eol) - 1);

@@ -170,12 +170,14 @@ template <std::size_t Kind>
   const char* last = nullptr;
   const char* const eol = plain_line::NumberRun16(p + kHead, day.numbers[Kind - 1], last);
   if (eol == nullptr) return false;
-  const std::size_t n = LineEnd(eol, end);
-  if (n == 0) return false;
+  // The line end lies within the sixteen bytes, a byte before the text's
+  // end at the latest: CR LF, LF, or a CR alone.
+  const std::size_t n = 1 + (eol[0] == '\r' && eol[1] == '\n');
   day.kinds[Kind - 1] = static_cast<std::uint8_t>(Kind);
   day.chars[Kind - 1] = p + kHead;
   day.sizes[Kind - 1] = static_cast<std::uint8_t>(last - (p + kHead));
   day.wide |= 1u << (Kind - 1);
+  day.other |= 1u << (Kind - 1);
   day.lines = static_cast<std::uint8_t>(Kind);
   p = eol + n;
   return true;
@@ -185,6 +187,11 @@ template <std::size_t Kind>
 [[gnu::always_inline]] inline bool AnyLine(const char*& p, const char* end, UsualDay& day) {
   return UsualLine<Kind>(p, end, day) || UsualLine<Kind, false>(p, end, day) || OtherLine<Kind>(p, end, day);
 }
+
+// How long a day in the other layouts keeps them first: long enough that
+// the usual patterns are tried again rarely, short enough that a file
+// mostly in the usual layout soon has them first again.
+constexpr std::uint8_t kOtherDays = 64;
 
 }  // namespace
 
@@ -255,11 +262,21 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   // fifth, in that order: each in two patterns in the usual layout, else in
   // one look at its numbers.
   day.lines = 0;
-  day.usual = day.wide = 0;
-  AnyLine<1>(p, end, day) && AnyLine<2>(p, end, day) && AnyLine<3>(p, end, day) && AnyLine<4>(p, end, day) &&
-      AnyLine<5>(p, end, day);
+  day.usual = day.wide = day.other = 0;
+  if (day.other_days != 0) {
+    // The one look at the numbers takes the usual layout too.
+    --day.other_days;
+    OtherLine<1>(p, end, day) && OtherLine<2>(p, end, day) && OtherLine<3>(p, end, day) &&
+        OtherLine<4>(p, end, day) && OtherLine<5>(p, end, day);
+  } else {
+    AnyLine<1>(p, end, day) && AnyLine<2>(p, end, day) && AnyLine<3>(p, end, day) && AnyLine<4>(p, end, day) &&
+        AnyLine<5>(p, end, day);
+    if (day.other != 0) day.other_days = kOtherDays;
+  }
+  // Then, unless the day's empty line follows (as it does after a day of
+  // fewer than five), any further pre-test lines one at a time.
   PlainLine line;
-  while (day.lines < UsualDay::kMostLines) {
+  while (day.lines < UsualDay::kMostLines && p < end && *p != '\r' && *p != '\n') {
     // Usually the first to the fifth, in that order.
     const std::size_t n = UsualPretestLine(std::string_view(p, static_cast<std::size_t>(end - p)), line,
                                            day.lines < 5 ? day.lines + 1 : 0);

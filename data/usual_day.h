@@ -38,6 +38,11 @@ struct UsualDay {
   std::array<std::uint8_t, kMostLines> sizes{};
   std::uint8_t usual = 0;  // bit i: line i in the usual layout, " 04-01-03-27-29"
   std::uint8_t wide = 0;   // bit i: sixteen bytes of the text at chars[i]
+  std::uint8_t other = 0;  // bit i: line i in neither pattern
+  // Days still to be read in the other layouts first, as the last days
+  // needed them: a file in those layouts would otherwise miss the usual
+  // patterns at random, line after line, and pay each miss.
+  std::uint8_t other_days = 0;
 
   // What the item-by-item reading would have counted for the day.
   long items() const { return 5 + lines + empty_lines; }

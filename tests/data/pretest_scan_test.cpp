@@ -229,5 +229,33 @@ TEST(ReadUsualDay, TakesTheUsualLayoutOnly) {
   EXPECT_EQ(day.lines, 8);
 }
 
+// The reader keeps the layout the last days needed; a day read after days
+// in other layouts reads as it does alone.
+TEST(ReadUsualDay, ADayReadsTheSameAfterDaysInOtherLayouts) {
+  const std::string head = "THURSDAY, JUNE 15, 2023\r\nDRAWING MACHINE 2\r\nBALL SET: C\r\n";
+  const std::vector<std::string> days = {
+      head + "FIRST PRE-TEST: 4-1-3-27-9\r\nSECOND PRE-TEST: 4 1 3 27 29\r\n\r\n",
+      head + "FIRST PRE-TEST: 04-01-03-27-29\r\nSECOND PRE-TEST: 14-11-13-27-39\r\n\r\n",
+      head + "FIRST PRE-TEST: 04-40-03-27-29\r\nSECOND PRE-TEST: 4-1\r\n\r\n",
+      head + "FIRST PRE-TEST: 04-01-03-27-29-30\r\nSECOND PRE-TEST: 004-1-3-27-29\r\n\r\n",
+      head + "FIRST PRE-TEST: 04 -01-03-27-29 \r\nFIFTH PRE-TEST: 1  2\r\n\r\n",
+  };
+  const auto read = [](const std::string& text, data::UsualDay& day) {
+    std::string out = std::to_string(data::ReadUsualDay(text, day)) + ":";
+    for (std::size_t i = 0; i < day.lines; ++i) {
+      out += " " + std::to_string(day.kinds[i]) + "=" + Numbers(day.numbers[i]) + " [" +
+             std::string(day.chars[i], day.sizes[i]) + "]";
+    }
+    return out + " empty " + std::to_string(day.empty_lines);
+  };
+  data::UsualDay kept;
+  for (int round = 0; round < 2; ++round) {
+    for (const std::string& text : days) {
+      data::UsualDay alone;
+      EXPECT_EQ(read(text, kept), read(text, alone)) << text;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvanda
