@@ -22,14 +22,14 @@ namespace {
 using namespace korvanda;
 
 // The text of the screen's rows that are not blank, as UTF-8 lines.
-std::string ScreenText(const platform::Display& display) {
+std::string ScreenText(const machine::Display& display) {
   std::string out;
   for (int r = 1; r <= display.rows(); ++r) {
     std::string row;
     for (int c = 1; c <= display.cols(); ++c) row.push_back(static_cast<char>(display.cell(r, c).ch));
     const std::size_t end = row.find_last_not_of(std::string(" \0\xff", 3));
     if (end == std::string::npos) continue;
-    out += platform::Cp437ToUtf8(row.substr(0, end + 1));
+    out += machine::Cp437ToUtf8(row.substr(0, end + 1));
     out += '\n';
   }
   return out;
@@ -38,18 +38,18 @@ std::string ScreenText(const platform::Display& display) {
 // Runs the program on a presenter that is showing. ProgramExit and every
 // other escape end here, so the caller can hand the screen back first. A
 // run that ends in failure leaves its last screen's text in last_screen.
-shell::RunResult RunProgram(platform::Presenter& presenter, platform::Sound& sound, const std::filesystem::path& dir,
+shell::RunResult RunProgram(machine::Presenter& presenter, machine::Sound& sound, const std::filesystem::path& dir,
                             std::string& failure, std::string& last_screen) {
   shell::RunResult result;
-  std::unique_ptr<platform::Pc> pc_owner;
+  std::unique_ptr<machine::Pc> pc_owner;
   try {
-    platform::CupsPrinter printer;
-    platform::SystemClock clock;
-    platform::Devices devices{&presenter, &sound, &printer, &clock, dir, platform::UsableCores()};
-    pc_owner = std::make_unique<platform::Pc>(devices);
+    host::CupsPrinter printer;
+    machine::SystemClock clock;
+    machine::Devices devices{&presenter, &sound, &printer, &clock, dir, host::UsableCores()};
+    pc_owner = std::make_unique<machine::Pc>(devices);
     shell::Program program(*pc_owner);
     result = program.Run();
-  } catch (const platform::ProgramExit& e) {
+  } catch (const machine::ProgramExit& e) {
     result.status = e.status;
   } catch (const std::exception& e) {
     failure = e.what();
@@ -75,8 +75,8 @@ int Report(const shell::RunResult& result, const std::string& failure, const std
 }
 
 int RunInTerminal(const std::filesystem::path& dir) {
-  platform::TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, platform::DetectTerminalOptions());
-  platform::Speaker sound(presenter);
+  host::TerminalPresenter presenter(STDIN_FILENO, STDOUT_FILENO, host::DetectTerminalOptions());
+  host::Speaker sound(presenter);
   std::string failure, last_screen;
   shell::RunResult result;
   try {
@@ -92,14 +92,14 @@ int RunInTerminal(const std::filesystem::path& dir) {
 }
 
 int RunInWindow(const std::filesystem::path& dir) {
-  platform::WindowPresenter presenter;
+  host::WindowPresenter presenter;
   presenter.SaveScreensIn(dir);
   std::string why;
   if (!presenter.Open(why)) {
     std::fprintf(stderr, "korvanda: cannot open a window: %s\n", why.c_str());
     return 2;
   }
-  platform::Speaker sound(presenter);
+  host::Speaker sound(presenter);
   std::string failure, last_screen;
   const shell::RunResult result = RunProgram(presenter, sound, dir, failure, last_screen);
   return Report(result, failure, last_screen);
@@ -126,7 +126,7 @@ constexpr char kAbout[] =
 
 // Where a run started here would work, said in the help.
 std::string WhereItWouldWork() {
-  const platform::DataFolderChoice c = platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
+  const host::DataFolderChoice c = host::ChooseDataFolder(host::DataFolderPlacesOfProcess());
   const std::string where = c.error.empty() ? "Started here, it would work in\n  " + c.dir.string() + "\n\n" : "";
   return where + "See korvanda(1).";
 }
@@ -138,7 +138,7 @@ int main(int argc, char** argv) {
   const cli::Parsed parsed = cli::Parse(command, argc, argv, std::cout, std::cerr);
   if (parsed.exit) return *parsed.exit;
   if (!parsed.operands.empty()) return cli::UsageError(command, "unexpected argument " + parsed.operands[0], std::cerr);
-  platform::TuneMemory();
+  machine::TuneMemory();
   const bool in_terminal = isatty(STDIN_FILENO) && isatty(STDOUT_FILENO);
   if (!in_terminal && !HasGraphicalDisplay()) {
     std::fprintf(stderr,
@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Said plainly, before the terminal or the window takes over.
-  const platform::DataFolderChoice data =
-      platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder());
+  const host::DataFolderChoice data =
+      host::OpenDataFolder(host::DataFolderPlacesOfProcess(), host::ShippedFilesFolder());
   if (!data.error.empty()) {
     std::fprintf(stderr, "korvanda: %s\n", data.error.c_str());
     return 2;

@@ -34,7 +34,7 @@ constexpr char kAfter[] =
     "data folder. See korvanda-replay(1).";
 
 // "LINE:CODE" with LINE from 1 and CODE 25 or 27.
-bool ParseFault(const std::string& text, int& line, korvanda::platform::ErrorClass& fault) {
+bool ParseFault(const std::string& text, int& line, korvanda::machine::ErrorClass& fault) {
   const std::size_t colon = text.find(':');
   if (colon == std::string::npos) return false;
   char* end = nullptr;
@@ -42,9 +42,9 @@ bool ParseFault(const std::string& text, int& line, korvanda::platform::ErrorCla
   if (end != text.c_str() + colon || l < 1 || l > 1000000000L) return false;
   const std::string code = text.substr(colon + 1);
   if (code == "25") {
-    fault = korvanda::platform::ErrorClass::PrinterNotReady;
+    fault = korvanda::machine::ErrorClass::PrinterNotReady;
   } else if (code == "27") {
-    fault = korvanda::platform::ErrorClass::OutOfPaper;
+    fault = korvanda::machine::ErrorClass::OutOfPaper;
   } else {
     return false;
   }
@@ -56,13 +56,13 @@ bool ParseFault(const std::string& text, int& line, korvanda::platform::ErrorCla
 
 int main(int argc, char** argv) {
   using namespace korvanda;
-  platform::TuneMemory();
-  std::vector<platform::Key> script;
+  machine::TuneMemory();
+  std::vector<machine::Key> script;
   bool seeded = false;
   unsigned long long seed = 0;
   std::string png_path;
   std::string printer_file;
-  std::vector<std::pair<int, platform::ErrorClass>> faults;
+  std::vector<std::pair<int, machine::ErrorClass>> faults;
   const cli::Command command{
       "korvanda-replay",
       "[--] KEY...",
@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
        {"--printer-fault", "LINE:CODE", "the LINE-th printed line fails with 25 or 27",
         [&](const std::string& v) {
           int line = 0;
-          platform::ErrorClass fault = platform::ErrorClass::PrinterNotReady;
+          machine::ErrorClass fault = machine::ErrorClass::PrinterNotReady;
           if (!ParseFault(v, line, fault)) return false;
           faults.emplace_back(line, fault);
           return true;
@@ -84,33 +84,33 @@ int main(int argc, char** argv) {
   const cli::Parsed parsed = cli::Parse(command, argc, argv, std::cout, std::cerr);
   if (parsed.exit) return *parsed.exit;
   for (const std::string& argument : parsed.operands) {
-    for (const platform::Key& k : platform::KeysFromArgument(argument)) script.push_back(k);
+    for (const machine::Key& k : machine::KeysFromArgument(argument)) script.push_back(k);
   }
 
-  const platform::DataFolderChoice data =
-      platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder());
+  const host::DataFolderChoice data =
+      host::OpenDataFolder(host::DataFolderPlacesOfProcess(), host::ShippedFilesFolder());
   if (!data.error.empty()) {
     std::fprintf(stderr, "korvanda-replay: %s\n", data.error.c_str());
     return 2;
   }
 
-  platform::HeadlessPresenter presenter(script);
-  platform::RecordingSound sound;
+  machine::HeadlessPresenter presenter(script);
+  machine::RecordingSound sound;
   sound.echo_to_stderr = true;
   // The spooler unless a file stands in for the paper; faults on top of either.
-  std::unique_ptr<platform::Printer> paper;
+  std::unique_ptr<machine::Printer> paper;
   if (printer_file.empty()) {
-    paper = std::make_unique<platform::CupsPrinter>();
+    paper = std::make_unique<host::CupsPrinter>();
   } else {
-    paper = std::make_unique<platform::FilePrinter>(printer_file);
+    paper = std::make_unique<machine::FilePrinter>(printer_file);
   }
-  platform::FaultyPrinter printer(*paper);
+  machine::FaultyPrinter printer(*paper);
   for (const auto& [line, fault] : faults) printer.AddFault(line, fault);
-  platform::SystemClock system_clock;
-  platform::FixedClock fixed_clock(static_cast<double>(seed));
-  platform::Clock* clock = seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock;
-  platform::Devices devices{&presenter, &sound, &printer, clock, data.dir, platform::UsableCores()};
-  platform::Pc pc(devices);
+  machine::SystemClock system_clock;
+  machine::FixedClock fixed_clock(static_cast<double>(seed));
+  machine::Clock* clock = seeded ? static_cast<machine::Clock*>(&fixed_clock) : &system_clock;
+  machine::Devices devices{&presenter, &sound, &printer, clock, data.dir, host::UsableCores()};
+  machine::Pc pc(devices);
   if (seeded) pc.random.Seed(seed);
   shell::Program program(pc);
   int status = 1;
@@ -118,13 +118,13 @@ int main(int argc, char** argv) {
     const shell::RunResult r = program.Run();
     for (const std::string& line : shell::SayWhy(r, "")) std::fprintf(stderr, "%s\n", line.c_str());
     status = 1;
-  } catch (const platform::InputExhausted&) {
+  } catch (const machine::InputExhausted&) {
     status = 0;
   }
-  std::cout << platform::DumpScreen(pc.display);
+  std::cout << machine::DumpScreen(pc.display);
   if (!png_path.empty()) {
     std::string error;
-    if (!platform::WriteScreenPng(png_path, pc.display, &error)) {
+    if (!host::WriteScreenPng(png_path, pc.display, &error)) {
       std::fprintf(stderr, "korvanda-replay: %s\n", error.c_str());
       return 2;
     }

@@ -46,7 +46,7 @@ class VisibleLines : public std::streambuf {
 
  private:
   void PassOn() {
-    const std::string shown = platform::VisibleText(line_);
+    const std::string shown = machine::VisibleText(line_);
     to_->sputn(shown.data(), static_cast<std::streamsize>(shown.size()));
     line_.clear();
   }
@@ -120,14 +120,14 @@ inline int RunTool(int argc, char** argv, int (*command)(const std::vector<std::
     return std::string(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
   };
   io.today = datatools::Date{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  io.data_folder = [](bool prepare, const platform::LockWait& wait) {
-    const platform::DataFolderChoice c =
-        prepare ? platform::OpenDataFolder(platform::DataFolderPlacesOfProcess(), platform::ShippedFilesFolder(), wait)
-                : platform::ChooseDataFolder(platform::DataFolderPlacesOfProcess());
+  io.data_folder = [](bool prepare, const machine::LockWait& wait) {
+    const host::DataFolderChoice c =
+        prepare ? host::OpenDataFolder(host::DataFolderPlacesOfProcess(), host::ShippedFilesFolder(), wait)
+                : host::ChooseDataFolder(host::DataFolderPlacesOfProcess());
     return datatools::FolderFound{c.dir, c.error};
   };
-  io.set_up = [](const std::filesystem::path& dir, bool with_history, const platform::LockWait& wait) {
-    return platform::PrepareDataFolder(dir, platform::ShippedFilesFolder(), wait, with_history);
+  io.set_up = [](const std::filesystem::path& dir, bool with_history, const machine::LockWait& wait) {
+    return host::PrepareDataFolder(dir, host::ShippedFilesFolder(), wait, with_history);
   };
   int status = datatools::kExitUsage;
   try {

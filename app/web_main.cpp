@@ -97,7 +97,7 @@ extern "C" char* korvanda_import(const char* name, const char* choices) {
 }
 
 int main(int argc, char** argv) {
-  platform::TuneMemory();
+  machine::TuneMemory();
   bool seeded = false;
   unsigned long long seed = 0;
   // The same grammar as the programs'; only the page's own script calls it.
@@ -110,17 +110,17 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  platform::CanvasPresenter presenter;
-  platform::WebAudioSound sound(presenter);
-  platform::BrowserPrinter printer;
-  platform::SystemClock system_clock;
-  platform::FixedClock fixed_clock(static_cast<double>(seed));
-  platform::Clock* clock = seeded ? static_cast<platform::Clock*>(&fixed_clock) : &system_clock;
-  platform::Devices devices{&presenter, &sound, &printer, clock, kFolder, platform::UsableCores()};
+  host::CanvasPresenter presenter;
+  host::WebAudioSound sound(presenter);
+  host::BrowserPrinter printer;
+  machine::SystemClock system_clock;
+  machine::FixedClock fixed_clock(static_cast<double>(seed));
+  machine::Clock* clock = seeded ? static_cast<machine::Clock*>(&fixed_clock) : &system_clock;
+  machine::Devices devices{&presenter, &sound, &printer, clock, kFolder, host::UsableCores()};
   std::string failure;
   int status = 2;
   try {
-    platform::Pc pc(devices);
+    machine::Pc pc(devices);
     if (seeded) pc.random.Seed(seed);
     shell::Program program(pc);
     try {
@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
       status = r.status;
       failure = r.why;
       if (!r.fatal_report.empty()) failure += (failure.empty() ? "" : "; ") + r.fatal_report;
-    } catch (const platform::ProgramExit& e) {
+    } catch (const machine::ProgramExit& e) {
       status = e.status;
     }
     presenter.Present();

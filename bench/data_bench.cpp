@@ -61,7 +61,7 @@ void BM_ConvertLongWinningFile(benchmark::State& state) {
   std::string longer;
   for (int i = 0; i < state.range(0); ++i) longer += drawings;
   h.dir.Write("Drova.TXT", longer + rest);
-  const data::LoadSplit split{.workers = static_cast<int>(state.range(1)), .cores = platform::UsableCores()};
+  const data::LoadSplit split{.workers = static_cast<int>(state.range(1)), .cores = host::UsableCores()};
   data::WinningIndexKept kept;
   data::ConvertWinningFile(h.pc.files, &kept, split);
   for (auto _ : state) {
@@ -75,7 +75,7 @@ BENCHMARK(BM_ConvertLongWinningFile)->ArgsProduct({{32, 64, 128}, {0, 1, 2}})->U
 void BM_ConvertWinningText(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
-  const std::string text = platform::ReadText(h.pc.files, "Drova.TXT");
+  const std::string text = machine::ReadText(h.pc.files, "Drova.TXT");
   for (auto _ : state) benchmark::DoNotOptimize(data::ConvertWinningText(text));
 }
 BENCHMARK(BM_ConvertWinningText)->Unit(benchmark::kMillisecond);
@@ -122,7 +122,7 @@ void BM_LoadPretestFile(benchmark::State& state) {
   h.dir.Write("PreDrova.TXT", longer);
   data::ConvertWinningFile(h.pc.files);
   auto counts = std::make_unique<data::DrawingCountTable>();
-  const data::LoadSplit split{.workers = static_cast<int>(state.range(1)), .cores = platform::UsableCores()};
+  const data::LoadSplit split{.workers = static_cast<int>(state.range(1)), .cores = host::UsableCores()};
   data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   for (auto _ : state) data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(longer.size()));
@@ -137,7 +137,7 @@ BENCHMARK(BM_LoadPretestFile)
 void BM_BallSetText(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
-  std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
+  std::string text = machine::ReadText(h.pc.files, "PreDrova.TXT");
   data::ToCapitals(text);
   for (auto _ : state) benchmark::DoNotOptimize(data::BallSetText(text, {}, {.workers = 0}));
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -147,9 +147,9 @@ BENCHMARK(BM_BallSetText)->Unit(benchmark::kMillisecond);
 void BM_CountPretestText(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
-  std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
+  std::string text = machine::ReadText(h.pc.files, "PreDrova.TXT");
   data::ToCapitals(text);
-  const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
+  const std::string winums = data::ConvertWinningText(machine::ReadText(h.pc.files, "Drova.TXT"));
   auto counts = std::make_unique<data::DrawingCountTable>();
   for (auto _ : state) data::CountPretestText(text, [&] { return winums; }, *counts, {}, {.workers = 0});
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
@@ -160,7 +160,7 @@ BENCHMARK(BM_CountPretestText)->Unit(benchmark::kMillisecond);
 void BM_WinningDateIndex(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
-  const std::string winums = data::ConvertWinningText(platform::ReadText(h.pc.files, "Drova.TXT"));
+  const std::string winums = data::ConvertWinningText(machine::ReadText(h.pc.files, "Drova.TXT"));
   const data::WinningItems items = data::WinningItemsOf(winums);
   for (auto _ : state) {
     data::WinningDateIndex index(items);
@@ -175,9 +175,9 @@ BENCHMARK(BM_WinningDateIndex)->Unit(benchmark::kMillisecond);
 void BM_ItemReader(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
-  const std::string text = platform::ReadText(h.pc.files, "PreDrova.TXT");
+  const std::string text = machine::ReadText(h.pc.files, "PreDrova.TXT");
   for (auto _ : state) {
-    platform::ItemReader in(text);
+    machine::ItemReader in(text);
     std::size_t bytes = 0;
     while (!in.AtEnd()) bytes += in.Next().size();
     benchmark::DoNotOptimize(bytes);
@@ -190,8 +190,8 @@ void BM_BlockItemReader(benchmark::State& state) {
   testing::Harness h;
   CopyShippedFiles(h.dir);
   for (auto _ : state) {
-    platform::InputFile file(h.pc.files, "PreDrova.TXT");
-    platform::BlockItemReader in(file, [](char* bytes, std::size_t size) { data::ToCapitals(bytes, size); });
+    machine::InputFile file(h.pc.files, "PreDrova.TXT");
+    machine::BlockItemReader in(file, [](char* bytes, std::size_t size) { data::ToCapitals(bytes, size); });
     std::size_t bytes = 0;
     while (!in.AtEnd()) bytes += in.Next().size();
     benchmark::DoNotOptimize(bytes);
@@ -219,7 +219,7 @@ BENCHMARK(BM_TallySubset)->Unit(benchmark::kMicrosecond);
 
 // As the program starts: freed memory kept for reuse.
 int main(int argc, char** argv) {
-  korvanda::platform::TuneMemory();
+  korvanda::machine::TuneMemory();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

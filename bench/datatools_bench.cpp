@@ -22,7 +22,7 @@ namespace {
 
 void BM_ImportHistoryIntoEmptyFolder(benchmark::State& state) {
   testing::TempDir dir;
-  const platform::FileSystem files(dir.path());
+  const machine::FileSystem files(dir.path());
   datatools::ImportOptions options;
   options.inputs = {KORVANDA_HISTORY_CSV};
   for (auto _ : state) {
@@ -36,7 +36,7 @@ void BM_ImportHistoryIntoEmptyFolder(benchmark::State& state) {
 }
 
 void BM_CheckShippedFiles(benchmark::State& state) {
-  const platform::FileSystem files(KORVANDA_FILES_DIR);
+  const machine::FileSystem files(KORVANDA_FILES_DIR);
   for (auto _ : state) {
     std::ostringstream out, err;
     datatools::ToolIo io(out, err);
@@ -84,7 +84,7 @@ void BM_ImportPublisherTableIntoShippedFiles(benchmark::State& state) {
       at = end;
     }
   }
-  const platform::FileSystem files(dir.path());
+  const machine::FileSystem files(dir.path());
   datatools::ImportOptions options;
   options.inputs = {(dir.path() / "results.csv").string()};
   for (auto _ : state) {
@@ -102,7 +102,7 @@ void BM_CheckAgainstPublisherTable(benchmark::State& state) {
   dir.Write("results.csv", PublisherTable());
   datatools::AgainstOptions options;
   options.table = (dir.path() / "results.csv").string();
-  const platform::FileSystem files(KORVANDA_FILES_DIR);
+  const machine::FileSystem files(KORVANDA_FILES_DIR);
   for (auto _ : state) {
     std::ostringstream out, err;
     datatools::ToolIo io(out, err);

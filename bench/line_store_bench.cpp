@@ -21,7 +21,7 @@ std::vector<std::string> DrovaLines(int copies) {
   const std::string text = s.str();
   std::vector<std::string> lines;
   for (int i = 0; i < copies; ++i) {
-    platform::LineReader reader(text);
+    machine::LineReader reader(text);
     while (!reader.AtEnd()) lines.emplace_back(reader.Next());
   }
   return lines;

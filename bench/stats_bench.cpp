@@ -26,14 +26,14 @@ struct ShippedFiles {
   std::vector<std::string> lines;
   std::string pretest;
   ShippedFiles() {
-    const platform::FileSystem files(KORVANDA_FILES_DIR);
-    const std::string winums = data::ConvertWinningText(platform::ReadText(files, "Drova.TXT"));
+    const machine::FileSystem files(KORVANDA_FILES_DIR);
+    const std::string winums = data::ConvertWinningText(machine::ReadText(files, "Drova.TXT"));
     for (std::size_t at = 0; at < winums.size();) {
       const std::size_t end = winums.find("\r\n", at);
       lines.push_back(winums.substr(at, end - at));
       at = end + 2;
     }
-    pretest = platform::ReadText(files, "PreDrova.TXT");
+    pretest = machine::ReadText(files, "PreDrova.TXT");
     data::ToCapitals(pretest);
   }
 };
@@ -54,7 +54,7 @@ struct Bench {
 };
 
 // Each pass: the keys the screen reads, then the screen.
-void Screen(benchmark::State& s, std::initializer_list<platform::Key> keys,
+void Screen(benchmark::State& s, std::initializer_list<machine::Key> keys,
             const std::function<void(ui::Screen&, const stats::History&)>& show) {
   const stats::History& h = Shipped();
   Bench b;
@@ -64,9 +64,9 @@ void Screen(benchmark::State& s, std::initializer_list<platform::Key> keys,
   }
 }
 
-using platform::keys::Char;
-using platform::keys::Enter;
-using platform::keys::Space;
+using machine::keys::Char;
+using machine::keys::Enter;
+using machine::keys::Space;
 
 void BM_HistoryOfShippedFiles(benchmark::State& s) {
   const ShippedFiles f;

@@ -15,7 +15,7 @@ void DrawingCountTable::Add(int machine, int set, int kind, int position, int nu
 }
 
 void DrawingCountTable::Overflow() {
-  throw platform::Failure(platform::ErrorClass::Other, "PreDrova.TXT: a count of the count table passed 32,767");
+  throw machine::Failure(machine::ErrorClass::Other, "PreDrova.TXT: a count of the count table passed 32,767");
 }
 
 void DrawingCountTable::AddChunk(ChunkCounts& chunk) {

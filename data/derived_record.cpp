@@ -11,9 +11,9 @@ namespace korvanda::data {
 namespace {
 
 // One line: the version, then each stamp's device, inode, size and times.
-std::string Line(std::string_view version, const platform::FileStamp& source, const platform::FileStamp& derived) {
+std::string Line(std::string_view version, const machine::FileStamp& source, const machine::FileStamp& derived) {
   std::string line(version);
-  for (const platform::FileStamp* s : {&source, &derived}) {
+  for (const machine::FileStamp* s : {&source, &derived}) {
     for (const std::int64_t v : {static_cast<std::int64_t>(s->device), static_cast<std::int64_t>(s->inode),
                                  static_cast<std::int64_t>(s->size), s->modified_ns, s->changed_ns}) {
       line += ' ';
@@ -33,31 +33,31 @@ std::string RecordNameOf(std::string_view derived) {
 
 }  // namespace
 
-std::optional<platform::FileStamp> DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived,
-                                                    std::string_view version, const platform::FileStamp& source) {
-  const std::optional<platform::FileStamp> now = files.StampOf(derived);
+std::optional<machine::FileStamp> DerivedIsCurrent(const machine::FileSystem& files, std::string_view derived,
+                                                   std::string_view version, const machine::FileStamp& source) {
+  const std::optional<machine::FileStamp> now = files.StampOf(derived);
   if (!now) return std::nullopt;
   // A record is one short line: anything longer is not one, and not read.
   constexpr std::size_t kMostBytes = 512;
   const std::string name = RecordNameOf(derived);
-  const std::optional<platform::FileStamp> there = files.StampOf(name);
+  const std::optional<machine::FileStamp> there = files.StampOf(name);
   if (!there || there->size > kMostBytes) return std::nullopt;
   std::string record;
   try {
     record = files.ReadAll(name);
-  } catch (const platform::Failure&) {
+  } catch (const machine::Failure&) {
     return std::nullopt;
   }
   if (record != Line(version, source, *now)) return std::nullopt;
   return now;
 }
 
-bool CommitAndRecord(const platform::FileSystem& files, platform::DerivedFile& out, std::string_view derived,
-                     std::string_view version, const platform::InputFile& source, std::string_view source_name) {
-  const std::optional<platform::FileStamp> old = out.old_stamp();
+bool CommitAndRecord(const machine::FileSystem& files, machine::DerivedFile& out, std::string_view derived,
+                     std::string_view version, const machine::InputFile& source, std::string_view source_name) {
+  const std::optional<machine::FileStamp> old = out.old_stamp();
   if (!out.Commit()) return false;
   if (source.Changed() || !old) return true;
-  const platform::FileStamp& from = source.stamp();
+  const machine::FileStamp& from = source.stamp();
   if (!files.Settled(from) || !files.Settled(*old)) return true;
   if (files.StampOf(source_name) != from || files.StampOf(derived) != *old) return true;
   try {

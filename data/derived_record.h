@@ -16,15 +16,15 @@ namespace korvanda::data {
 
 // The stamp of derived as it is now, when the record says it holds what
 // source gives, source being as opened (its stamp); none otherwise.
-std::optional<platform::FileStamp> DerivedIsCurrent(const platform::FileSystem& files, std::string_view derived,
-                                                    std::string_view version, const platform::FileStamp& source);
+std::optional<machine::FileStamp> DerivedIsCurrent(const machine::FileSystem& files, std::string_view derived,
+                                                   std::string_view version, const machine::FileStamp& source);
 
 // Commits out, the file derived from source; when the file there held its
 // bytes already and source did not change while it was read, records that
 // it holds what source gives (only while both stamps are settled and still
 // the files'). A failure to write the record is left unsaid: it only saves
 // work. Returns Commit's answer.
-bool CommitAndRecord(const platform::FileSystem& files, platform::DerivedFile& out, std::string_view derived,
-                     std::string_view version, const platform::InputFile& source, std::string_view source_name);
+bool CommitAndRecord(const machine::FileSystem& files, machine::DerivedFile& out, std::string_view derived,
+                     std::string_view version, const machine::InputFile& source, std::string_view source_name);
 
 }  // namespace korvanda::data

@@ -21,7 +21,7 @@ void ListPretestDrawings(std::string_view pretest_text, const WinningItems& winu
   counter.Listen([&each](const PretestCounter::Carried& c, int kind, const FirstFive& f) {
     each(ListedDrawing{c.Date(), c.machine, c.set, kind, f});
   });
-  auto in = platform::ItemReader(pretest_text);
+  auto in = machine::ItemReader(pretest_text);
   ItemScanner scan;
   UsualDay day;
   while (!in.AtEnd()) {

@@ -9,10 +9,10 @@
 
 namespace korvanda::data {
 
-DrawingStore::DrawingStore(const platform::FileSystem& files, int cores)
+DrawingStore::DrawingStore(const machine::FileSystem& files, int cores)
     : DrawingStore(files, StoreOptions{.split = {.cores = cores}}) {}
 
-DrawingStore::DrawingStore(const platform::FileSystem& files, const StoreOptions& options)
+DrawingStore::DrawingStore(const machine::FileSystem& files, const StoreOptions& options)
     : files_(&files),
       options_(std::make_unique<StoreOptions>(options)),
       counts_(std::make_unique<DrawingCountTable>()) {}

@@ -36,8 +36,8 @@ class DrawingStore {
  public:
   // files must outlive the store; its readings share their work out over
   // cores.
-  explicit DrawingStore(const platform::FileSystem& files, int cores = 1);
-  DrawingStore(const platform::FileSystem& files, const StoreOptions& options);
+  explicit DrawingStore(const machine::FileSystem& files, int cores = 1);
+  DrawingStore(const machine::FileSystem& files, const StoreOptions& options);
   ~DrawingStore();
   DrawingStore(const DrawingStore&) = delete;
   DrawingStore& operator=(const DrawingStore&) = delete;
@@ -76,7 +76,7 @@ class DrawingStore {
   const NumberTally& tally() const { return tally_; }
 
  private:
-  const platform::FileSystem* files_;
+  const machine::FileSystem* files_;
   std::unique_ptr<StoreOptions> options_;
   WinningData winning_;
   std::function<bool(std::string_view)> window_keep_;

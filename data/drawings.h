@@ -50,13 +50,13 @@ struct LoadSplit {
 // this Drova.TXT's lines already; kept, when given, takes its date index
 // for the one-time load. A large file is converted in chunks side by side,
 // shared out as split says.
-void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept = nullptr,
+void ConvertWinningFile(const machine::FileSystem& files, WinningIndexKept* kept = nullptr,
                         const LoadSplit& split = {});
 // The WINUMS.DTA bytes for a Drova.TXT text (the conversion without files);
 // index, when given, is fed each line.
 std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* index = nullptr);
 // Fills the list from WINUMS.DTA.
-void LoadWinningList(const platform::FileSystem& files, WinningData& winning);
+void LoadWinningList(const machine::FileSystem& files, WinningData& winning);
 std::string NormaliseNumbers(std::string_view text);
 
 // Every digit and point kept, every dash and blank turned into one blank,
@@ -70,7 +70,7 @@ using ProgressStep = std::function<void()>;
 // the reading begins, before any failure of the load is raised.
 // kept: the start-up conversion's index of WINUMS.DTA, taken while the file
 // is the one it was made from.
-void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts,
+void BuildBallSetFileAndCounts(const machine::FileSystem& files, DrawingCountTable& counts,
                                const ProgressStep& step = {}, const LoadSplit& split = {},
                                const std::function<void()>& meanwhile = {}, WinningIndexKept* kept = nullptr);
 

@@ -119,7 +119,7 @@ class DrawingEvents {
   bool Next(DrawingEvent& e);
 
  private:
-  platform::ItemReader in_;
+  machine::ItemReader in_;
   LineCounter lines_;
   bool stopped_ = false;
 };
@@ -154,7 +154,7 @@ class PretestEvents {
   // The rest of an item after its date, if any: machine, set, pre-test.
   bool Rest(PretestEvent& e);
 
-  platform::ItemReader in_;
+  machine::ItemReader in_;
   LineCounter lines_;
   // The item being read and what of it is still to tell.
   std::string_view item_;

@@ -26,7 +26,7 @@ std::size_t ReadFully(const ReadAt& read, std::size_t offset, char* buf, std::si
 
 }  // namespace
 
-ReadAt ReadAtOf(platform::InputFile& file) {
+ReadAt ReadAtOf(machine::InputFile& file) {
   return [&file](std::size_t offset, char* buf, std::size_t max) { return file.ReadAt(offset, buf, max); };
 }
 
@@ -81,7 +81,7 @@ void ReadLineChunk(const ReadAt& read, std::size_t size, std::size_t chunk_bytes
     }
     p.end = have;
   }
-  if (const char* z = platform::FindCtrlZ(p.bytes.data() + p.begin, p.end - p.begin)) {
+  if (const char* z = machine::FindCtrlZ(p.bytes.data() + p.begin, p.end - p.begin)) {
     p.end = static_cast<std::size_t>(z - p.bytes.data());
     p.ends_text = true;
   }

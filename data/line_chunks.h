@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 class InputFile;
 }
 
@@ -17,7 +17,7 @@ namespace korvanda::data {
 // from several threads.
 using ReadAt = std::function<std::size_t(std::size_t offset, char* buf, std::size_t max)>;
 // Reads from the file, which must outlive it.
-ReadAt ReadAtOf(platform::InputFile& file);
+ReadAt ReadAtOf(machine::InputFile& file);
 
 // A chunk's bytes: room that only grows, neither cleared nor moved in the
 // usual case (a chunk and twice the search for its last line end).

@@ -79,7 +79,7 @@ class Capitals {
 //                         the reading goes on, m and item the item (m null:
 //                         a count that carries nothing more).
 template <class Keep>
-[[gnu::always_inline]] inline void ReadItems(platform::ItemReader& in, Capitals& capitals, ItemScanner& scan,
+[[gnu::always_inline]] inline void ReadItems(machine::ItemReader& in, Capitals& capitals, ItemScanner& scan,
                                              BallSetBuilder& b, PretestCounter& c, Keep& keep) {
   PlainLine plain;
   UsualDay day;
@@ -274,7 +274,7 @@ class InOrder {
   // From byte `at` on; at follows each item a count may fail in.
   [[gnu::noinline]] void ReadFrom(char* bytes, std::size_t size, std::size_t& at) {
     const std::string_view text(bytes, size);
-    auto in = platform::ItemReader::WithoutCtrlZ(text.substr(at));
+    auto in = machine::ItemReader::WithoutCtrlZ(text.substr(at));
     Capitals capitals(bytes + at, size - at);
     KeepAll keep{*this, text.data(), at, static_cast<bool>(load_.lines)};
     ReadItems(in, capitals, scan_, builder_, counter_, keep);
@@ -408,7 +408,7 @@ class Chunks {
     c.days().clear();
     const auto give_back = [&] { p.scratch_days.swap(c.days()); };
     const std::string_view text = p.Text();
-    auto in = platform::ItemReader::WithoutCtrlZ(text);
+    auto in = machine::ItemReader::WithoutCtrlZ(text);
     Capitals capitals(p.bytes.data() + p.begin, p.end - p.begin);
     // The first chunk begins with what the text begins with: no guess.
     KeepFromGuess keep{p, b, c, text.data(), want_lines, want_counts};

@@ -82,7 +82,7 @@ void PretestCounter::BallSetDay(bool digit_date) {
 }
 
 void PretestCounter::Finish() const {
-  if (c_.month != 0) throw platform::Failure(platform::kReadPastEnd, "input past end of file");
+  if (c_.month != 0) throw machine::Failure(machine::kReadPastEnd, "input past end of file");
 }
 
 }  // namespace korvanda::data

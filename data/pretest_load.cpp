@@ -24,9 +24,9 @@ namespace {
 
 // WINUMS.DTA's items from a text got when first needed.
 WinningItems ItemsOfText(const std::function<std::string()>& winums) {
-  return [&winums](const std::function<void(platform::BlockItemReader&)>& read) {
+  return [&winums](const std::function<void(machine::BlockItemReader&)>& read) {
     const std::string text = winums();
-    platform::BlockItemReader in(text);
+    machine::BlockItemReader in(text);
     read(in);
   };
 }
@@ -101,13 +101,13 @@ void LoadPretestText(std::string_view pretest_text, const std::function<std::str
   if (failed) std::rethrow_exception(failed);
 }
 
-void BuildBallSetFileAndCounts(const platform::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step,
+void BuildBallSetFileAndCounts(const machine::FileSystem& files, DrawingCountTable& counts, const ProgressStep& step,
                                const LoadSplit& split, const std::function<void()>& meanwhile, WinningIndexKept* kept) {
   // What goes wrong before the reading begins still comes after meanwhile.
-  std::optional<platform::InputFile> file;
-  std::optional<platform::DerivedFile> out;  // none: BALL_SET.DTA holds this file's lines already
+  std::optional<machine::InputFile> file;
+  std::optional<machine::DerivedFile> out;  // none: BALL_SET.DTA holds this file's lines already
   // PreDrova.TXT read and BALL_SET.DTA written with no import in between.
-  std::optional<platform::FolderLock> lock;
+  std::optional<machine::FolderLock> lock;
   try {
     lock.emplace(files.dir(), files.lock_wait());
     file.emplace(files, "PreDrova.TXT");

@@ -71,7 +71,7 @@ NumberTally Checked(const Sums& sum) {
   NumberTally tally{};
   for (std::size_t n = 1; n < DrawingCountTable::kRow; ++n) {
     if (sum[n] > INT16_MAX)
-      throw platform::Failure(platform::ErrorClass::Other, "a count of the chosen subset passed 32,767");
+      throw machine::Failure(machine::ErrorClass::Other, "a count of the chosen subset passed 32,767");
     tally[n] = static_cast<std::int16_t>(sum[n]);
   }
   return tally;
@@ -95,7 +95,7 @@ void AddCells(const DrawingCountTable& counts, const SubsetRow& row, Sums& sum) 
 
 WinningCounts CountEveryWinning(const WinningItems& winums) {
   WinningCounts counts;
-  winums([&counts](platform::BlockItemReader& in) {
+  winums([&counts](machine::BlockItemReader& in) {
     while (!in.AtEnd()) counts.Add(WinumsItemNumbers(in.Next()));
   });
   return counts;

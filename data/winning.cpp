@@ -283,8 +283,8 @@ bool ConvertItems(Items& in, OffsetOf offset_of, const ItemPlace& place, std::st
       if (drawing.size() < 8) {
         // Taking a negative number of characters from character 9 on.
         out.resize(used);
-        throw platform::Failure(platform::ErrorClass::Other, place(offset) + ": the drawing \"" + std::string(drawing) +
-                                                                 "\" is shorter than its date (MM/DD/YY)");
+        throw machine::Failure(machine::ErrorClass::Other, place(offset) + ": the drawing \"" + std::string(drawing) +
+                                                               "\" is shorter than its date (MM/DD/YY)");
       }
       put(drawing, NormaliserSeparators{});
     }
@@ -345,7 +345,7 @@ constexpr int kConverters = 2;
 
 // Drova.TXT converted in chunks by the ordered pool, joined in order: the
 // same bytes, index and first failure as one reading.
-void ConvertInChunks(platform::InputFile& file, const ItemPlace& place, platform::DerivedFile* winums,
+void ConvertInChunks(machine::InputFile& file, const ItemPlace& place, machine::DerivedFile* winums,
                      WinningDateIndex* index, std::size_t chunk_bytes, int converters) {
   const std::size_t size = file.size();
   const std::size_t count = (size + chunk_bytes - 1) / chunk_bytes;
@@ -359,7 +359,7 @@ void ConvertInChunks(platform::InputFile& file, const ItemPlace& place, platform
     try {
       ReadLineChunk(read, size, chunk_bytes, k, c.text);
       const std::string_view text = c.text.Text();
-      auto in = platform::ItemReader::WithoutCtrlZ(text);
+      auto in = machine::ItemReader::WithoutCtrlZ(text);
       const std::size_t from = k * chunk_bytes + c.text.begin;
       const auto offset_of = [&] { return from + static_cast<std::size_t>(in.position() - text.data()); };
       c.stopped = ConvertItems(in, offset_of, place, c.out, {}, index != nullptr ? &c.feed : nullptr);
@@ -391,7 +391,7 @@ std::string NormaliseNumbers(std::string_view text) {
 }
 
 std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* index) {
-  platform::ItemReader in(drova_text);
+  machine::ItemReader in(drova_text);
   std::string out;
   out.reserve(drova_text.size());
   const auto offset_of = [&] { return static_cast<std::size_t>(in.position() - drova_text.data()); };
@@ -400,15 +400,15 @@ std::string ConvertWinningText(std::string_view drova_text, WinningDateIndex* in
   return out;
 }
 
-void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kept, const LoadSplit& split) {
+void ConvertWinningFile(const machine::FileSystem& files, WinningIndexKept* kept, const LoadSplit& split) {
   if (kept != nullptr) *kept = {};
   // Drova.TXT read and WINUMS.DTA written with no import in between.
-  const platform::FolderLock lock(files.dir(), files.lock_wait());
-  platform::InputFile file(files, "Drova.TXT");
+  const machine::FolderLock lock(files.dir(), files.lock_wait());
+  machine::InputFile file(files, "Drova.TXT");
   // While a record shows that WINUMS.DTA holds this Drova.TXT's lines, they
   // are made only to feed the index: neither compared nor written.
-  std::optional<platform::DerivedFile> winums;
-  std::optional<platform::FileStamp> stamp = DerivedIsCurrent(files, "WINUMS.DTA", kWinumsVersion, file.stamp());
+  std::optional<machine::DerivedFile> winums;
+  std::optional<machine::FileStamp> stamp = DerivedIsCurrent(files, "WINUMS.DTA", kWinumsVersion, file.stamp());
   if (stamp) {
     if (kept == nullptr) return;
   } else {
@@ -416,7 +416,7 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
     stamp = winums->old_stamp();
   }
   // The line number of a bad drawing costs a second reading, only then.
-  const ItemPlace place = [&files](std::size_t at) { return PlaceInText(platform::ReadText(files, "Drova.TXT"), at); };
+  const ItemPlace place = [&files](std::size_t at) { return PlaceInText(machine::ReadText(files, "Drova.TXT"), at); };
   // The index is fed only when it can be kept: for a file there whose
   // stamp, as opened, tells any change after it.
   std::unique_ptr<WinningDateIndex> index;
@@ -434,7 +434,7 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
   if (converters > 0 && file.size() > chunk_bytes) {
     ConvertInChunks(file, place, winums ? &*winums : nullptr, index.get(), chunk_bytes, converters);
   } else {
-    platform::BlockItemReader in(file);
+    machine::BlockItemReader in(file);
     std::string out;
     out.reserve(68 * 1024);  // a block and the line that passes it
     ConvertItems(
@@ -451,11 +451,11 @@ void ConvertWinningFile(const platform::FileSystem& files, WinningIndexKept* kep
   if (left && index) *kept = {std::move(index), *stamp};
 }
 
-void LoadWinningList(const platform::FileSystem& files, WinningData& winning) {
+void LoadWinningList(const machine::FileSystem& files, WinningData& winning) {
   winning.list.clear();
   winning.count = 0;
-  platform::InputFile file(files, "WINUMS.DTA");
-  platform::BlockItemReader in(file);
+  machine::InputFile file(files, "WINUMS.DTA");
+  machine::BlockItemReader in(file);
   // An empty file is an empty history: no drawing, and the empty entry.
   while (!in.AtEnd()) {
     winning.list.emplace_back(in.Next());

@@ -6,16 +6,16 @@
 namespace korvanda::data {
 
 WinningItems WinningItemsOf(std::string_view text) {
-  return [text](const std::function<void(platform::BlockItemReader&)>& read) {
-    platform::BlockItemReader in(text);
+  return [text](const std::function<void(machine::BlockItemReader&)>& read) {
+    machine::BlockItemReader in(text);
     read(in);
   };
 }
 
-WinningItems WinningItemsOfFile(const platform::FileSystem& files) {
-  return [&files](const std::function<void(platform::BlockItemReader&)>& read) {
-    platform::InputFile file(files, "WINUMS.DTA");
-    platform::BlockItemReader in(file);
+WinningItems WinningItemsOfFile(const machine::FileSystem& files) {
+  return [&files](const std::function<void(machine::BlockItemReader&)>& read) {
+    machine::InputFile file(files, "WINUMS.DTA");
+    machine::BlockItemReader in(file);
     read(in);
   };
 }
@@ -51,7 +51,7 @@ std::size_t WrittenLine(std::string_view text, FirstFive& f) {
 }  // namespace
 
 WinningDateIndex::WinningDateIndex(const WinningItems& items) : WinningDateIndex(items, Fed{}) {
-  items_of_([this](platform::BlockItemReader& in) { ReadItems(in); });
+  items_of_([this](machine::BlockItemReader& in) { ReadItems(in); });
 }
 
 WinningDateIndex::WinningDateIndex(const WinningItems& items, Fed)
@@ -59,11 +59,11 @@ WinningDateIndex::WinningDateIndex(const WinningItems& items, Fed)
 
 void WinningDateIndex::AddLines(std::string_view lines) {
   if (ended_) return;
-  if (const char* z = platform::FindCtrlZ(lines.data(), lines.size())) {
+  if (const char* z = machine::FindCtrlZ(lines.data(), lines.size())) {
     lines = lines.substr(0, static_cast<std::size_t>(z - lines.data()));
     ended_ = true;
   }
-  auto in = platform::ItemReader::WithoutCtrlZ(lines);
+  auto in = machine::ItemReader::WithoutCtrlZ(lines);
   ReadItems(in);
 }
 
@@ -148,7 +148,7 @@ const FirstFive* WinningDateIndex::FindInMaps(std::string_view date) {
   if (!map) {
     map.emplace();
     std::uint32_t k = 0;
-    items_of_([&](platform::BlockItemReader& in) {
+    items_of_([&](machine::BlockItemReader& in) {
       while (!in.AtEnd()) {
         const std::string_view s = in.Next();
         for (std::size_t j = 0; j + date.size() <= s.size(); ++j) {

@@ -22,13 +22,13 @@
 namespace korvanda::data {
 
 // Calls back with a reader of WINUMS.DTA's items, from the first.
-using WinningItems = std::function<void(const std::function<void(platform::BlockItemReader&)>&)>;
+using WinningItems = std::function<void(const std::function<void(machine::BlockItemReader&)>&)>;
 
 // WINUMS.DTA's items from a text, which must outlive them.
 WinningItems WinningItemsOf(std::string_view text);
 // WINUMS.DTA's items from the file, read each time they are asked for;
 // files must outlive them.
-WinningItems WinningItemsOfFile(const platform::FileSystem& files);
+WinningItems WinningItemsOfFile(const machine::FileSystem& files);
 
 // The numbers of a WINUMS.DTA item, as a ball-set day's look-up counts
 // them: trailing blanks removed, the first nine characters dropped.
@@ -127,7 +127,7 @@ class WinningDateIndex {
 // one-time load while the file is as the conversion found it.
 struct WinningIndexKept {
   std::unique_ptr<WinningDateIndex> index;
-  platform::FileStamp stamp;
+  machine::FileStamp stamp;
 };
 
 // The same for eight bytes known to be "DD/DD/DD" of digits, read as one

@@ -31,18 +31,18 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 
 }  // namespace
 
-int RunAgainst(const platform::FileSystem& files, const AgainstOptions& options, ToolIo& io) {
+int RunAgainst(const machine::FileSystem& files, const AgainstOptions& options, ToolIo& io) {
   const std::string label = options.table == "-" ? "(standard input)" : options.table;
   std::string table_text, drova_text;
   try {
     table_text = options.table == "-" ? io.read_stdin() : ReadPath(options.table);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     io.err << "korvanda-check: " << options.table << ": " << f.what() << "\n";
     return kExitUsage;
   }
   try {
     drova_text = files.ReadAll("Drova.TXT");
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     io.err << "korvanda-check: " << InFolder(f.what(), io) << "\n";
     return kExitUsage;
   }

@@ -23,6 +23,6 @@ struct AgainstOptions {
 };
 
 // 0 they agree, 1 they differ or rows were refused, 2 a file error.
-int RunAgainst(const platform::FileSystem& files, const AgainstOptions& options, ToolIo& io);
+int RunAgainst(const machine::FileSystem& files, const AgainstOptions& options, ToolIo& io);
 
 }  // namespace korvanda::datatools

@@ -160,7 +160,7 @@ struct Winning {
 class Checker {
  public:
   CheckResult Run(std::string_view drova, std::string_view predrova) {
-    CheckWinning(platform::TextBeforeCtrlZ(drova));
+    CheckWinning(machine::TextBeforeCtrlZ(drova));
     MissingDays();
     CheckPretest(predrova);
     return std::move(result_);
@@ -304,7 +304,7 @@ class Checker {
   // PreDrova.TXT as the count table's reader takes it: in capitals, item by
   // item, date, machine, ball set and pre-test in this order.
   void CheckPretest(std::string_view raw) {
-    std::string text(platform::TextBeforeCtrlZ(raw));
+    std::string text(machine::TextBeforeCtrlZ(raw));
     data::ToCapitals(text);
     // The program's own reading of the file, side by side with the walk below.
     std::future<ProgramCounts> program = std::async(std::launch::async, [this, &text] {
@@ -312,7 +312,7 @@ class Checker {
       try {
         data::CountPretestText(
             text, [this] { return winums_; }, *r.counts);
-      } catch (const platform::Failure& f) {
+      } catch (const machine::Failure& f) {
         r.error = f.what();
       }
       return r;
@@ -499,12 +499,12 @@ class Checker {
 
 CheckResult CheckTexts(std::string_view drova, std::string_view predrova) { return Checker().Run(drova, predrova); }
 
-int RunCheck(const platform::FileSystem& files, ToolIo& io) {
+int RunCheck(const machine::FileSystem& files, ToolIo& io) {
   std::string drova, predrova;
   for (const auto& [name, text] : {std::pair{kDrova, &drova}, std::pair{kPreDrova, &predrova}}) {
     try {
       *text = files.ReadAll(name);
-    } catch (const platform::Failure& f) {
+    } catch (const machine::Failure& f) {
       io.err << "korvanda-check: " << InFolder(f.what(), io) << "\n";
       return kExitUsage;
     }

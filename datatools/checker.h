@@ -33,6 +33,6 @@ struct CheckResult {
 CheckResult CheckTexts(std::string_view drova, std::string_view predrova);
 
 // 0 clean, 1 something found, 2 a file could not be read.
-int RunCheck(const platform::FileSystem& files, ToolIo& io);
+int RunCheck(const machine::FileSystem& files, ToolIo& io);
 
 }  // namespace korvanda::datatools

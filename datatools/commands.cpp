@@ -107,9 +107,9 @@ cli::Option DrawingOption(std::string& word) {
                      "a word of a drawing's heading"};
 }
 
-std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir, const std::string& program,
-                                           ToolIo& io, Prepare prepare) {
-  platform::LockWait wait = io.lock_wait;
+std::optional<machine::FileSystem> Folder(const std::optional<std::string>& dir, const std::string& program, ToolIo& io,
+                                          Prepare prepare) {
+  machine::LockWait wait = io.lock_wait;
   if (!wait.notice)
     wait.notice = [&io, program](const std::string& line) { io.err << program << ": " << line << "\n"; };
   try {
@@ -123,14 +123,14 @@ std::optional<platform::FileSystem> Folder(const std::optional<std::string>& dir
       io.err << program << ": " << folder.dir.string() << " held no Drova.TXT: the shipped files it lacked"
              << (dir && prepare == Prepare::BesideDrova ? ", but the history," : "") << " were copied in first\n";
     }
-    platform::FileSystem files(folder.dir);
+    machine::FileSystem files(folder.dir);
     files.set_lock_wait(wait);
     // Messages name a file with the folder --dir gave, unless that is here.
     if (dir && io.folder_in_names && !std::filesystem::equivalent(folder.dir, std::filesystem::current_path(ec), ec)) {
       io.shown_dir = (std::filesystem::path(*dir) / "").string();
     }
     return files;
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     io.err << program << ": " << f.what() << "\n";
   } catch (const std::exception& e) {
     io.err << program << ": " << e.what() << "\n";
@@ -229,16 +229,13 @@ int ExportCommand(const std::vector<std::string>& args, ToolIo& io) {
   std::optional<std::string> dir;
   std::optional<ExportFormat> format;
   std::vector<cli::Option> options = {
-      DirOption(dir), cli::Choice<std::optional<ExportFormat>>("--format", "csv|json", "csv (the default) or json",
-                                                               {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}},
-                                                               format)};
+      DirOption(dir),
+      cli::Choice<std::optional<ExportFormat>>("--format", "csv|json", "csv (the default) or json",
+                                               {{"csv", ExportFormat::Csv}, {"json", ExportFormat::Json}}, format)};
   for (cli::Option& option : FigureOptions(figures, window)) options.push_back(std::move(option));
-  const cli::Command command{"korvanda-export",
-                             "drawings | tally CODE|NAME | subsets | FIGURE",
-                             kExportAbout,
-                             std::move(options),
-                             kExportAfter,
-                             nullptr};
+  const cli::Command command{"korvanda-export", "drawings | tally CODE|NAME | subsets | FIGURE",
+                             kExportAbout,      std::move(options),
+                             kExportAfter,      nullptr};
   const cli::Parsed p = cli::Parse(command, args, io.out, io.err);
   if (p.exit) return *p.exit;
   o.format = format.value_or(ExportFormat::Csv);

@@ -13,18 +13,18 @@ namespace {
 // be it count too (the tool then refuses them by name).
 bool HoldsDrova(const std::filesystem::path& dir) {
   try {
-    return platform::FileSystem(dir).Exists("Drova.TXT");
-  } catch (const platform::Failure&) {
+    return machine::FileSystem(dir).Exists("Drova.TXT");
+  } catch (const machine::Failure&) {
     return true;
   }
 }
 
-[[noreturn]] void NoFolder(const std::string& why) { throw platform::Failure(platform::ErrorClass::BadFileName, why); }
+[[noreturn]] void NoFolder(const std::string& why) { throw machine::Failure(machine::ErrorClass::BadFileName, why); }
 
 }  // namespace
 
 ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const ToolIo& io,
-                      const platform::LockWait& wait) {
+                      const machine::LockWait& wait) {
   if (dir) {
     std::error_code ec;
     // A folder named is never made: a mistyped name stays an error.

@@ -28,9 +28,9 @@ enum class Prepare {
 // exist): the shipped files it lacks copied in, so the program starts there
 // afterwards; a new folder --dir names for an import gets no shipped
 // history, the user's own data folder does, as the program's first start
-// would. Throws platform::Failure when there is no such folder or it cannot
+// would. Throws machine::Failure when there is no such folder or it cannot
 // be set up.
 ToolFolder DataFolder(const std::optional<std::string>& dir, Prepare prepare, const ToolIo& io,
-                      const platform::LockWait& wait = {});
+                      const machine::LockWait& wait = {});
 
 }  // namespace korvanda::datatools

@@ -25,7 +25,7 @@ std::vector<Exported> Drawings(const std::string& winums, int& left_out) {
   std::vector<Exported> out;
   left_out = 0;
   if (winums.empty()) return out;
-  platform::ItemReader items(winums);
+  machine::ItemReader items(winums);
   do {
     const std::string_view entry = items.Next();
     const std::optional<Date> date = ReadShortDate(entry);
@@ -49,19 +49,19 @@ std::vector<Exported> Drawings(const std::string& winums, int& left_out) {
 
 }  // namespace
 
-int RunExport(const platform::FileSystem& files, const ExportOptions& options, ToolIo& io) {
+int RunExport(const machine::FileSystem& files, const ExportOptions& options, ToolIo& io) {
   const bool json = options.format == ExportFormat::Json;
   std::string drova;
   try {
-    drova = platform::ReadText(files, "Drova.TXT");
-  } catch (const platform::Failure& f) {
+    drova = machine::ReadText(files, "Drova.TXT");
+  } catch (const machine::Failure& f) {
     io.err << "korvanda-export: " << InFolder(f.what(), io) << "\n";
     return kExitUsage;
   }
   std::string winums;
   try {
     winums = data::ConvertWinningText(drova);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     io.err << "korvanda-export: " << InFolder("Drova.TXT", io) << ": the program cannot read it (" << f.what()
            << "); korvanda-check shows where\n";
     return kExitUsage;
@@ -99,8 +99,8 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
   }
   std::string pretest;
   try {
-    pretest = platform::ReadText(files, "PreDrova.TXT");
-  } catch (const platform::Failure& f) {
+    pretest = machine::ReadText(files, "PreDrova.TXT");
+  } catch (const machine::Failure& f) {
     io.err << "korvanda-export: " << InFolder(f.what(), io) << "\n";
     return kExitUsage;
   }
@@ -112,7 +112,7 @@ int RunExport(const platform::FileSystem& files, const ExportOptions& options, T
         pretest, [&winums] { return winums; }, counts);
     tally = data::Tally(counts, data::CountEveryWinning(data::WinningItemsOf(winums)),
                         data::SubsetTable()[static_cast<std::size_t>(options.code)]);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     io.err << "korvanda-export: " << InFolder("PreDrova.TXT", io) << ": the program cannot read it (" << f.what()
            << "); korvanda-check shows where\n";
     return kExitUsage;

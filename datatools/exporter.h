@@ -17,6 +17,6 @@ struct ExportOptions {
   int code = 0;        // 1-124, for the tally
 };
 
-int RunExport(const platform::FileSystem& files, const ExportOptions& options, ToolIo& io);
+int RunExport(const machine::FileSystem& files, const ExportOptions& options, ToolIo& io);
 
 }  // namespace korvanda::datatools

@@ -19,7 +19,7 @@ namespace {
 constexpr int kCountAfter = 20;
 
 // A failure's reason without the file name it starts with.
-std::string Reason(const platform::Failure& f) {
+std::string Reason(const machine::Failure& f) {
   const std::string what = f.what();
   const std::size_t colon = what.rfind(": ");
   return colon == std::string::npos ? what : what.substr(colon + 2);
@@ -59,10 +59,10 @@ std::string Label(const std::string& path) { return path == "-" ? "(standard inp
 std::string ReadPath(const std::string& path) {
   const std::filesystem::path p(path);
   const std::filesystem::path dir = p.has_parent_path() ? p.parent_path() : std::filesystem::path(".");
-  return platform::FileSystem(dir).ReadAll(p.filename().string());
+  return machine::FileSystem(dir).ReadAll(p.filename().string());
 }
 
-int RunImport(const platform::FileSystem& files, const ImportOptions& options, ToolIo& io) {
+int RunImport(const machine::FileSystem& files, const ImportOptions& options, ToolIo& io) {
   const std::string name = options.pretest ? "PreDrova.TXT" : "Drova.TXT";
   const std::string backup = options.pretest ? "PreDrova.BAK" : "Drova.BAK";
   const auto fail = [&io](const std::string& message) {
@@ -75,7 +75,7 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
     std::string text;
     try {
       text = path == "-" ? io.read_stdin() : ReadPath(path);
-    } catch (const platform::Failure& f) {
+    } catch (const machine::Failure& f) {
       return fail(path + ": " + Reason(f));
     }
     const std::string label = Label(path);
@@ -101,11 +101,11 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
 
   // The whole read, merge and write under the folder's lock, so that two
   // imports at once both land or one is refused. A dry run only reads.
-  std::optional<platform::FolderLock> lock;
+  std::optional<machine::FolderLock> lock;
   if (!options.dry_run) {
     try {
       lock.emplace(files.dir(), files.lock_wait());
-    } catch (const platform::Failure& f) {
+    } catch (const machine::Failure& f) {
       return fail(std::string(f.what()) + "; nothing written");
     }
   }
@@ -115,7 +115,7 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
   try {
     exists = files.Exists(name);
     if (exists) old = files.ReadAll(name);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     return fail(name + ": " + Reason(f));
   }
 
@@ -188,14 +188,14 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
     if (still != exists || (still && files.ReadAll(name) != old)) {
       return fail(name + " changed during the import; nothing written, run it again");
     }
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     return fail(name + ": " + Reason(f) + "; nothing written");
   }
   // Both files where they live, as they were: the backup takes the data
   // file's mode and owner, since it holds its bytes.
-  const platform::WriteRules rules{.break_links = options.break_links, .replace_special = false, .like = {}};
-  const platform::WriteRules backup_rules{.break_links = options.break_links, .replace_special = false, .like = name};
-  const auto write = [&](const std::string& target, std::string_view data, const platform::WriteRules& r) {
+  const machine::WriteRules rules{.break_links = options.break_links, .replace_special = false, .like = {}};
+  const machine::WriteRules backup_rules{.break_links = options.break_links, .replace_special = false, .like = name};
+  const auto write = [&](const std::string& target, std::string_view data, const machine::WriteRules& r) {
     if (io.write) {
       io.write(target, data);
     } else if (const std::string note = files.WriteAtomic(target, data, r); !note.empty()) {
@@ -207,19 +207,19 @@ int RunImport(const platform::FileSystem& files, const ImportOptions& options, T
     if (target == backup && !exists) continue;
     try {
       (void)files.WriteTarget(target, r);
-    } catch (const platform::Failure& f) {
+    } catch (const machine::Failure& f) {
       const bool linked = Reason(f).find("hard links") != std::string::npos;
       return fail("cannot write " + target + ": " + Reason(f) + "; " + name + " not changed" + (linked ? links : ""));
     }
   }
   try {
     if (exists) write(backup, old, backup_rules);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     return fail("cannot write " + InFolder(backup, io) + ": " + Reason(f) + "; " + name + " not changed");
   }
   try {
     write(name, bytes, rules);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     return fail("cannot write " + InFolder(name, io) + ": " + Reason(f) + "; " + name + " not changed");
   }
   summary(exists ? "written, the old file kept as " + backup : "written");

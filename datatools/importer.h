@@ -32,6 +32,6 @@ struct ImportOptions {
 std::string ReadPath(const std::string& path);
 
 // The exit status: 0 the file is current, 1 rows were refused, 2 a file error.
-int RunImport(const platform::FileSystem& files, const ImportOptions& options, ToolIo& io);
+int RunImport(const machine::FileSystem& files, const ImportOptions& options, ToolIo& io);
 
 }  // namespace korvanda::datatools

@@ -8,7 +8,7 @@ namespace korvanda::datatools {
 
 SplitText SplitLines(std::string_view bytes) {
   SplitText out;
-  const std::string_view text = platform::TextBeforeCtrlZ(bytes);
+  const std::string_view text = machine::TextBeforeCtrlZ(bytes);
   out.tail = bytes.substr(text.size());
   std::size_t pos = 0;
   while (pos < text.size()) {

@@ -286,8 +286,8 @@ std::string CheckStatsOperands(const StatsOptions& o) {
   return {};
 }
 
-stats::History HistoryOfFiles(const platform::FileSystem& files) {
-  const std::string winums = data::ConvertWinningText(platform::ReadText(files, "Drova.TXT"));
+stats::History HistoryOfFiles(const machine::FileSystem& files) {
+  const std::string winums = data::ConvertWinningText(machine::ReadText(files, "Drova.TXT"));
   std::vector<std::string> lines;
   std::size_t at = 0;
   while (at < winums.size()) {
@@ -298,16 +298,16 @@ stats::History HistoryOfFiles(const platform::FileSystem& files) {
     lines.push_back(std::move(line));
     at = end + 1;
   }
-  std::string pretest = platform::ReadText(files, "PreDrova.TXT");
+  std::string pretest = machine::ReadText(files, "PreDrova.TXT");
   data::ToCapitals(pretest);
   return stats::HistoryOf(lines, pretest);
 }
 
-int RunStatsExport(const platform::FileSystem& files, const StatsOptions& options, ToolIo& io) {
+int RunStatsExport(const machine::FileSystem& files, const StatsOptions& options, ToolIo& io) {
   stats::History h;
   try {
     h = HistoryOfFiles(files);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     io.err << "korvanda-export: " << f.what() << "; korvanda-check shows where\n";
     return kExitUsage;
   }

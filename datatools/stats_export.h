@@ -39,9 +39,9 @@ std::string SetWindow(const WindowWords& words, stats::Window& window);
 // an empty result when they are good, else what is wrong.
 std::string CheckStatsOperands(const StatsOptions& options);
 
-int RunStatsExport(const platform::FileSystem& files, const StatsOptions& options, ToolIo& io);
+int RunStatsExport(const machine::FileSystem& files, const StatsOptions& options, ToolIo& io);
 
 // The history of the folder's files; raises what their reading raises.
-stats::History HistoryOfFiles(const platform::FileSystem& files);
+stats::History HistoryOfFiles(const machine::FileSystem& files);
 
 }  // namespace korvanda::datatools

@@ -820,7 +820,7 @@ std::string HoleText(const DrawHole& hole, const std::string& file) {
 }
 
 TableReading ReadTable(std::string_view text, const TableOptions& options) {
-  text = platform::TextBeforeCtrlZ(text);
+  text = machine::TextBeforeCtrlZ(text);
   if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   DateRule rule{options.order, {}};
   if (!rule.order) {

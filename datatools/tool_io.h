@@ -33,12 +33,11 @@ struct ToolIo {
   // The program's own data folder, for a run that names none; prepare makes
   // it and fills it with the shipped files first, as the program's start
   // does, waiting for its lock as wait says. Empty: there is none.
-  std::function<FolderFound(bool prepare, const platform::LockWait& wait)> data_folder;
+  std::function<FolderFound(bool prepare, const machine::LockWait& wait)> data_folder;
   // Sets up a folder that holds no Drova.TXT as the program's start does:
   // the shipped files it lacks copied in (all but Drova.TXT without
   // with_history). "" or why not. Empty: such a folder stays as it is.
-  std::function<std::string(const std::filesystem::path& dir, bool with_history, const platform::LockWait& wait)>
-      set_up;
+  std::function<std::string(const std::filesystem::path& dir, bool with_history, const machine::LockWait& wait)> set_up;
   // Replaces a data file whole; empty: the file layer's atomic write.
   std::function<void(std::string_view name, std::string_view bytes)> write;
   // Runs between reading the data file and writing it (tests use it to
@@ -49,7 +48,7 @@ struct ToolIo {
   std::vector<std::pair<std::string, std::string>> choice_words;
   // How a writer waits for the data folder's lock; the line saying it
   // waits goes to err.
-  platform::LockWait lock_wait;
+  machine::LockWait lock_wait;
   // The folder as --dir gave it, with a slash ("d1/"); empty without --dir,
   // or where the folder is the caller's own (the web page's).
   std::string shown_dir;

@@ -59,7 +59,7 @@ int FileSlots::open_count() const {
   return static_cast<int>(std::count_if(slots_.begin(), slots_.end(), [](const Slot& s) { return s.handle >= 0; }));
 }
 
-void FileSlots::Open(const platform::FileSystem& files, std::string_view name, std::string_view mode, int buffer_size,
+void FileSlots::Open(const machine::FileSystem& files, std::string_view name, std::string_view mode, int buffer_size,
                      int& slot, int& result) {
   slot = 0;
   result = 0;
@@ -87,7 +87,7 @@ void FileSlots::Open(const platform::FileSystem& files, std::string_view name, s
   try {
     auto found = files.Find(name);
     path = found ? *found : files.dir() / std::string(name);
-  } catch (const platform::Failure&) {
+  } catch (const machine::Failure&) {
     result = 3;  // not a plain name in this folder
     return;
   }
@@ -95,7 +95,7 @@ void FileSlots::Open(const platform::FileSystem& files, std::string_view name, s
   if (flags & kCreate) os_flags |= O_CREAT | O_TRUNC;
   // Never waits on a pipe or a device of that name; a folder, pipe or device
   // is refused as DOS refuses a directory.
-  const platform::PlainFile opened = platform::OpenPlainFile(path, os_flags);
+  const machine::PlainFile opened = machine::OpenPlainFile(path, os_flags);
   if (opened.fd < 0) {
     const bool not_plain = opened.errno_value == EISDIR || opened.errno_value == ENODEV;
     result = not_plain ? 5 : DosError(opened.errno_value, writing);

@@ -32,7 +32,7 @@ class FileSlots {
   // buffer_size bytes serves reads (text reading gets 512 when none is asked
   // for). A negative buffer size, or a buffer or text reading together with
   // writing, gives result 1. slot is 1-50 on success.
-  void Open(const platform::FileSystem& files, std::string_view name, std::string_view mode, int buffer_size, int& slot,
+  void Open(const machine::FileSystem& files, std::string_view name, std::string_view mode, int buffer_size, int& slot,
             int& result);
   // Up to n bytes; fewer at the end of the file.
   std::string ReadString(int slot, int n);

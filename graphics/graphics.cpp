@@ -8,12 +8,12 @@
 
 namespace korvanda::graphics {
 
-using platform::Cell;
-using platform::PixelRect;
-using platform::VideoMode;
+using machine::Cell;
+using machine::PixelRect;
+using machine::VideoMode;
 
 void Graphics::DetectAdapter(int& type, int& mono) const {
-  if (pc_.presenter.display_class() == platform::DisplayClass::Monochrome) {
+  if (pc_.presenter.display_class() == machine::DisplayClass::Monochrome) {
     type = kAdapterMda;
     mono = 1;
   } else {
@@ -32,7 +32,7 @@ void Graphics::SetMode13(int on) { SetMode(on != 0 ? VideoMode::Graphics320x200x
 void Graphics::SetMode4(int on) { SetMode(on != 0 ? VideoMode::Graphics320x200x256 : VideoMode::Text80x25); }
 
 void Graphics::SetTextPos(int row, int col) {
-  platform::CursorState& c = pc_.display.cursor();
+  machine::CursorState& c = pc_.display.cursor();
   c.row = std::clamp(row, 1, pc_.display.rows());
   c.col = std::clamp(col, 1, pc_.display.cols());
   pc_.display.Touch();
@@ -111,7 +111,7 @@ void Graphics::DrawBox(int x1, int y1, int x2, int y2, int fill) {
 }
 
 void Graphics::DrawChar(std::uint8_t ch, std::uint8_t fg, std::uint8_t bg) {
-  const platform::CursorState& c = pc_.display.cursor();
+  const machine::CursorState& c = pc_.display.cursor();
   const auto attr = static_cast<std::uint8_t>((fg & 15) | ((bg & 15) << 4));
   pc_.display.set_cell(c.row, c.col, Cell{ch, attr}, fg, bg);
 }
@@ -119,7 +119,7 @@ void Graphics::DrawChar(std::uint8_t ch, std::uint8_t fg, std::uint8_t bg) {
 // The next row; the last one scrolls the whole screen up a text row, the
 // freed row in the background colour.
 void Graphics::LineFeed() {
-  platform::Display& d = pc_.display;
+  machine::Display& d = pc_.display;
   if (d.cursor().row >= d.rows()) {
     d.ScrollUp(1, 1, d.rows(), d.cols(), static_cast<std::uint8_t>((state_.bg & 15) << 4), state_.bg);
   } else {
@@ -134,7 +134,7 @@ void Graphics::NewLine() {
 }
 
 void Graphics::Advance() {
-  platform::Display& d = pc_.display;
+  machine::Display& d = pc_.display;
   if (d.cursor().col >= d.cols()) {
     NewLine();
   } else {
@@ -144,7 +144,7 @@ void Graphics::Advance() {
 }
 
 void Graphics::PrintGraphics(std::string_view text) {
-  platform::Display& d = pc_.display;
+  machine::Display& d = pc_.display;
   for (const char raw : text) {
     const auto ch = static_cast<std::uint8_t>(raw);
     switch (ch) {
@@ -214,10 +214,10 @@ void Graphics::SavePalette(std::span<std::uint8_t> buffer, int n) const {
 void Graphics::SetFont(int n) { state_.font = (n >= 0 && n <= 2) ? n : 0; }
 
 int Graphics::FontByte(int c, int r) const {
-  return platform::BuiltinFont(state_.font).Row(static_cast<std::uint8_t>(c & 255), r);
+  return machine::BuiltinFont(state_.font).Row(static_cast<std::uint8_t>(c & 255), r);
 }
 
-int Graphics::FontHeight() const { return platform::BuiltinFont(state_.font).height_px; }
+int Graphics::FontHeight() const { return machine::BuiltinFont(state_.font).height_px; }
 
 int Graphics::BitMask(int n) { return (n >= 0 && n <= 15) ? (1 << n) : 0; }
 
@@ -257,7 +257,7 @@ void Graphics::Banner(std::string_view text, int x, int y, int xscale, int yscal
     const int w = static_cast<int>(text.size()) * 8 * std::max(xscale, 1);
     ink = {x, y, x + std::max(w, 1) - 1, y + h * std::max(yscale, 1) - 1};
   }
-  pc_.display.AddBanner(platform::BannerText{x, y, xscale, yscale, std::string(text)}, ink);
+  pc_.display.AddBanner(machine::BannerText{x, y, xscale, yscale, std::string(text)}, ink);
 }
 
 }  // namespace korvanda::graphics

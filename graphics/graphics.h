@@ -39,7 +39,7 @@ constexpr int kAdapterVga = 6;
 
 class Graphics {
  public:
-  Graphics(platform::Pc& pc, GraphicsState& state) : pc_(pc), state_(state) {}
+  Graphics(machine::Pc& pc, GraphicsState& state) : pc_(pc), state_(state) {}
 
   // What the screen in front of the user is: a monochrome one counts as an
   // MDA (1, mono 1), every other as a VGA (6, mono 0).
@@ -96,16 +96,16 @@ class Graphics {
   void Banner(std::string_view text, int x, int y, int xscale, int yscale);
 
   GraphicsState& state() { return state_; }
-  platform::Pc& pc() { return pc_; }
+  machine::Pc& pc() { return pc_; }
 
  private:
-  void SetMode(platform::VideoMode mode);
+  void SetMode(machine::VideoMode mode);
   void NewLine();
   void LineFeed();
   void Advance();
   void DrawChar(std::uint8_t ch, std::uint8_t fg, std::uint8_t bg);
 
-  platform::Pc& pc_;
+  machine::Pc& pc_;
   GraphicsState& state_;
 };
 

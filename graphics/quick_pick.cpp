@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kPrompt = " <space> change numbers    <enter> menu";
 
-std::optional<platform::Key> PendingKey(platform::Keyboard& keyboard) {
+std::optional<machine::Key> PendingKey(machine::Keyboard& keyboard) {
   if (!keyboard.KeyPending()) return std::nullopt;
   return keyboard.WaitKey();
 }
@@ -32,12 +32,12 @@ void ErasePicks(Graphics& g) {
 }
 
 // Until Enter or Esc: false. Space: true, for a new set.
-bool WaitForChoice(platform::Keyboard& keyboard) {
+bool WaitForChoice(machine::Keyboard& keyboard) {
   keyboard.DiscardTypeAhead();
   for (;;) {
-    const platform::Key k = keyboard.WaitKey();
-    if (k == platform::keys::Enter || k == platform::keys::Esc) return false;
-    if (k == platform::keys::Space) return true;
+    const machine::Key k = keyboard.WaitKey();
+    if (k == machine::keys::Enter || k == machine::keys::Esc) return false;
+    if (k == machine::keys::Space) return true;
   }
 }
 
@@ -48,7 +48,7 @@ void Leave(Graphics& g, textwin::ScreenBufferState& buffers) {
 
 }  // namespace
 
-std::array<int, 5> DrawPicks(platform::Random& random) {
+std::array<int, 5> DrawPicks(machine::Random& random) {
   std::array<int, 5> picks{};
   for (std::size_t i = 0; i < picks.size(); ++i) {
     int n = 0;
@@ -63,7 +63,7 @@ std::array<int, 5> DrawPicks(platform::Random& random) {
 }
 
 void QuickPickScreen(Graphics& g, textwin::ScreenBufferState& buffers) {
-  platform::Pc& pc = g.pc();
+  machine::Pc& pc = g.pc();
   g.SetMode13(1);
   int result = 0;
   ShowBmp(g, "Korvanda.BMP", 0, 0, result);
@@ -76,12 +76,12 @@ void QuickPickScreen(Graphics& g, textwin::ScreenBufferState& buffers) {
       // Keys typed before a set is drawn: Enter first, or Esc second, leaves.
       const auto first = PendingKey(pc.keyboard);
       const auto second = PendingKey(pc.keyboard);
-      if (first == platform::keys::Enter || second == platform::keys::Esc) break;
+      if (first == machine::keys::Enter || second == machine::keys::Esc) break;
       ShowPicks(g, DrawPicks(pc.random));
       if (!WaitForChoice(pc.keyboard)) break;
       ErasePicks(g);
     }
-  } catch (const platform::HelpRequested&) {
+  } catch (const machine::HelpRequested&) {
     // The help is a text screen.
     Leave(g, buffers);
     throw;

@@ -24,7 +24,7 @@ constexpr int kEraseColour = 255;
 
 // Five different numbers 1-39 in the order drawn: each from the integer part
 // of random x 51, drawn again while out of range or already taken.
-std::array<int, 5> DrawPicks(platform::Random& random);
+std::array<int, 5> DrawPicks(machine::Random& random);
 
 // Runs the screen to its end and leaves the 80 x 25 text mode. A missing or
 // unusable picture ends it at once, silently. A help request (F1) switches

@@ -6,7 +6,7 @@
 #include <sched.h>
 #endif
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 int UsableCores() {
 #if defined(__linux__)
@@ -21,4 +21,4 @@ int UsableCores() {
   return n == 0 ? 1 : static_cast<int>(n);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

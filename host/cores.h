@@ -2,9 +2,9 @@
 // by taskset or a container), not all the machine has.
 #pragma once
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // At least 1.
 int UsableCores();
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -25,7 +25,7 @@
 #define KORVANDA_SOURCE_FILES ""
 #endif
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 constexpr char kMarker[] = "Drova.TXT";
@@ -39,8 +39,8 @@ std::string Env(const char* name) {
 // (the program then refuses them by name when it opens the file).
 bool Holds(const std::filesystem::path& dir, std::string_view name) {
   try {
-    return FileSystem(dir).Find(name).has_value();
-  } catch (const Failure&) {
+    return machine::FileSystem(dir).Find(name).has_value();
+  } catch (const machine::Failure&) {
     return true;
   }
 }
@@ -60,7 +60,7 @@ struct Fd {
 // short never shows under the name. "" or why it failed.
 std::string CopyNew(const std::filesystem::path& from, const std::filesystem::path& dir, const std::string& name) {
   // Never waits on a pipe or a device put there in place of a file.
-  const PlainFile opened = OpenPlainFile(from, O_RDONLY);
+  const machine::PlainFile opened = machine::OpenPlainFile(from, O_RDONLY);
   if (opened.fd < 0) {
     return from.string() + ": " + (opened.errno_value == ENODEV ? "not a plain file" : Why(opened.errno_value));
   }
@@ -137,7 +137,7 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places) {
 }
 
 std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
-                              const LockWait& wait, bool with_history) {
+                              const machine::LockWait& wait, bool with_history) {
   const std::string named = "the data folder " + dir.string();
   std::error_code ec;
   if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec)) return named + " is not a folder";
@@ -146,10 +146,10 @@ std::string PrepareDataFolder(const std::filesystem::path& dir, const std::files
   if (::access(dir.c_str(), R_OK | W_OK | X_OK) != 0) return "cannot write in " + named + ": " + Why(errno);
   if (Holds(dir, kMarker)) return "";
   // One copy at a time; another start may have finished it meanwhile.
-  std::optional<FolderLock> lock;
+  std::optional<machine::FolderLock> lock;
   try {
     lock.emplace(dir, wait);
-  } catch (const Failure& f) {
+  } catch (const machine::Failure& f) {
     return f.what();
   }
   if (Holds(dir, kMarker)) return "";
@@ -187,10 +187,10 @@ std::filesystem::path ShippedFilesFolder() {
 }
 
 DataFolderChoice OpenDataFolder(const DataFolderPlaces& places, const std::filesystem::path& shipped,
-                                const LockWait& wait) {
+                                const machine::LockWait& wait) {
   DataFolderChoice c = ChooseDataFolder(places);
   if (c.error.empty() && !c.current) c.error = PrepareDataFolder(c.dir, shipped, wait);
   return c;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -10,7 +10,7 @@
 
 #include "machine/folder_lock.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // What the choice depends on; an empty text stands for an unset variable.
 struct DataFolderPlaces {
@@ -39,7 +39,7 @@ DataFolderChoice ChooseDataFolder(const DataFolderPlaces& places);
 // a caller that writes Drova.TXT itself. Returns "" or a one-line message
 // naming the folder.
 std::string PrepareDataFolder(const std::filesystem::path& dir, const std::filesystem::path& shipped,
-                              const LockWait& wait = {}, bool with_history = true);
+                              const machine::LockWait& wait = {}, bool with_history = true);
 
 // The shipped files: share/korvanda of the installation the running program
 // belongs to, else the source tree's files/ for a program run from its
@@ -49,6 +49,6 @@ std::filesystem::path ShippedFilesFolder();
 // The whole rule for a program's start: the folder to work in, made ready,
 // or an error message naming it.
 DataFolderChoice OpenDataFolder(const DataFolderPlaces& places, const std::filesystem::path& shipped,
-                                const LockWait& wait = {});
+                                const machine::LockWait& wait = {});
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

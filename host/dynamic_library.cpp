@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 DynamicLibrary::DynamicLibrary(std::string name) : name_(std::move(name)) {
   handle_ = dlopen(name_.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -22,4 +22,4 @@ void* DynamicLibrary::Symbol(const char* symbol) {
   return p;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 class DynamicLibrary {
  public:
@@ -34,4 +34,4 @@ class DynamicLibrary {
   std::string why_;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

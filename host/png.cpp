@@ -8,9 +8,9 @@
 #include "host/dynamic_library.h"
 #include "machine/render.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
-static_assert(sizeof(Rgb) == 3, "Rgb pixels are written as packed bytes");
+static_assert(sizeof(machine::Rgb) == 3, "Rgb pixels are written as packed bytes");
 
 namespace {
 
@@ -77,9 +77,9 @@ bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::str
   return true;
 }
 
-bool WriteScreenPng(const std::filesystem::path& path, const Display& display, std::string* error) {
-  const ModeGeometry& g = display.geometry();
-  return WritePng(path, RgbImage{g.width_px, g.height_px, ScreenPicture(display)}, error);
+bool WriteScreenPng(const std::filesystem::path& path, const machine::Display& display, std::string* error) {
+  const machine::ModeGeometry& g = display.geometry();
+  return WritePng(path, RgbImage{g.width_px, g.height_px, machine::ScreenPicture(display)}, error);
 }
 
 std::optional<RgbImage> ReadPng(const std::filesystem::path& path) {
@@ -98,4 +98,4 @@ std::optional<RgbImage> ReadPng(const std::filesystem::path& path) {
   return image;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

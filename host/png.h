@@ -9,12 +9,12 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 struct RgbImage {
   int width_px = 0;
   int height_px = 0;
-  std::vector<Rgb> pixels;  // row by row
+  std::vector<machine::Rgb> pixels;  // row by row
 };
 
 // Writes an 8-bit RGB PNG, replacing `path` only once it is complete. On
@@ -22,9 +22,9 @@ struct RgbImage {
 bool WritePng(const std::filesystem::path& path, const RgbImage& image, std::string* error);
 
 // The screen as a person sees it (ScreenPicture) as a PNG.
-bool WriteScreenPng(const std::filesystem::path& path, const Display& display, std::string* error);
+bool WriteScreenPng(const std::filesystem::path& path, const machine::Display& display, std::string* error);
 
 // Reads any PNG as 8-bit RGB; nothing when it cannot be read.
 std::optional<RgbImage> ReadPng(const std::filesystem::path& path);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

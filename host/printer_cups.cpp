@@ -12,7 +12,7 @@
 
 #include "host/dynamic_library.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // The few libcups functions the printer needs, resolved at run time.
 struct CupsPrinter::Api {
@@ -61,13 +61,13 @@ bool HasReason(std::string_view reasons, std::string_view prefix) {
 
 }  // namespace
 
-std::optional<ErrorClass> ClassifyDestination(bool found, std::string_view state, std::string_view reasons,
-                                              std::string_view accepting) {
-  if (!found) return ErrorClass::PrinterNotReady;
-  if (HasReason(reasons, "media-empty") || HasReason(reasons, "media-needed")) return ErrorClass::OutOfPaper;
-  if (HasReason(reasons, "offline")) return ErrorClass::PrinterNotReady;
-  if (state == "5") return ErrorClass::PrinterNotReady;  // stopped
-  if (accepting == "false") return ErrorClass::PrinterNotReady;
+std::optional<machine::ErrorClass> ClassifyDestination(bool found, std::string_view state, std::string_view reasons,
+                                                       std::string_view accepting) {
+  if (!found) return machine::ErrorClass::PrinterNotReady;
+  if (HasReason(reasons, "media-empty") || HasReason(reasons, "media-needed")) return machine::ErrorClass::OutOfPaper;
+  if (HasReason(reasons, "offline")) return machine::ErrorClass::PrinterNotReady;
+  if (state == "5") return machine::ErrorClass::PrinterNotReady;  // stopped
+  if (accepting == "false") return machine::ErrorClass::PrinterNotReady;
   return std::nullopt;
 }
 
@@ -112,9 +112,9 @@ CupsPrinter::CupsPrinter(double timeout_s) : timeout_s_(timeout_s), job_(std::ma
 
 CupsPrinter::~CupsPrinter() { EndJob(false); }
 
-void CupsPrinter::Fail(ErrorClass c, const std::string& why) {
+void CupsPrinter::Fail(machine::ErrorClass c, const std::string& why) {
   last_error_ = why;
-  throw Failure(c, "printer: " + why);
+  throw machine::Failure(c, "printer: " + why);
 }
 
 void CupsPrinter::Open() {
@@ -126,10 +126,10 @@ void CupsPrinter::Open() {
 
 void CupsPrinter::Check() {
   if (!job_->status_http) job_->status_http = Connect(*api_, timeout_s_);
-  if (!job_->status_http) Fail(ErrorClass::PrinterNotReady, "the print spooler does not answer");
+  if (!job_->status_http) Fail(machine::ErrorClass::PrinterNotReady, "the print spooler does not answer");
   cups_dest_t* dest = api_->get_named_dest(job_->status_http, nullptr, nullptr);
   const bool found = dest != nullptr;
-  std::optional<ErrorClass> fault;
+  std::optional<machine::ErrorClass> fault;
   if (!found) {
     fault = ClassifyDestination(false, {}, {}, {});
   } else {
@@ -153,18 +153,18 @@ void CupsPrinter::Check() {
 
 void CupsPrinter::StartJob() {
   job_->job_http = Connect(*api_, timeout_s_);
-  if (!job_->job_http) Fail(ErrorClass::PrinterNotReady, "the print spooler does not answer");
+  if (!job_->job_http) Fail(machine::ErrorClass::PrinterNotReady, "the print spooler does not answer");
   job_->id = api_->create_job(job_->job_http, job_->dest.c_str(), "Korvanda", 0, nullptr);
   if (job_->id == 0) {
     const std::string why = api_->last_error();
     EndJob(false);
-    Fail(ErrorClass::PrinterNotReady, why);
+    Fail(machine::ErrorClass::PrinterNotReady, why);
   }
   if (api_->start_document(job_->job_http, job_->dest.c_str(), job_->id, "Korvanda", CUPS_FORMAT_TEXT, 1) !=
       HTTP_STATUS_CONTINUE) {
     const std::string why = api_->last_error();
     EndJob(false);
-    Fail(ErrorClass::PrinterNotReady, why);
+    Fail(machine::ErrorClass::PrinterNotReady, why);
   }
   job_->streaming = true;
 }
@@ -182,7 +182,7 @@ void CupsPrinter::EndJob(bool finish) {
 
 void CupsPrinter::WriteLine(std::string_view line) {
   if (!api_) api_ = LoadApi(last_error_);
-  if (!api_) Fail(ErrorClass::PrinterNotReady, last_error_);
+  if (!api_) Fail(machine::ErrorClass::PrinterNotReady, last_error_);
   if (!job_->streaming) {
     Check();
     StartJob();
@@ -190,14 +190,14 @@ void CupsPrinter::WriteLine(std::string_view line) {
     Check();
   }
   std::string out;
-  for (std::string_view piece : PrinterPieces(line)) {
+  for (std::string_view piece : machine::PrinterPieces(line)) {
     out.append(piece);
     out.push_back('\n');
   }
   if (api_->write_data(job_->job_http, out.data(), out.size()) != HTTP_STATUS_CONTINUE) {
     const std::string why = api_->last_error();
     EndJob(false);
-    Fail(ErrorClass::PrinterNotReady, why);
+    Fail(machine::ErrorClass::PrinterNotReady, why);
   }
 }
 
@@ -210,7 +210,7 @@ void CupsPrinter::Close() {
   const std::string why = api_->last_error();
   job_->streaming = false;  // finished or refused: nothing to cancel
   EndJob(true);
-  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) Fail(ErrorClass::PrinterNotReady, why);
+  if (status >= IPP_STATUS_REDIRECTION_OTHER_SITE) Fail(machine::ErrorClass::PrinterNotReady, why);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -12,16 +12,16 @@
 #include "machine/failure.h"
 #include "machine/printer.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // What a destination's state means for printing: nothing (ready), 25 (none,
 // stopped, offline or not accepting jobs) or 27 (reported paper shortage).
 // Arguments are the destination's printer-state, printer-state-reasons and
 // printer-is-accepting-jobs values as the spooler gives them.
-std::optional<ErrorClass> ClassifyDestination(bool found, std::string_view state, std::string_view reasons,
-                                              std::string_view accepting);
+std::optional<machine::ErrorClass> ClassifyDestination(bool found, std::string_view state, std::string_view reasons,
+                                                       std::string_view accepting);
 
-class CupsPrinter : public Printer {
+class CupsPrinter : public machine::Printer {
  public:
   // timeout_s: how long one exchange with the spooler may take before the
   // printer counts as not ready.
@@ -48,7 +48,7 @@ class CupsPrinter : public Printer {
   void Check();
   void StartJob();
   void EndJob(bool finish);
-  [[noreturn]] void Fail(ErrorClass c, const std::string& why);
+  [[noreturn]] void Fail(machine::ErrorClass c, const std::string& why);
 
   double timeout_s_ = kTimeoutS;
   std::unique_ptr<Api> api_;
@@ -56,4 +56,4 @@ class CupsPrinter : public Printer {
   std::string last_error_;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

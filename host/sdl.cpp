@@ -2,7 +2,7 @@
 
 #include "host/dynamic_library.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 std::unique_ptr<SdlApi> LoadSdl(std::string& why, const char* library) {
   DynamicLibrary lib(library);
@@ -17,4 +17,4 @@ std::unique_ptr<SdlApi> LoadSdl(std::string& why, const char* library) {
   return api;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 inline constexpr char kSdlLibrary[] = "libSDL2-2.0.so.0";
 
@@ -55,4 +55,4 @@ struct SdlApi {
 // cannot be opened or lacks a function.
 std::unique_ptr<SdlApi> LoadSdl(std::string& why, const char* library = kSdlLibrary);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

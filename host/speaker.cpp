@@ -8,7 +8,7 @@
 #include "machine/presenter.h"
 #include "host/sdl.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 constexpr std::int16_t kAmplitude = 6000;  // a quarter of full scale: a speaker, not an alarm
@@ -101,9 +101,9 @@ void SdlSpeaker::Tone(int freq_hz, int sound_ms, int rest_ms) {
   while (sdl_->GetQueuedAudioSize(device_) > 0) sdl_->Delay(5);
 }
 
-Speaker::Speaker(Presenter& presenter, const char* sdl_library) : speaker_(sdl_library), bell_(presenter) {}
+Speaker::Speaker(machine::Presenter& presenter, const char* sdl_library) : speaker_(sdl_library), bell_(presenter) {}
 
-Sound& Speaker::Device() {
+machine::Sound& Speaker::Device() {
   if (!tried_) {
     tried_ = true;
     audio_ = speaker_.Open(why_not_);
@@ -116,4 +116,4 @@ void Speaker::Beep() { Device().Beep(); }
 
 void Speaker::Tone(int freq_hz, int sound_ms, int rest_ms) { Device().Tone(freq_hz, sound_ms, rest_ms); }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

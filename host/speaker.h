@@ -10,7 +10,7 @@
 
 #include "machine/sound.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 struct SdlApi;
 
@@ -20,7 +20,7 @@ struct SdlApi;
 std::vector<std::int16_t> SquareWave(int freq_hz, int sound_ms, int rest_ms, int rate_hz);
 
 // The audio device itself.
-class SdlSpeaker : public Sound {
+class SdlSpeaker : public machine::Sound {
  public:
   // sdl_library: the SDL2 to load (nullptr: the system's).
   explicit SdlSpeaker(const char* sdl_library = nullptr);
@@ -45,9 +45,9 @@ class SdlSpeaker : public Sound {
 
 // The speaker of a run: the audio device, opened at the first sound; where
 // none opens, the presenter's bell for that sound and every later one.
-class Speaker : public Sound {
+class Speaker : public machine::Sound {
  public:
-  explicit Speaker(Presenter& presenter, const char* sdl_library = nullptr);
+  explicit Speaker(machine::Presenter& presenter, const char* sdl_library = nullptr);
 
   void Beep() override;
   void Tone(int freq_hz, int sound_ms, int rest_ms) override;
@@ -58,13 +58,13 @@ class Speaker : public Sound {
   const std::string& why_not() const { return why_not_; }
 
  private:
-  Sound& Device();
+  machine::Sound& Device();
 
   SdlSpeaker speaker_;
-  BellSound bell_;
+  machine::BellSound bell_;
   bool tried_ = false;
   bool audio_ = false;
   std::string why_not_;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 double SystemClock::SecondsSinceMidnight() const {
   timespec ts{};
@@ -12,4 +12,4 @@ double SystemClock::SecondsSinceMidnight() const {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + static_cast<double>(ts.tv_nsec) / 1e9;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <random>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 class Clock {
  public:
@@ -37,4 +37,4 @@ class Random {
   std::mt19937_64 engine_;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 void Console::SetColors(int fg, int bg) {
   // Graphics modes keep whole colour indexes (the 256-colour mode uses them
@@ -115,4 +115,4 @@ void Console::Reset() {
   bg_ = 0;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -9,7 +9,7 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 class Console {
  public:
@@ -71,4 +71,4 @@ class Console {
   bool pending_wrap_ = false;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

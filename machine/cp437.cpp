@@ -2,7 +2,7 @@
 // the outside world through this table, never as a raw byte.
 #include "machine/cp437.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 namespace {
 // Control codes show as the PC's glyphs; 0 shows as a blank.
 constexpr char32_t kTable[256] = {
@@ -154,4 +154,4 @@ std::string VisibleText(std::string_view bytes) {
   return out;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 char32_t Cp437ToUnicode(unsigned char ch);
 // The code page 437 character for a Unicode code point, or -1 when it has none.
@@ -41,4 +41,4 @@ class Utf8Decoder {
   int left_ = 0;      // continuation bytes still to come
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

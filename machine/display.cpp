@@ -5,7 +5,7 @@
 
 #include "machine/fonts.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 namespace {
 
@@ -282,4 +282,4 @@ void Display::DrawCellPixels(int row, int col, std::uint8_t fg, std::uint8_t bg)
   if (!banners_.empty()) ForgetBannersOver(PixelRect{x0, y0, x0 + g.cell_width_px - 1, y0 + g.cell_height_px - 1});
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

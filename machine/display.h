@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 enum class VideoMode {
   Text80x25,
@@ -173,4 +173,4 @@ class Display {
   std::uint64_t serial_ = 0;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // The program's own numbering of failures.
 enum class ErrorClass : int {
@@ -60,4 +60,4 @@ struct HelpRequested {};
 // The replay driver's keys are used up at a key wait.
 struct InputExhausted {};
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -20,7 +20,7 @@
 
 #include "machine/failure.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 namespace {
 
@@ -464,4 +464,4 @@ bool DerivedFile::Commit() {
   return false;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -14,7 +14,7 @@
 
 #include "machine/folder_lock.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // The seam where tests make the file layer fail, or change a file while it
 // is read. The program runs without one.
@@ -241,4 +241,4 @@ bool SameIgnoringCase(std::string_view a, std::string_view b);
 // Maps an errno value of a failed file operation to the error class.
 [[noreturn]] void ThrowFileError(int errno_value, const std::string& what);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -19,7 +19,7 @@
 #include "machine/failure.h"
 #include "machine/files.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 namespace {
 
@@ -127,4 +127,4 @@ FolderLock::~FolderLock() {
   if (fd_ >= 0) ::close(fd_);  // closing the descriptor lets the lock go
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // The lock's file, kept in the folder (removing it while held would let a
 // second writer in).
@@ -53,4 +53,4 @@ std::string LockHolder(const std::filesystem::path& dir);
 // lies further back than stale_after_s. Only the lock's holder may.
 void RemoveStaleTemporaries(const std::filesystem::path& dir, std::int64_t stale_after_s);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

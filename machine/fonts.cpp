@@ -1,6 +1,6 @@
 #include "machine/fonts.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 namespace font_data {
 // Written into the build tree by tools/font_convert.
@@ -26,4 +26,4 @@ const Font& FontOfHeight(int height_px) {
   }
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

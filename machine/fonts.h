@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <span>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 struct Font {
   int height_px = 0;                    // rows a glyph: 8, 14 or 16
@@ -25,4 +25,4 @@ const Font& BuiltinFont(int number);
 // The font whose glyphs are `height_px` rows tall (8, 14 or 16; else 8 x 8).
 const Font& FontOfHeight(int height_px);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -2,7 +2,7 @@
 
 #include "machine/failure.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 std::optional<Key> HeadlessPresenter::ReadKey(int timeout_ms) {
   // Keys arrive only when the program waits, so type-ahead discards never eat them.
@@ -16,4 +16,4 @@ std::optional<Key> HeadlessPresenter::ReadKey(int timeout_ms) {
   return k;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -9,7 +9,7 @@
 #include "machine/display.h"
 #include "machine/presenter.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 class HeadlessPresenter : public Presenter {
  public:
@@ -40,4 +40,4 @@ class HeadlessPresenter : public Presenter {
   int waits_ = 0;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -2,7 +2,7 @@
 
 #include "machine/failure.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 void Keyboard::Accept(Key k, HelpAction action) {
   if (k == keys::F1 && help_ != HelpKey::Off && action == HelpAction::Act) {
@@ -42,4 +42,4 @@ void Keyboard::DiscardTypeAhead() {
   queue_.clear();
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -7,7 +7,7 @@
 
 #include "machine/keys.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // Where key presses come from (a terminal, a window, a script).
 class KeySource {
@@ -54,4 +54,4 @@ class Keyboard {
   bool help_latched_ = false;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

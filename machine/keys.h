@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // One key press: an ordinary character, or character 0 and a scan code for
 // function and cursor keys.
@@ -53,4 +53,4 @@ constexpr Key F12{0, 134};
 constexpr Key Char(char c) { return Key{static_cast<std::uint8_t>(c), 0}; }
 }  // namespace keys
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

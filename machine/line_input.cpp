@@ -1,6 +1,6 @@
 #include "machine/line_input.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::optional<std::string> ReadLineOrLeave(Console& console, Keyboard& keyboard,
   return Read(console, keyboard, prompt, action, max_length, EmptyEsc::Leave);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

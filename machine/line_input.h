@@ -10,7 +10,7 @@
 #include "machine/console.h"
 #include "machine/keyboard.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 constexpr std::size_t kLineInputMaxLength = 255;
 
@@ -28,4 +28,4 @@ std::optional<std::string> ReadLineOrLeave(Console& console, Keyboard& keyboard,
                                            HelpAction action = HelpAction::Act,
                                            std::size_t max_length = kLineInputMaxLength);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -2,7 +2,7 @@
 
 #include <malloc.h>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 void TuneMemory() {
   // Large blocks from the heap too, not mapped and unmapped one by one, and
@@ -13,4 +13,4 @@ void TuneMemory() {
   mallopt(M_ARENA_MAX, 1);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

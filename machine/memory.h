@@ -4,9 +4,9 @@
 // threads take theirs from the one heap.
 #pragma once
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // Called once, first thing in main.
 void TuneMemory();
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -15,7 +15,7 @@
 #include "machine/printer.h"
 #include "machine/sound.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // What the outside world lends the PC.
 struct Devices {
@@ -60,4 +60,4 @@ class Pc {
   Random random;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

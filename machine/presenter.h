@@ -4,7 +4,7 @@
 
 #include "machine/keyboard.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 class Display;
 
@@ -31,4 +31,4 @@ class Presenter : public KeySource {
   const Display* display_ = nullptr;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

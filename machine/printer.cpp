@@ -1,6 +1,6 @@
 #include "machine/printer.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 std::vector<std::string_view> PrinterPieces(std::string_view line) {
   std::vector<std::string_view> pieces;
@@ -68,4 +68,4 @@ void FaultyPrinter::WriteLine(std::string_view line) {
   inner_->WriteLine(line);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

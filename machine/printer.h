@@ -12,7 +12,7 @@
 
 #include "machine/failure.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 constexpr std::size_t kPrinterWidth = 80;
 
@@ -90,4 +90,4 @@ class FaultyPrinter : public Printer {
   int line_ = 0;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

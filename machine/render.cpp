@@ -7,7 +7,7 @@
 
 #include "machine/fonts.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 namespace {
 
 std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
@@ -140,4 +140,4 @@ std::vector<Rgb> ScreenPicture(const Display& display) {
   return out;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

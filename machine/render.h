@@ -9,7 +9,7 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // How a pixel's word holds its colour: 0xRRGGBB, or the bytes R, G, B and
 // 255 as a little-endian machine lays the word out (a canvas's order).
@@ -62,4 +62,4 @@ std::vector<BlinkRect> BlinkRects(const Display& display);
 // The screen as a picture of it shows it: blinking text lit, no cursor.
 std::vector<Rgb> ScreenPicture(const Display& display);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

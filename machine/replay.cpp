@@ -6,7 +6,7 @@
 
 #include "machine/cp437.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 std::vector<Key> KeysFromArgument(std::string_view arg) {
   static const std::array<std::pair<std::string_view, Key>, 14> kNames{{
@@ -59,4 +59,4 @@ std::string DumpScreen(const Display& display) {
   return out;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

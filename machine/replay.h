@@ -9,7 +9,7 @@
 #include "machine/display.h"
 #include "machine/keyboard.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // One argument: a single character, a key name (Enter, Esc, Space, Backspace,
 // Tab, F1, Up, Down, Left, Right, PgUp, PgDn, Home, End), or a text typed one
@@ -20,4 +20,4 @@ std::vector<Key> KeysFromArgument(std::string_view arg);
 // graphics modes one line per banner text on the screen, oldest first.
 std::string DumpScreen(const Display& display);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -4,7 +4,7 @@
 
 #include "machine/presenter.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 void BellSound::Beep() { presenter_->Bell(); }
 
@@ -23,4 +23,4 @@ void RecordingSound::Tone(int freq_hz, int sound_ms, int rest_ms) {
   if (echo_to_stderr) std::fprintf(stderr, "%s\n", lines_.back().c_str());
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

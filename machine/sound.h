@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 class Sound {
  public:
@@ -41,4 +41,4 @@ class RecordingSound : public Sound {
   std::vector<std::string> lines_;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 namespace {
 
@@ -247,4 +247,4 @@ std::vector<std::string> ReadLines(const FileSystem& files, std::string_view nam
   return lines;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

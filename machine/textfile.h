@@ -15,7 +15,7 @@
 #include "machine/failure.h"
 #include "machine/files.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 
 // Reading when nothing is left has no class of its own: the last row.
 inline constexpr ErrorClass kReadPastEnd = ErrorClass::Other;
@@ -150,4 +150,4 @@ class TextWriter {
   std::string bytes_;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -30,7 +30,7 @@ std::string Percent(double share) { return Fixed(100 * share, share < 0.01 ? 3 :
 
 void ShowBacktest(ui::Screen& screen, const stats::History& history, const stats::Window& window,
                   const stats::PickWay& way) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   const stats::Backtest b = stats::RunBacktest(stats::WinningIn(history, stats::Resolve(window, history)), way);
   con.SetColors(ui::colour::kTextFg, ui::colour::kTextBg);
   con.Cls();
@@ -75,7 +75,7 @@ void ShowBacktest(ui::Screen& screen, const stats::History& history, const stats
 }
 
 void BacktestScreen(ui::Screen& screen, const stats::History& history, const stats::Window& window) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   screen.ScreenHead();
   screen.CenterText(10, "WHICH WAY OF PICKING?");
   for (int k = 0; k < 5; ++k) {
@@ -84,7 +84,7 @@ void BacktestScreen(ui::Screen& screen, const stats::History& history, const sta
   }
   con.Locate(23, 30);
   con.Print("ENTER YOUR CHOICE ( 1 THRU 5 )");
-  platform::Key key;
+  machine::Key key;
   do {
     key = screen.GetKey();
   } while (key.ch < '1' || key.ch > '5');
@@ -94,7 +94,7 @@ void BacktestScreen(ui::Screen& screen, const stats::History& history, const sta
   con.Cls();
   if (way.method == stats::Method::MostFrequent || way.method == stats::Method::LeastFrequent) {
     for (;;) {
-      const std::string reply = platform::ReadLine(con, screen.pc.keyboard, "W, THE DRAWINGS COUNTED (ENTER: 100)? ");
+      const std::string reply = machine::ReadLine(con, screen.pc.keyboard, "W, THE DRAWINGS COUNTED (ENTER: 100)? ");
       const std::size_t a = reply.find_first_not_of(' ');
       if (a == std::string::npos) break;
       const std::string t = reply.substr(a, reply.find_last_not_of(' ') - a + 1);
@@ -107,7 +107,7 @@ void BacktestScreen(ui::Screen& screen, const stats::History& history, const sta
   } else if (way.method == stats::Method::Fixed) {
     std::optional<std::string> pick;
     while (!pick) {
-      const PickReply reply = ParseFiveNumbers(platform::ReadLine(con, screen.pc.keyboard, "YOUR FIVE NUMBERS? "));
+      const PickReply reply = ParseFiveNumbers(machine::ReadLine(con, screen.pc.keyboard, "YOUR FIVE NUMBERS? "));
       pick = reply.pick;
       if (!pick) con.PrintLine(reply.why);
     }

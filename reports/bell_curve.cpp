@@ -45,7 +45,7 @@ std::array<std::string, 5> SplitNumbers(std::string_view text) {
   return slots;
 }
 
-bool BlankAround(const platform::Console& con, int row, int col) {
+bool BlankAround(const machine::Console& con, int row, int col) {
   for (int c = col - 1; c <= col + 2; ++c) {
     if (con.ReadChar(row, c) != ' ') return false;
   }
@@ -54,7 +54,7 @@ bool BlankAround(const platform::Console& con, int row, int col) {
 
 // Step 9.2: from row 22 up past every row where the field's surroundings
 // hold a character.
-int Climb(const platform::Console& con, int col) {
+int Climb(const machine::Console& con, int col) {
   int row = kBaseRow;
   while (row >= 1 && !BlankAround(con, row, col)) --row;
   return row;
@@ -70,7 +70,7 @@ struct CycleState {
 // Steps 1 and 2: false when Enter finds no drawing to take the pick from,
 // or Esc on an empty prompt leaves.
 bool EnterAndChoosePick(ui::Screen& screen, const data::WinningData& winning, CycleState& cycle) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.SetBand(10, 12);
   const std::optional<std::string> typed = EnterFiveNumbers(screen);
   con.Cls();
@@ -97,7 +97,7 @@ bool EnterAndChoosePick(ui::Screen& screen, const data::WinningData& winning, Cy
 }
 
 // Step 3.
-void HeaderLine(platform::Console& con, const CycleState& cycle) {
+void HeaderLine(machine::Console& con, const CycleState& cycle) {
   con.SetColors(kTextFg, kTextBg);
   con.Print("     Test Number is ");
   con.SetColors(kTextFg, kPickBg);
@@ -109,7 +109,7 @@ void HeaderLine(platform::Console& con, const CycleState& cycle) {
 
 // Step 5.
 void TooLittleData(ui::Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.ShowCursor(false);
   con.Locate(15, 4);
   con.Print("There isn't enough data. Press any key to return to main menu.");
@@ -119,7 +119,7 @@ void TooLittleData(ui::Screen& screen) {
 // Step 9 on the step's axis: a stack that climbs too high goes back to row
 // 22 three columns further right (left where the field would leave the
 // screen), with no test made there.
-void RowAndColumnByStep(const platform::Console& con, int& row, int& col) {
+void RowAndColumnByStep(const machine::Console& con, int& row, int& col) {
   row = Climb(con, col);
   if (row >= kTopRow) return;
   row = kBaseRow;
@@ -129,7 +129,7 @@ void RowAndColumnByStep(const platform::Console& con, int& row, int& col) {
 // Step 9 on the proportional axis: a stack that climbs too high takes the
 // nearest column 3, 6, ... to the right, then as far to the left, where the
 // climb stops low enough.
-void RowAndColumnProportional(const platform::Console& con, int& row, int& col) {
+void RowAndColumnProportional(const machine::Console& con, int& row, int& col) {
   row = Climb(con, col);
   if (row >= kTopRow) return;
   const int own = col;
@@ -149,7 +149,7 @@ void RowAndColumnProportional(const platform::Console& con, int& row, int& col) 
 }
 
 // Steps 7 and 9: n on top of its stack, highlighted when the pick holds it.
-void DrawNumber(platform::Console& con, const ColumnPlan& plan, const std::string& pick, int n) {
+void DrawNumber(machine::Console& con, const ColumnPlan& plan, const std::string& pick, int n) {
   int col = plan.column[static_cast<std::size_t>(n)];
   int row = 0;
   if (plan.proportional) {
@@ -165,7 +165,7 @@ void DrawNumber(platform::Console& con, const ColumnPlan& plan, const std::strin
 
 // Step 10.
 void AxisLabels(ui::Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.Locate(1, 1);
   con.Print(std::string(20, ' '));
   con.SetColors(kTextFg, kLabelBg);
@@ -181,7 +181,7 @@ void AxisLabels(ui::Screen& screen) {
 
 // Step 11: false when the graph returns to the main menu.
 bool BetweenCycles(ui::Screen& screen, const data::WinningData& winning, CycleState& cycle) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   // Column 80 too: a number moved to the last column reaches it.
   for (int r = 5; r <= 25; ++r) {
     con.Locate(r, 1);
@@ -271,7 +271,7 @@ ColumnPlan PlanColumns(const data::NumberTally& tally, int lowest, int highest) 
 }
 
 void BellCurveGraph(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked, data::DrawingStore& store) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.SetColors(kTextFg, kTextBg);
   screen.CenterText(3, "************** GRAPH ***************");
   con.Locate(1, 1);

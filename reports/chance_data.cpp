@@ -14,10 +14,10 @@
 
 namespace korvanda::reports {
 
-const stats::History& HistoryFor(platform::Pc& pc, data::DrawingStore& store, ChanceData& chance) {
+const stats::History& HistoryFor(machine::Pc& pc, data::DrawingStore& store, ChanceData& chance) {
   if (!chance.history) {
     RunDataLoad(pc, store);
-    std::string pretest = platform::ReadText(pc.files, "PreDrova.TXT");
+    std::string pretest = machine::ReadText(pc.files, "PreDrova.TXT");
     data::ToCapitals(pretest);
     chance.history = stats::HistoryOf(store.ReloadWinning().list, pretest);
   }
@@ -63,7 +63,7 @@ std::string OneIn(double chance) {
   return "1 in " + Grouped(std::lround(x));
 }
 
-platform::Key PressAnyKey(ui::Screen& screen, int row) {
+machine::Key PressAnyKey(ui::Screen& screen, int row) {
   screen.CenterText(row, "PRESS ANY KEY TO RETURN TO MAIN MENU");
   return screen.GetKey();
 }
@@ -87,7 +87,7 @@ int ReadDay(const std::string& text) {
 }  // namespace
 
 void ChooseWindow(ui::Screen& screen, ChanceData& chance) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   screen.ScreenHead();
   screen.CenterText(10, "THE WINDOW NOW: " + stats::WindowText(chance.window));
   con.Locate(12, 4);
@@ -100,12 +100,12 @@ void ChooseWindow(ui::Screen& screen, ChanceData& chance) {
   con.PrintLine("     PRESS Esc TO KEEP THE WINDOW AS IT IS");
   con.Locate(23, 30);
   con.Print("ENTER YOUR CHOICE ( 1 THRU 3 )");
-  platform::Key key;
+  machine::Key key;
   do {
     key = screen.GetKey();
-    if (key == platform::keys::Esc) return;
+    if (key == machine::keys::Esc) return;
   } while (key.ch < '1' || key.ch > '3');
-  const platform::HelpAction act = platform::HelpAction::Act;
+  const machine::HelpAction act = machine::HelpAction::Act;
   con.SetBand(18, 22);
   con.Cls();
   if (key.ch == '1') {
@@ -116,7 +116,7 @@ void ChooseWindow(ui::Screen& screen, ChanceData& chance) {
   for (;;) {
     if (key.ch == '2') {
       const std::string reply =
-          Trimmed(platform::ReadLine(con, screen.pc.keyboard, "HOW MANY OF THE NEWEST DRAWINGS? ", act));
+          Trimmed(machine::ReadLine(con, screen.pc.keyboard, "HOW MANY OF THE NEWEST DRAWINGS? ", act));
       if (reply.empty()) break;
       const bool digits = reply.size() <= 7 && reply.find_first_not_of("0123456789") == std::string::npos;
       const long n = digits ? std::stol(reply) : 0;
@@ -127,9 +127,9 @@ void ChooseWindow(ui::Screen& screen, ChanceData& chance) {
       con.PrintLine("A WHOLE NUMBER FROM 1, PLEASE.");
       continue;
     }
-    const std::string from = platform::ReadLine(con, screen.pc.keyboard, "FROM (MM/DD/YY)? ", act);
+    const std::string from = machine::ReadLine(con, screen.pc.keyboard, "FROM (MM/DD/YY)? ", act);
     if (Trimmed(from).empty()) break;
-    const std::string to = platform::ReadLine(con, screen.pc.keyboard, "TO (MM/DD/YY)? ", act);
+    const std::string to = machine::ReadLine(con, screen.pc.keyboard, "TO (MM/DD/YY)? ", act);
     const int a = ReadDay(from), b = ReadDay(to);
     if (a != stats::kNoDay && b != stats::kNoDay && a <= b) {
       chance.window = stats::Window{stats::Window::Kind::Dates, 0, a, b};

@@ -20,7 +20,7 @@ struct ChanceData {
 
 // The history, made on first need: the one-time load (its notice) first,
 // then the winning list and PreDrova.TXT.
-const stats::History& HistoryFor(platform::Pc& pc, data::DrawingStore& store, ChanceData& chance);
+const stats::History& HistoryFor(machine::Pc& pc, data::DrawingStore& store, ChanceData& chance);
 
 // The window in force on the store's winning list too, so that the grid,
 // the match and the overdue screen count only its drawings.
@@ -43,6 +43,6 @@ std::string Fixed(double value, int decimals);
 std::string OneIn(double chance);
 
 // The closing line of a text screen and its key; returns the key.
-platform::Key PressAnyKey(ui::Screen& screen, int row = 24);
+machine::Key PressAnyKey(ui::Screen& screen, int row = 24);
 
 }  // namespace korvanda::reports

@@ -14,7 +14,7 @@ namespace korvanda::reports {
 namespace {
 
 void TextScreen(ui::Screen& screen, const stats::Window& window, std::string_view title) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   screen.EnsureTextMode();
   con.ResetBand();
   con.SetColors(ui::colour::kTextFg, ui::colour::kTextBg);
@@ -23,7 +23,7 @@ void TextScreen(ui::Screen& screen, const stats::Window& window, std::string_vie
   screen.CenterText(2, title);
 }
 
-void At(platform::Console& con, int row, int col, std::string_view text) {
+void At(machine::Console& con, int row, int col, std::string_view text) {
   con.Locate(row, col);
   con.Print(text);
 }
@@ -39,7 +39,7 @@ std::string Signed(double v, int decimals) { return (v >= 0 ? "+" : "") + Fixed(
 
 void AllSubsetsScreen(ui::Screen& screen, const stats::History& history, const stats::Window& window,
                       const std::function<std::string(int)>& subset_name) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   const std::vector<stats::SubsetTest> all = stats::AllSubsets(history, stats::Resolve(window, history));
   int below = 0, below_holm = 0;
   for (const stats::SubsetTest& s : all) {
@@ -69,20 +69,20 @@ void AllSubsetsScreen(ui::Screen& screen, const stats::History& history, const s
     screen.CenterText(22, "about 1 in 20 of these falls below 0.05 by chance alone");
     screen.CenterText(
         23, "PAGE " + std::to_string(page + 1) + " OF " + std::to_string(pages) + ": PgDn NEXT, PgUp PREVIOUS");
-    const platform::Key key = PressAnyKey(screen, 24);
-    if ((key == platform::keys::PgDn || key == platform::keys::Down) && page + 1 < pages) {
+    const machine::Key key = PressAnyKey(screen, 24);
+    if ((key == machine::keys::PgDn || key == machine::keys::Down) && page + 1 < pages) {
       ++page;
-    } else if ((key == platform::keys::PgUp || key == platform::keys::Up) && page > 0) {
+    } else if ((key == machine::keys::PgUp || key == machine::keys::Up) && page > 0) {
       --page;
-    } else if (!(key == platform::keys::PgDn || key == platform::keys::Down || key == platform::keys::PgUp ||
-                 key == platform::keys::Up)) {
+    } else if (!(key == machine::keys::PgDn || key == machine::keys::Down || key == machine::keys::PgUp ||
+                 key == machine::keys::Up)) {
       return;
     }
   }
 }
 
 void GapsScreen(ui::Screen& screen, const stats::History& history, const stats::Window& window) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   const std::vector<stats::Drawing> drawings = stats::WinningIn(history, stats::Resolve(window, history));
   const std::vector<stats::GapFigure> gaps = stats::Gaps(drawings);
   TextScreen(screen, window, "HOW LONG NUMBERS STAY AWAY");
@@ -106,7 +106,7 @@ void GapsScreen(ui::Screen& screen, const stats::History& history, const stats::
 
 namespace {
 
-void ComboLines(platform::Console& con, int col, const std::vector<stats::Combo>& list) {
+void ComboLines(machine::Console& con, int col, const std::vector<stats::Combo>& list) {
   for (std::size_t i = 0; i < list.size(); ++i) {
     const stats::Combo& c = list[i];
     std::string numbers;
@@ -138,7 +138,7 @@ std::vector<int> AskedNumbers(const std::string& reply) {
 }  // namespace
 
 void PairsScreen(ui::Screen& screen, const stats::History& history, const stats::Window& window) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   const std::vector<stats::Drawing> drawings = stats::WinningIn(history, stats::Resolve(window, history));
   const stats::ComboTable tables[2] = {stats::Pairs(drawings), stats::Triples(drawings)};
   for (int t = 0; t < 2; ++t) {
@@ -159,7 +159,7 @@ void PairsScreen(ui::Screen& screen, const stats::History& history, const stats:
     con.SetBand(20, 23);
     for (;;) {
       const std::string reply =
-          platform::ReadLine(con, screen.pc.keyboard, "TWO OR THREE NUMBERS (ENTER ALONE GOES ON)? ");
+          machine::ReadLine(con, screen.pc.keyboard, "TWO OR THREE NUMBERS (ENTER ALONE GOES ON)? ");
       if (reply.find_first_not_of(' ') == std::string::npos) break;
       const std::vector<int> asked = AskedNumbers(reply);
       if (asked.empty()) {
@@ -177,7 +177,7 @@ void PairsScreen(ui::Screen& screen, const stats::History& history, const stats:
 namespace {
 
 // One shape: its categories as rows of observed and expected with a bar of each.
-void ShapeRows(platform::Console& con, int row, const stats::Shape& s, long drawings) {
+void ShapeRows(machine::Console& con, int row, const stats::Shape& s, long drawings) {
   double most = 1;
   for (const stats::Category& c : s.categories) most = std::max({most, static_cast<double>(c.observed), c.expected});
   for (const stats::Category& c : s.categories) {
@@ -195,7 +195,7 @@ void ShapeRows(platform::Console& con, int row, const stats::Shape& s, long draw
 }  // namespace
 
 void ShapesScreen(ui::Screen& screen, const stats::History& history, const stats::Window& window) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   const stats::Shapes s = stats::ShapesOf(stats::WinningIn(history, stats::Resolve(window, history)));
   struct Page {
     const char* title;

@@ -20,7 +20,7 @@ std::size_t RowsOf(std::size_t length, std::size_t cols) { return length == 0 ? 
 
 }  // namespace
 
-void FillBox(platform::Display& display, int x0, int y0, int x1, int y1, std::uint8_t colour) {
+void FillBox(machine::Display& display, int x0, int y0, int x1, int y1, std::uint8_t colour) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   for (int y = y0; y <= y1; ++y) {
@@ -42,14 +42,14 @@ void ProgressBar::Step() {
   if (from <= edge_px_) FillBox(*display_, from, kTopPx, edge_px_, kBottomPx, kFillColour);
 }
 
-void ShowLoadNotice(platform::Pc& pc) {
-  pc.display.SetMode(platform::VideoMode::Graphics640x480x16);
+void ShowLoadNotice(machine::Pc& pc) {
+  pc.display.SetMode(machine::VideoMode::Graphics640x480x16);
   pc.console.Reset();
   pc.console.SetColors(15, 0);
   pc.console.Locate(1, 1);
   pc.display.SetDac(0, 0, 0, 48);
 
-  const std::vector<std::string> lines = platform::ReadLines(pc.files, "Korvanda.asp");
+  const std::vector<std::string> lines = machine::ReadLines(pc.files, "Korvanda.asp");
   // Rows that would scroll off the screen are not printed at all: a long
   // notice then costs no more than a screenful, and shows the same.
   const std::size_t cols = static_cast<std::size_t>(pc.display.cols());
@@ -76,7 +76,7 @@ void ShowLoadNotice(platform::Pc& pc) {
   pc.console.Print("           This DATA LOAD occures only one time during the program.");
 }
 
-void RunDataLoad(platform::Pc& pc, data::DrawingStore& store) {
+void RunDataLoad(machine::Pc& pc, data::DrawingStore& store) {
   ProgressBar bar(pc.display);
   // The notice is drawn while the reading begins.
   store.Load({.begin =
@@ -88,7 +88,7 @@ void RunDataLoad(platform::Pc& pc, data::DrawingStore& store) {
 }
 
 void TallySubset(ui::Screen& screen, data::DrawingStore& store) {
-  platform::Pc& pc = screen.pc;
+  machine::Pc& pc = screen.pc;
   RunDataLoad(pc, store);
   screen.EnsureTextMode();
   pc.console.SetColors(14, 6);

@@ -23,25 +23,25 @@ class ProgressBar {
   static constexpr int kRightPx = 560;
   static constexpr int kBottomPx = 390;
 
-  explicit ProgressBar(platform::Display& display) : display_(&display) {}
+  explicit ProgressBar(machine::Display& display) : display_(&display) {}
 
   void DrawFrame();
   void Step();
   int edge_px() const { return edge_px_; }
 
  private:
-  platform::Display* display_ = nullptr;
+  machine::Display* display_ = nullptr;
   int edge_px_ = kLeftPx - 2;
 };
 
 // Fills the box with corners (x0, y0) and (x1, y1), both included.
-void FillBox(platform::Display& display, int x0, int y0, int x1, int y1, std::uint8_t colour);
+void FillBox(machine::Display& display, int x0, int y0, int x1, int y1, std::uint8_t colour);
 
 // The 640 x 480 notice: Korvanda.asp line by line, the apology, the closing line.
-void ShowLoadNotice(platform::Pc& pc);
+void ShowLoadNotice(machine::Pc& pc);
 // The store's one-time load behind the notice and the progress bar; nothing
 // once the load has begun in this run.
-void RunDataLoad(platform::Pc& pc, data::DrawingStore& store);
+void RunDataLoad(machine::Pc& pc, data::DrawingStore& store);
 // Asks the store for the tally of the row chosen last (MenuChoice in
 // CurrentMenu), loading the data first on the first call of the run.
 // Leaves the heading and the loading message on the text screen.

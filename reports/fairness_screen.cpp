@@ -30,7 +30,7 @@ std::string TestLine(const stats::Test& t) {
          " DEGREES OF FREEDOM,  p = " + stats::PText(t.p_value);
 }
 
-void Bars(platform::Console& con, const stats::Fairness& f) {
+void Bars(machine::Console& con, const stats::Fairness& f) {
   using namespace ui::colour;
   con.SetColors(kChartFg, kChartBg);
   for (int col = 1; col <= 79; ++col) {
@@ -70,7 +70,7 @@ void Bars(platform::Console& con, const stats::Fairness& f) {
 
 void FairnessScreen(ui::Screen& screen, const stats::History& history, const stats::Window& window,
                     std::string_view title, int code) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   const stats::DayRange range = stats::Resolve(window, history);
   const stats::Fairness f =
       stats::FairnessOf(stats::CountSubset(history, data::SubsetTable()[static_cast<std::size_t>(code)], range));
@@ -101,7 +101,7 @@ void FairnessScreen(ui::Screen& screen, const stats::History& history, const sta
 }
 
 void CompareScreen(ui::Screen& screen, const stats::History& history, const stats::Window& window) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   const auto ask = [&](std::string_view question, std::initializer_list<std::string_view> rows) {
     screen.ScreenHead();
     screen.CenterText(10, question);
@@ -114,7 +114,7 @@ void CompareScreen(ui::Screen& screen, const stats::History& history, const stat
     con.Locate(23, 30);
     con.Print("ENTER YOUR CHOICE ( 1 THRU " + std::to_string(rows.size()) + " )");
     for (;;) {
-      const platform::Key key = screen.GetKey();
+      const machine::Key key = screen.GetKey();
       if (key.ch >= '1' && key.ch < '1' + static_cast<int>(rows.size())) return key.ch - '0';
     }
   };

@@ -31,7 +31,7 @@ void RankByCount(const data::NumberTally& tally, Ranking& ranked) {
 namespace {
 
 // One ranked place at its column: "0" for a number that never came up.
-void PrintPlace(platform::Console& con, int row, int col, int number) {
+void PrintPlace(machine::Console& con, int row, int col, int number) {
   con.Locate(row, col);
   if (number == 0) {
     con.Print("0");
@@ -43,7 +43,7 @@ void PrintPlace(platform::Console& con, int row, int col, int number) {
 }  // namespace
 
 void FrequencyChart(ui::Screen& screen, const data::NumberTally& tally, Ranking& ranked) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   constexpr int kGroupColumns[4] = {10, 26, 42, 58};
   // Every count in one width, four characters or the widest count's; even
   // "-32768" keeps an entry within the 16 columns between groups.

@@ -11,7 +11,7 @@
 
 namespace korvanda::reports {
 
-using platform::VideoMode;
+using machine::VideoMode;
 
 namespace {
 
@@ -40,7 +40,7 @@ bool EntryIsEmpty(const data::WinningData& winning, int position) {
 
 // Five blanks and the date, then a block under each number on the same row.
 // Every drawing takes its own row, even one without a readable number.
-void DrawDrawingRow(platform::Console& console, std::string_view entry) {
+void DrawDrawingRow(machine::Console& console, std::string_view entry) {
   const std::size_t end = entry.find_last_not_of(' ');
   entry = end == std::string_view::npos ? std::string_view{} : entry.substr(0, end + 1);
 
@@ -64,7 +64,7 @@ void DrawDrawingRow(platform::Console& console, std::string_view entry) {
 // The page prompt: Esc (false) leaves; Down or PgDn, Up or PgUp, End and
 // Home (true) set where the next page begins; other keys are ignored.
 bool AwaitPageKey(ui::Screen& screen, const data::WinningData& winning, int& position) {
-  namespace keys = platform::keys;
+  namespace keys = machine::keys;
   static const std::string up = keys::Up.Text(), page_up = keys::PgUp.Text();
   static const std::string down = keys::Down.Text(), page_down = keys::PgDn.Text();
   static const std::string end = keys::End.Text(), home = keys::Home.Text();
@@ -96,7 +96,7 @@ int LastPageStart(const data::WinningData& winning) {
   return drawings == 0 ? 0 : (drawings - 1) / kDrawingsPerPage * kDrawingsPerPage;
 }
 
-void PrintNumberRuler(platform::Console& console, int tens_row) {
+void PrintNumberRuler(machine::Console& console, int tens_row) {
   for (int n = kLowestNumber; n <= kHighestNumber; ++n) {
     console.SetColors(NumberColour(n), kLightCyan);
     console.Locate(tens_row, n + kNumberColumnOffset);
@@ -111,7 +111,7 @@ void RequireGraphics640x200(const graphics::Graphics& gfx) {
   int mono = 0;
   gfx.DetectAdapter(adapter, mono);
   if (adapter != graphics::kAdapterEga && adapter != graphics::kAdapterVga) {
-    throw platform::Failure(platform::ErrorClass::Other, "the display has no 640 x 200 16-colour mode");
+    throw machine::Failure(machine::ErrorClass::Other, "the display has no 640 x 200 16-colour mode");
   }
 }
 
@@ -128,7 +128,7 @@ void DrawGridRules(graphics::Graphics& gfx) {
 }
 
 PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, int& position) {
-  platform::Pc& pc = gfx.pc();
+  machine::Pc& pc = gfx.pc();
   // A row's text covers the rules in its cells. The rules go over the rows
   // once, before the page's last row (or after the last drawing): the same
   // pixels as drawing them again before every row.
@@ -148,8 +148,8 @@ PageEnd DrawGridPage(graphics::Graphics& gfx, const data::WinningData& winning, 
 }
 
 void WinningGrid(ui::Screen& screen, graphics::Graphics& gfx, data::DrawingStore& store) {
-  platform::Pc& pc = screen.pc;
-  platform::Console& console = pc.console;
+  machine::Pc& pc = screen.pc;
+  machine::Console& console = pc.console;
   RequireGraphics640x200(gfx);
 
   pc.display.SetMode(VideoMode::Graphics640x200x16);

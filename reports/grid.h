@@ -46,7 +46,7 @@ void ForEachNumber(std::string_view entry, F&& f) {
 // The tens digits of 1 to 39 on tens_row and the units digits on the row
 // below, in columns 20 to 58, each red for an odd and blue for an even number
 // on light cyan.
-void PrintNumberRuler(platform::Console& console, int tens_row);
+void PrintNumberRuler(machine::Console& console, int tens_row);
 
 // Both reports need the 640 x 200 16-colour mode, which only EGA and VGA
 // adapters have; any other is refused with a failure for the error handler,

@@ -23,11 +23,11 @@ std::string_view TrimBlanks(std::string_view text) {
 // One reply field: a comma would make a second field, which the reader
 // answers with "Redo from start" and the prompt again.
 std::optional<std::string> ReadField(ui::Screen& screen, std::string_view prompt) {
-  const platform::HelpAction action =
-      screen.state.in_error_handler ? platform::HelpAction::Ignore : platform::HelpAction::Act;
+  const machine::HelpAction action =
+      screen.state.in_error_handler ? machine::HelpAction::Ignore : machine::HelpAction::Act;
   for (;;) {
     const std::optional<std::string> line =
-        platform::ReadLineOrLeave(screen.pc.console, screen.pc.keyboard, prompt, action);
+        machine::ReadLineOrLeave(screen.pc.console, screen.pc.keyboard, prompt, action);
     if (!line) return std::nullopt;
     if (line->find(',') == std::string::npos) return std::string(TrimBlanks(*line));
     screen.pc.console.PrintLine("Redo from start");
@@ -59,7 +59,8 @@ PickReply ParseFiveNumbers(std::string_view reply) {
   if (why.empty() && count != 5) why = TooFew(count);
   for (std::size_t a = 0; a < 5 && why.empty(); ++a) {
     for (std::size_t b = a + 1; b < 5 && why.empty(); ++b) {
-      if (NumberValue(slots[a]) == NumberValue(slots[b])) why = std::to_string(NumberValue(slots[a])) + " is there twice";
+      if (NumberValue(slots[a]) == NumberValue(slots[b]))
+        why = std::to_string(NumberValue(slots[a])) + " is there twice";
     }
   }
   if (!why.empty()) return {std::nullopt, why};
@@ -69,7 +70,7 @@ PickReply ParseFiveNumbers(std::string_view reply) {
 }
 
 std::optional<std::string> EnterFiveNumbers(ui::Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   std::string why;
   for (;;) {
     con.Cls();

@@ -53,7 +53,7 @@ std::string_view DrawingNumbers(std::string_view entry) {
 
 // Counts what a drawing shares with the pick; shown, when given a console,
 // at its cursor with the shared numbers highlighted.
-void MatchDrawing(platform::Console* con, std::string_view entry, Cycle& cycle) {
+void MatchDrawing(machine::Console* con, std::string_view entry, Cycle& cycle) {
   if (con) {
     con->SetColors(kTextFg, kTextBg);
     con->Print(entry.substr(0, 9));
@@ -73,7 +73,7 @@ void MatchDrawing(platform::Console* con, std::string_view entry, Cycle& cycle) 
 }
 
 // The pick line on row 25, keeping the pick's numbers.
-void PickLine(platform::Console& con, Cycle& cycle) {
+void PickLine(machine::Console& con, Cycle& cycle) {
   con.Locate(25, 1);
   con.Print("Your test number is ");
   const std::vector<std::string_view> picked = ReadNumbers(cycle.pick, "- ");
@@ -90,7 +90,7 @@ void PickLine(platform::Console& con, Cycle& cycle) {
 // ends the showing; the rest of the list is still counted, so the summary
 // is the same as at the end. False when it ended so.
 bool Listing(ui::Screen& screen, const data::WinningData& winning, Cycle& cycle) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.Locate(25, 45);
   con.PrintLine("Press any key to scroll screen.");
   con.SetBand(3, 24);
@@ -110,7 +110,7 @@ bool Listing(ui::Screen& screen, const data::WinningData& winning, Cycle& cycle)
 }
 
 void Summary(ui::Screen& screen, const data::WinningData& winning, const Cycle& cycle) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.Cls();
   con.SetBand(8, 20);
   con.Print(" TEST NUMBER is ");
@@ -137,7 +137,7 @@ void Summary(ui::Screen& screen, const data::WinningData& winning, const Cycle& 
 }  // namespace
 
 void TestNumberMatch(ui::Screen& screen, data::DrawingStore& store) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.SetColors(kTextFg, kTextBg);
   con.Cls();
   screen.CenterText(2, "Past Velor Drova Winning Numbers");

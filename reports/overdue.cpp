@@ -17,7 +17,7 @@ constexpr int kBarTopRow = 5;
 constexpr int kScaleColumn = 7;
 constexpr int kScaleMarks = 17;
 
-void DrawBar(platform::Console& console, int n, int drawings_since) {
+void DrawBar(machine::Console& console, int n, int drawings_since) {
   const int top = std::max(kBarTopRow, kBarBottomRow - drawings_since);
   const std::string block(1, static_cast<char>(kFullBlock));
   console.SetColors(NumberColour(n), kLightCyan);
@@ -30,11 +30,11 @@ void DrawBar(platform::Console& console, int n, int drawings_since) {
 }  // namespace
 
 void OverdueNumbers(ui::Screen& screen, const graphics::Graphics& gfx, data::DrawingStore& store) {
-  platform::Pc& pc = screen.pc;
-  platform::Console& console = pc.console;
+  machine::Pc& pc = screen.pc;
+  machine::Console& console = pc.console;
   RequireGraphics640x200(gfx);
 
-  pc.display.SetMode(platform::VideoMode::Graphics640x200x16);
+  pc.display.SetMode(machine::VideoMode::Graphics640x200x16);
   console.Reset();
   console.SetColors(kBlue, kLightCyan);
   console.Cls();

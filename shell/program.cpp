@@ -20,8 +20,8 @@
 
 namespace korvanda::shell {
 
-using platform::Failure;
-using platform::HelpKey;
+using machine::Failure;
+using machine::HelpKey;
 
 RunResult Program::Run() {
   try {
@@ -32,17 +32,17 @@ RunResult Program::Run() {
     } catch (const Failure& f) {
       HandleFailure(f.error_class(), f.what());
     } catch (const std::bad_alloc&) {
-      HandleFailure(platform::ErrorClass::OutOfMemory, "out of memory");
+      HandleFailure(machine::ErrorClass::OutOfMemory, "out of memory");
     } catch (const std::exception& e) {
       // A fault of the program itself: the handler's "other" screen.
-      HandleFailure(platform::ErrorClass::Other, std::string("internal error: ") + e.what());
+      HandleFailure(machine::ErrorClass::Other, std::string("internal error: ") + e.what());
     }
-  } catch (const platform::ProgramExit& e) {
+  } catch (const machine::ProgramExit& e) {
     return RunResult{e.status, ending_, why_, fatal_report_};
   }
 }
 
-void Program::HandleFailure(platform::ErrorClass error_class, const std::string& why) {
+void Program::HandleFailure(machine::ErrorClass error_class, const std::string& why) {
   ending_ = Ending::Failed;
   why_ = why;
   try {
@@ -51,11 +51,11 @@ void Program::HandleFailure(platform::ErrorClass error_class, const std::string&
     // A failure inside the handler is not caught again: the run ends with
     // the machine's own report.
     fatal_report_ = std::string("korvanda: ") + f.what();
-    throw platform::ProgramExit{2};
+    throw machine::ProgramExit{2};
   }
   // Only printer faults return, and they are answered where the print loop
   // is; one that reaches here has nothing left to continue.
-  throw platform::ProgramExit{1};
+  throw machine::ProgramExit{1};
 }
 
 std::vector<std::string> SayWhy(const RunResult& result, std::string_view term) {
@@ -68,7 +68,7 @@ std::vector<std::string> SayWhy(const RunResult& result, std::string_view term) 
   }
   if (!result.fatal_report.empty()) lines.push_back(result.fatal_report);
   // A message may quote a file's line: none of its bytes reaches the terminal raw.
-  for (std::string& line : lines) line = platform::VisibleText(line);
+  for (std::string& line : lines) line = machine::VisibleText(line);
   return lines;
 }
 
@@ -83,7 +83,7 @@ void Program::StartUp() {
     pc_.console.PrintLine("Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
     ending_ = Ending::RefusedDisplay;
     why_ = "the display is monochrome: it shows fewer than 8 colours";
-    throw platform::ProgramExit{1};
+    throw machine::ProgramExit{1};
   }
   int reserved = 0;
   textwin::ReserveScreenBuffers(screen_buffers_, 25, 80, reserved);
@@ -91,7 +91,7 @@ void Program::StartUp() {
     pc_.console.PrintLine("Sorry, insufficient memory to run Program.");
     ending_ = Ending::RefusedMemory;
     why_ = "not enough memory for the screen buffers";
-    throw platform::ProgramExit{1};
+    throw machine::ProgramExit{1};
   }
   graphics::Graphics gfx(pc_, graphics_state_);
   graphics::QuickPickScreen(gfx, screen_buffers_);
@@ -102,7 +102,7 @@ void Program::MainLoop() {
   for (;;) {
     try {
       if (!MainMenu()) return;
-    } catch (const platform::HelpRequested&) {
+    } catch (const machine::HelpRequested&) {
       ShowHelp();
     }
   }
@@ -276,7 +276,7 @@ void Program::Quit() {
   pc_.display.SetPaletteEntry(0, 0);
   TitleWindow(screen_);
   screen_.WaitForKey();
-  pc_.display.SetMode(platform::VideoMode::Text80x25);
+  pc_.display.SetMode(machine::VideoMode::Text80x25);
   pc_.console.Reset();
   pc_.console.SetColors(ui::colour::kBrightWhite, ui::colour::kBlue);
   pc_.console.Cls();

@@ -44,7 +44,7 @@ std::vector<std::string> SayWhy(const RunResult& result, std::string_view term);
 
 class Program {
  public:
-  explicit Program(platform::Pc& pc) : pc_(pc) { screen_.windows = &windows_; }
+  explicit Program(machine::Pc& pc) : pc_(pc) { screen_.windows = &windows_; }
 
   // Runs to the end. InputExhausted (a replay's keys used up) passes through.
   RunResult Run();
@@ -70,9 +70,9 @@ class Program {
   void ChanceMenu();
   void ShowHelp();
   void Quit();
-  [[noreturn]] void HandleFailure(platform::ErrorClass error_class, const std::string& why);
+  [[noreturn]] void HandleFailure(machine::ErrorClass error_class, const std::string& why);
 
-  platform::Pc& pc_;
+  machine::Pc& pc_;
   ui::ProgramState state_{};
   graphics::GraphicsState graphics_state_{};
   textwin::ScreenBufferState screen_buffers_{};

@@ -25,7 +25,7 @@ void TitleWindow(ui::Screen& screen) {
   w.PrintW("      Korvanda\n");
   w.PrintW("      Version " + screen.state.version_text + "\n");
 
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.SetColors(5, 0);
   con.Locate(19, 30);
   con.Print("Press any key to quit");

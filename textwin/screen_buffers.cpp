@@ -64,7 +64,7 @@ void ReserveScreenBuffers(ScreenBufferState& state, int rows, int cols, int& res
   result = CreateScreen(state, rows, cols);
 }
 
-void ReleaseScreenBuffers(ScreenBufferState& state, platform::Console& console) {
+void ReleaseScreenBuffers(ScreenBufferState& state, machine::Console& console) {
   for (int i = 0; i < state.order_count; ++i) Give(state, state.image);
   state.order_count = 0;
   state.screen.in_use = false;

@@ -41,6 +41,6 @@ struct ScreenBufferState {
 void ReserveScreenBuffers(ScreenBufferState& state, int rows, int cols, int& result);
 // Gives back what is still held and sets an underline cursor (the cell's two
 // bottom scan lines). A second call finds nothing to give back.
-void ReleaseScreenBuffers(ScreenBufferState& state, platform::Console& console);
+void ReleaseScreenBuffers(ScreenBufferState& state, machine::Console& console);
 
 }  // namespace korvanda::textwin

@@ -5,8 +5,8 @@
 
 namespace korvanda::textwin {
 
-using platform::Cell;
-using platform::VideoMode;
+using machine::Cell;
+using machine::VideoMode;
 
 namespace {
 
@@ -32,7 +32,7 @@ const std::array<BorderChars, kBorderStyles>& DefaultBorders() {
 }
 
 Windows::Video Windows::ReadVideo() const {
-  const platform::Display& d = pc_->display;
+  const machine::Display& d = pc_->display;
   Video v;
   switch (d.mode()) {
     case VideoMode::Text80x25: v.mode = 3; break;
@@ -89,7 +89,7 @@ void Windows::InitW(int& row_var, int& col_var) {
 void Windows::GetAdapterType(int& type_var) {
   // A colour display answers as a VGA; one with too few colours as a monochrome adapter.
   const Adapter a =
-      pc_->presenter.display_class() == platform::DisplayClass::Colour ? Adapter::Vga : Adapter::Monochrome;
+      pc_->presenter.display_class() == machine::DisplayClass::Colour ? Adapter::Vga : Adapter::Monochrome;
   s_->adapter_type = static_cast<int>(a);
   type_var = s_->adapter_type;
 }
@@ -118,7 +118,7 @@ std::vector<Cell>& Windows::Hidden(int page) {
 }
 
 Cell Windows::PageCell(int page, int row, int col) const {
-  const platform::Display& d = pc_->display;
+  const machine::Display& d = pc_->display;
   if (page == 0) return d.cell(row, col);
   if (page < 0 || page >= kPages || row < 1 || row > d.rows() || col < 1 || col > d.cols()) return Cell{};
   const std::vector<Cell>& cells = s_->hidden_pages[static_cast<std::size_t>(page - 1)];
@@ -127,7 +127,7 @@ Cell Windows::PageCell(int page, int row, int col) const {
 }
 
 void Windows::Put(int page, int row, int col, Cell c) {
-  platform::Display& d = pc_->display;
+  machine::Display& d = pc_->display;
   if (page == 0) {
     d.set_cell(row, col, c);
     return;
@@ -150,7 +150,7 @@ void Windows::ScrollUp(int page, const Rect& r, std::uint8_t attr) {
 void Windows::MoveCursor(int page, int row, int col) {
   // Hidden pages' cursors are never shown; only page 0's is the display's.
   if (page != 0) return;
-  platform::Display& d = pc_->display;
+  machine::Display& d = pc_->display;
   d.cursor().row = ClampInto(row, 1, d.rows());
   d.cursor().col = ClampInto(col, 1, d.cols());
   d.Touch();
@@ -183,7 +183,7 @@ void Windows::ClearPageW() {
   const int page = s_->current_page;
   if (v.graphics) {
     // The whole display memory of the mode goes to 0.
-    platform::Display& d = pc_->display;
+    machine::Display& d = pc_->display;
     for (int row = 1; row <= d.rows(); ++row) {
       for (int col = 1; col <= d.cols(); ++col) d.set_cell(row, col, Cell{' ', 0});
     }

@@ -79,14 +79,14 @@ struct WindowServices {
   bool retrace_wait = false;  // kept for completeness: the emulated display never snows
   bool force_mono = false;
   // Pages 1 to 3 are never shown: their cells are kept here.
-  std::array<std::vector<platform::Cell>, kPages - 1> hidden_pages{};
+  std::array<std::vector<machine::Cell>, kPages - 1> hidden_pages{};
   // What a window opened with a save-area handle covered, by handle.
-  std::map<int, std::vector<platform::Cell>> save_areas;
+  std::map<int, std::vector<machine::Cell>> save_areas;
 };
 
 class Windows {
  public:
-  Windows(platform::Pc& pc, WindowServices& state) : pc_(&pc), s_(&state) {}
+  Windows(machine::Pc& pc, WindowServices& state) : pc_(&pc), s_(&state) {}
 
   void InitW(int& row_var, int& col_var);
   void GetAdapterType(int& type_var);
@@ -111,7 +111,7 @@ class Windows {
   int cursor_row() const { return s_->cursor_row ? *s_->cursor_row : 1; }
   int cursor_col() const { return s_->cursor_col ? *s_->cursor_col : 1; }
   // A cell of a page (page 0 is the screen).
-  platform::Cell PageCell(int page, int row, int col) const;
+  machine::Cell PageCell(int page, int row, int col) const;
 
  private:
   struct Rect {
@@ -127,14 +127,14 @@ class Windows {
   Video ReadVideo() const;
   int RowCount(const Video& v);
   Rect Clip(int page, Rect r) const;
-  void Put(int page, int row, int col, platform::Cell c);
+  void Put(int page, int row, int col, machine::Cell c);
   void ScrollUp(int page, const Rect& r, std::uint8_t attr);
   void MoveCursor(int page, int row, int col);
   void SetWindowCursor(int row, int col);
-  std::vector<platform::Cell>& Hidden(int page);
+  std::vector<machine::Cell>& Hidden(int page);
   void Flow(std::string_view text, Rect r, int row, int col, std::uint8_t attr, int page);
 
-  platform::Pc* pc_ = nullptr;
+  machine::Pc* pc_ = nullptr;
   WindowServices* s_ = nullptr;
 };
 

@@ -10,7 +10,7 @@
 
 namespace korvanda::ui {
 
-using platform::ErrorClass;
+using machine::ErrorClass;
 
 namespace {
 
@@ -21,7 +21,7 @@ struct HandlerScope {
   ProgramState& state;
 };
 
-void PrintLines(platform::Console& con, std::initializer_list<std::string> lines) {
+void PrintLines(machine::Console& con, std::initializer_list<std::string> lines) {
   for (const std::string& line : lines) con.PrintLine(line);
 }
 
@@ -36,7 +36,7 @@ bool IsPrinterFault(ErrorClass c) { return c == ErrorClass::PrinterNotReady || c
 
 // The message at the cursor, a key; Esc tells the print loop to stop.
 void PrinterAnswer(Screen& screen, ErrorClass c) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.PrintLine(c == ErrorClass::PrinterNotReady
                     ? "Turn the printer on and press any key to continue."
                     : "Printer is out of paper - add paper and press any key to continue.");
@@ -44,13 +44,13 @@ void PrinterAnswer(Screen& screen, ErrorClass c) {
   if (KeyIsEsc(screen.state.key_text)) screen.state.print_abort = PrintAbort::Abort;
 }
 
-void OutOfMemoryLines(platform::Console& con) {
+void OutOfMemoryLines(machine::Console& con) {
   con.Cls();
   PrintLines(con, {"An error has occured that indicates that there is not enough memory.",
                    "Try using upper memory to load most files."});
 }
 
-void OutOfTextSpaceLines(platform::Console& con) {
+void OutOfTextSpaceLines(machine::Console& con) {
   con.Cls();
   PrintLines(con, {"An error has occured that indicates that you are out of string space.",
                    "If you re-run Korvanda, it should clear the problem if not, try rebooting.",
@@ -59,9 +59,9 @@ void OutOfTextSpaceLines(platform::Console& con) {
 
 // Yellow on brown from row 10, palette entry 0 shown as white.
 void MissingFileLines(Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.Cls();
-  screen.pc.display.SetMode(platform::VideoMode::Text80x25);
+  screen.pc.display.SetMode(machine::VideoMode::Text80x25);
   con.Reset();
   screen.pc.display.SetPaletteEntry(0, colour::kWhite);
   con.SetColors(colour::kTextFg, colour::kTextBg);
@@ -74,14 +74,14 @@ void MissingFileLines(Screen& screen) {
 
 // The head of groups D and E: the version, and a blank line.
 void VersionLines(Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.Cls();
   PrintLines(con, {"This is Korvanda version " + screen.state.version_text,
                    "Make sure that you have the latest version of Korvanda.", ""});
 }
 
 void TooManyFilesLines(Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   VersionLines(screen);
   PrintLines(con, {"An error has occurred that shows that there are to many files open.",
                    "Korvanda uses about fifteen files for data storage.", "",
@@ -92,7 +92,7 @@ void TooManyFilesLines(Screen& screen) {
 }
 
 void OtherFailureLines(Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   VersionLines(screen);
   PrintLines(con, {"An error has occurred that shows that something in your system setup is not",
                    "compatible with this program. Please write down any information about the",
@@ -102,7 +102,7 @@ void OtherFailureLines(Screen& screen) {
 }
 
 void FailureLines(Screen& screen, ErrorClass c) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   switch (c) {
     case ErrorClass::OutOfMemory: OutOfMemoryLines(con); return;
     case ErrorClass::OutOfTextSpace: OutOfTextSpaceLines(con); return;
@@ -117,7 +117,7 @@ void FailureLines(Screen& screen, ErrorClass c) {
 }
 
 [[noreturn]] void ErrorExitTail(Screen& screen) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.PrintLine();
   con.PrintLine("Thank You for trying Korvanda,");
   con.PrintLine();
@@ -125,7 +125,7 @@ void FailureLines(Screen& screen, ErrorClass c) {
   screen.WaitForKey();
   screen.ScreenSetup();
   screen.pc.console.Cls();
-  throw platform::ProgramExit{1};
+  throw machine::ProgramExit{1};
 }
 
 }  // namespace

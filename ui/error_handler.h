@@ -10,6 +10,6 @@ namespace korvanda::ui {
 
 // Returns only for printer faults (not ready, out of paper), after the
 // user's answer.
-void ErrorHandler(Screen& screen, platform::ErrorClass error_class);
+void ErrorHandler(Screen& screen, machine::ErrorClass error_class);
 
 }  // namespace korvanda::ui

@@ -216,7 +216,7 @@ MenuTable MachineTable(int machine) { return kMachine.at(static_cast<std::size_t
 MenuTable MachineBallSetTable(int machine) { return kMachineBallSet[static_cast<std::size_t>((machine - 1) % 3)]; }
 
 void ShowMenu(Screen& screen, MenuTable table, int n) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   for (int k = 1; k <= n && k <= static_cast<int>(table.size()); ++k) {
     const MenuRow& row = table[static_cast<std::size_t>(k - 1)];
     screen.state.current_menu[static_cast<std::size_t>(k)] = MenuSlot{std::string(row.text), row.code};
@@ -236,8 +236,8 @@ void ShowMenu(Screen& screen, MenuTable table, int n) {
 
 void ReadMenuChoice(Screen& screen, int n) {
   for (;;) {
-    const platform::Key k = screen.pc.keyboard.WaitKey();
-    if (k == platform::keys::Esc && n == 10) {
+    const machine::Key k = screen.pc.keyboard.WaitKey();
+    if (k == machine::keys::Esc && n == 10) {
       screen.state.menu_choice = 10;
       return;
     }

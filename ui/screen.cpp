@@ -8,8 +8,8 @@
 
 namespace korvanda::ui {
 
-using platform::HelpAction;
-using platform::VideoMode;
+using machine::HelpAction;
+using machine::VideoMode;
 
 namespace {
 
@@ -95,9 +95,9 @@ void Screen::CenterText(int row, std::string_view text) {
 
 void Screen::WaitForKey() { pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act); }
 
-platform::Key Screen::GetKey() {
+machine::Key Screen::GetKey() {
   state.key_text.clear();
-  const platform::Key key = pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act);
+  const machine::Key key = pc.keyboard.WaitKey(state.in_error_handler ? HelpAction::Ignore : HelpAction::Act);
   state.key_text = key.Text();
   return key;
 }

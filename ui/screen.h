@@ -25,7 +25,7 @@ struct ScreenWindows {
 
 class Screen {
  public:
-  Screen(platform::Pc& pc_in, ProgramState& state_in) : pc(pc_in), state(state_in) {}
+  Screen(machine::Pc& pc_in, ProgramState& state_in) : pc(pc_in), state(state_in) {}
 
   // A freshly reset, cleared 80 x 25 colour text screen with a visible cursor.
   void ScreenSetup();
@@ -35,7 +35,7 @@ class Screen {
   // Key waits; they act on a latched help request (except inside the error handler).
   void WaitForKey();
   // The key pressed, also kept as the program's key text.
-  platform::Key GetKey();
+  machine::Key GetKey();
   void SaveCursor();
   void RestoreCursor();
 
@@ -45,7 +45,7 @@ class Screen {
   // The window services bound to this PC (windows must be set).
   textwin::Windows Win();
 
-  platform::Pc& pc;
+  machine::Pc& pc;
   ProgramState& state;
   // Set by the program; without it ScreenSetup leaves the window services alone.
   ScreenWindows* windows = nullptr;

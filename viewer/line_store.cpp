@@ -32,14 +32,14 @@ LineStore::Handle LineStore::StoreLine(std::string_view text) {
   first_fit_[static_cast<std::size_t>(need)] = static_cast<std::uint32_t>(b);
   if (b == blocks_.size()) {
     if (blocks_.size() >= static_cast<std::size_t>(max_blocks_)) {
-      throw platform::Failure(platform::ErrorClass::OutOfMemory, "line store full");
+      throw machine::Failure(machine::ErrorClass::OutOfMemory, "line store full");
     }
     std::unique_ptr<std::uint8_t[]> bytes(new (std::nothrow) std::uint8_t[kBlockBytes]);
-    if (!bytes) throw platform::Failure(platform::ErrorClass::OutOfMemory, "no memory for a line block");
+    if (!bytes) throw machine::Failure(machine::ErrorClass::OutOfMemory, "no memory for a line block");
     try {
       blocks_.push_back(Block{std::move(bytes), kBlockBytes});
     } catch (const std::bad_alloc&) {
-      throw platform::Failure(platform::ErrorClass::OutOfMemory, "no memory for a line block");
+      throw machine::Failure(machine::ErrorClass::OutOfMemory, "no memory for a line block");
     }
   }
 
@@ -49,7 +49,7 @@ LineStore::Handle LineStore::StoreLine(std::string_view text) {
   try {
     places_.push_back(static_cast<std::uint32_t>(b) << kOffsetBits | static_cast<std::uint32_t>(offset));
   } catch (const std::bad_alloc&) {
-    throw platform::Failure(platform::ErrorClass::OutOfMemory, "no memory for the line index");
+    throw machine::Failure(machine::ErrorClass::OutOfMemory, "no memory for the line index");
   }
   std::uint8_t* rec = block.bytes.get() + offset;
   rec[0] = static_cast<std::uint8_t>(handle & 0xFF);

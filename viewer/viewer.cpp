@@ -14,7 +14,7 @@
 
 namespace korvanda::viewer {
 
-namespace keys = platform::keys;
+namespace keys = machine::keys;
 using textwin::Border;
 
 namespace {
@@ -50,9 +50,8 @@ void Leave(ui::Screen& screen, ViewerState& viewer) {
   viewer.line_count = 0;
 }
 
-bool IsPrinterFault(const platform::Failure& f) {
-  return f.error_class() == platform::ErrorClass::PrinterNotReady ||
-         f.error_class() == platform::ErrorClass::OutOfPaper;
+bool IsPrinterFault(const machine::Failure& f) {
+  return f.error_class() == machine::ErrorClass::PrinterNotReady || f.error_class() == machine::ErrorClass::OutOfPaper;
 }
 
 void ShadedBackground(ui::Screen& screen) {
@@ -84,7 +83,7 @@ bool SelectFile(ui::Screen& screen, ViewerState& viewer) {
 
   viewer.viewer_file.clear();
   for (;;) {
-    const platform::Key key = screen.GetKey();
+    const machine::Key key = screen.GetKey();
     if (key == keys::Esc) return false;
     for (const ViewableFile& f : kFiles) {
       if (key == keys::Char(f.key)) {
@@ -98,7 +97,7 @@ bool SelectFile(ui::Screen& screen, ViewerState& viewer) {
 }  // namespace
 
 void LoadViewerFile(ui::Screen& screen, ViewerState& viewer) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.SetColors(15, 5);
   con.Print("Loading File");
   screen.pc.presenter.Present();
@@ -107,8 +106,8 @@ void LoadViewerFile(ui::Screen& screen, ViewerState& viewer) {
   viewer.line_table.clear();
   viewer.line_count = 0;
   viewer.store.InitLineStore();
-  const std::string text = platform::ReadText(screen.pc.files, viewer.viewer_file);
-  for (platform::LineReader lines(text); !lines.AtEnd();) {
+  const std::string text = machine::ReadText(screen.pc.files, viewer.viewer_file);
+  for (machine::LineReader lines(text); !lines.AtEnd();) {
     viewer.line_table.push_back(viewer.store.StoreLine(lines.Next()));
     ++viewer.line_count;
   }
@@ -129,7 +128,7 @@ void DrawViewerPage(ui::Screen& screen, ViewerState& viewer) {
     viewer.top_line = viewer.line_count - (kPageLines - 1);
   }
   if (viewer.top_line < 1) viewer.top_line = 1;
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.Cls();
   for (int i = 0; i < kPageLines; ++i) {
     const int n = viewer.top_line + i;
@@ -141,26 +140,26 @@ void DrawViewerPage(ui::Screen& screen, ViewerState& viewer) {
 namespace {
 
 void PrintFile(ui::Screen& screen, ViewerState& viewer) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   con.SetColors(15, 14);
   con.Locate(15, 1);
   con.PrintLine(kPrinterPrompt);
   for (;;) {
-    const platform::Key key = screen.GetKey();
+    const machine::Key key = screen.GetKey();
     screen.state.print_abort = ui::PrintAbort::No;
     if (key == keys::Esc) return;
     if (key == keys::Enter) break;
   }
 
   // Printed from the file itself, so no line is cut at the store's limit.
-  const std::string text = platform::ReadText(screen.pc.files, viewer.viewer_file);
-  platform::Printer& printer = screen.pc.printer;
+  const std::string text = machine::ReadText(screen.pc.files, viewer.viewer_file);
+  machine::Printer& printer = screen.pc.printer;
   printer.Open();
-  for (platform::LineReader lines(text); !lines.AtEnd();) {
+  for (machine::LineReader lines(text); !lines.AtEnd();) {
     const std::string_view line = lines.Next();
     try {
       printer.WriteLine(line);
-    } catch (const platform::Failure& f) {
+    } catch (const machine::Failure& f) {
       if (!IsPrinterFault(f)) throw;
       ui::ErrorHandler(screen, f.error_class());
     }
@@ -168,7 +167,7 @@ void PrintFile(ui::Screen& screen, ViewerState& viewer) {
   }
   try {
     printer.Close();
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     if (!IsPrinterFault(f)) throw;
     ui::ErrorHandler(screen, f.error_class());
   }
@@ -178,7 +177,7 @@ Outcome PageView(ui::Screen& screen, ViewerState& viewer) {
   for (;;) {
     DrawViewerPage(screen, viewer);
     for (bool redraw = false; !redraw;) {
-      const platform::Key key = screen.GetKey();
+      const machine::Key key = screen.GetKey();
       redraw = true;
       if (key == keys::Up) {
         viewer.top_line -= 1;
@@ -209,7 +208,7 @@ Outcome PageView(ui::Screen& screen, ViewerState& viewer) {
 }
 
 Outcome OnePass(ui::Screen& screen, ViewerState& viewer) {
-  platform::Console& con = screen.pc.console;
+  machine::Console& con = screen.pc.console;
   viewer.line_count = 0;
   // Each pass has the whole screen, so the status row is cleared like the rest.
   con.ResetBand();
@@ -222,7 +221,7 @@ Outcome OnePass(ui::Screen& screen, ViewerState& viewer) {
 
 }  // namespace
 
-void EndTune(platform::Sound& sound) {
+void EndTune(machine::Sound& sound) {
   // A thirty-second note at 120 quarter notes a minute lasts 62.5 ms: it
   // sounds for seven eighths of that and rests for the last eighth.
   constexpr int kSoundMs = 55;
@@ -234,7 +233,7 @@ void DocumentViewer(ui::Screen& screen, ViewerState& viewer) {
   try {
     while (OnePass(screen, viewer) == Outcome::NextPass) {
     }
-  } catch (const platform::InputExhausted&) {
+  } catch (const machine::InputExhausted&) {
     throw;  // a replay stops here: its screen is dumped as it stands
   } catch (...) {
     Leave(screen, viewer);

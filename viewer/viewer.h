@@ -35,6 +35,6 @@ void LoadViewerFile(ui::Screen& screen, ViewerState& viewer);
 void DrawViewerPage(ui::Screen& screen, ViewerState& viewer);
 
 // E, G, E: three thirty-second notes at 120 quarter notes a minute.
-void EndTune(platform::Sound& sound);
+void EndTune(machine::Sound& sound);
 
 }  // namespace korvanda::viewer

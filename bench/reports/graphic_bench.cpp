@@ -40,7 +40,7 @@ data::WinningData MadeList(int count) {
 // screen and the graphics services need.
 struct Bench {
   testing::Harness h;
-  platform::Pc& pc = h.pc;
+  machine::Pc& pc = h.pc;
   ui::ProgramState state;
   ui::Screen screen{pc, state};
   graphics::GraphicsState graphics_state;
@@ -53,7 +53,7 @@ constexpr int kDrawings = 20'000;
 void BM_GridPage(benchmark::State& s) {
   static const data::WinningData list = MadeList(kDrawings);
   Bench b;
-  b.pc.display.SetMode(platform::VideoMode::Graphics640x200x16);
+  b.pc.display.SetMode(machine::VideoMode::Graphics640x200x16);
   b.pc.console.SetColors(1, 11);
   b.pc.console.SetBand(reports::kFirstGridRow, reports::kLastGridRow);
   const int first = (static_cast<int>(s.range(0)) - 1) * reports::kDrawingsPerPage;
@@ -76,24 +76,24 @@ void BM_OverdueScreen(benchmark::State& s) {
   b.h.dir.Write("WINUMS.DTA", winums);
   data::DrawingStore store(b.pc.files);
   for (auto _ : s) {
-    b.h.presenter.Add(platform::keys::Esc);
+    b.h.presenter.Add(machine::keys::Esc);
     reports::OverdueNumbers(b.screen, b.gfx, store);
   }
 }
 BENCHMARK(BM_OverdueScreen)->Arg(100)->Arg(kDrawings)->Unit(benchmark::kMicrosecond);
 // A text screen of 2,000 cells of every character and colour, drawn whole.
 void BM_RenderTextScreen(benchmark::State& s) {
-  platform::Display display;
+  machine::Display display;
   for (int r = 1; r <= display.rows(); ++r) {
     for (int c = 1; c <= display.cols(); ++c) {
       display.set_cell(r, c,
-                       platform::Cell{static_cast<std::uint8_t>(r * 80 + c), static_cast<std::uint8_t>(r * 7 + c)});
+                       machine::Cell{static_cast<std::uint8_t>(r * 80 + c), static_cast<std::uint8_t>(r * 7 + c)});
     }
   }
-  platform::Image image;
-  image.order = platform::PixelOrder::Rgba;
+  machine::Image image;
+  image.order = machine::PixelOrder::Rgba;
   for (auto _ : s) {
-    platform::RenderDisplay(display, platform::BlinkPhase{true, false}, image);
+    machine::RenderDisplay(display, machine::BlinkPhase{true, false}, image);
     benchmark::DoNotOptimize(image.pixels.data());
   }
   s.SetItemsProcessed(s.iterations() * display.rows() * display.cols());

@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 // A symbol's foreground: rows [from, to), columns [from, to), or
@@ -38,10 +38,10 @@ struct Sums {
   Sums operator-(const Sums& o) const { return Sums{r - o.r, g - o.g, b - o.b, sq - o.sq, n - o.n}; }
   // The squared error of showing the part in its mean colour.
   double Error() const { return n == 0 ? 0 : sq - (r * r + g * g + b * b) / n; }
-  Rgb Mean() const {
+  machine::Rgb Mean() const {
     if (n == 0) return {};
     auto m = [this](double v) { return static_cast<std::uint8_t>(v / n + 0.5); };
-    return Rgb{m(r), m(g), m(b)};
+    return machine::Rgb{m(r), m(g), m(b)};
   }
 };
 
@@ -62,7 +62,7 @@ SymbolCell OneCell(const std::array<std::uint32_t, 64>& px) {
     all += one;
   }
   if (uniform) {
-    const Rgb c = all.Mean();
+    const machine::Rgb c = all.Mean();
     return SymbolCell{U' ', c, c};
   }
   // The shape whose two parts, each in its mean colour, come closest.
@@ -110,4 +110,4 @@ std::vector<SymbolCell> BlockSymbols(const std::vector<std::uint32_t>& pixels, i
   return out;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

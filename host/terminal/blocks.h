@@ -9,9 +9,9 @@
 
 #include "host/terminal/colours.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // pixels: 0xRRGGBB words, cols * 8 wide and rows * 8 high.
 std::vector<SymbolCell> BlockSymbols(const std::vector<std::uint32_t>& pixels, int cols, int rows);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

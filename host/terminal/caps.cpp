@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 std::string Lower(std::string s) {
@@ -145,4 +145,4 @@ std::string_view Name(GraphicsProtocol protocol) {
   return "symbols";
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

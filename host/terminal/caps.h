@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 enum class ColourDepth { Mono, Ansi16, Xterm256, TrueColour };
 enum class GraphicsProtocol { Symbols, Sixel, Kitty };
@@ -48,4 +48,4 @@ bool AnswersPalette(std::string_view report, int index);
 std::string_view Name(ColourDepth depth);
 std::string_view Name(GraphicsProtocol protocol);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 #define KORVANDA_CHAFA_FUNCTIONS(X)                \
   X(chafa_canvas_config_new)                       \
@@ -53,4 +53,4 @@ struct ChafaRef {
 using ConfigRef = ChafaRef<ChafaCanvasConfig, &ChafaApi::chafa_canvas_config_unref>;
 using CanvasRef = ChafaRef<ChafaCanvas, &ChafaApi::chafa_canvas_unref>;
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -4,7 +4,7 @@
 
 #include "host/terminal/frame.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 float Linear(std::uint8_t v) {
@@ -16,12 +16,12 @@ float LabF(float t) { return t > 0.008856f ? std::cbrt(t) : 7.787f * t + 16.0f /
 
 }  // namespace
 
-Rgb Mix(Rgb fg, Rgb bg, float a) {
+machine::Rgb Mix(machine::Rgb fg, machine::Rgb bg, float a) {
   auto m = [a](std::uint8_t f, std::uint8_t b) { return static_cast<std::uint8_t>(std::lround(f * a + b * (1 - a))); };
-  return Rgb{m(fg.r, bg.r), m(fg.g, bg.g), m(fg.b, bg.b)};
+  return machine::Rgb{m(fg.r, bg.r), m(fg.g, bg.g), m(fg.b, bg.b)};
 }
 
-Lab ToLab(Rgb c) {
+Lab ToLab(machine::Rgb c) {
   const float r = Linear(c.r), g = Linear(c.g), b = Linear(c.b);
   // sRGB to XYZ (D65), each over the white point.
   const float x = (0.4124f * r + 0.3576f * g + 0.1805f * b) / 0.95047f;
@@ -50,11 +50,11 @@ float Coverage(char32_t ch) {
   return 0.5f;
 }
 
-Palette::Palette(std::vector<Rgb> colours) : colours_(std::move(colours)) {
-  for (const Rgb c : colours_) labs_.push_back(ToLab(c));
+Palette::Palette(std::vector<machine::Rgb> colours) : colours_(std::move(colours)) {
+  for (const machine::Rgb c : colours_) labs_.push_back(ToLab(c));
 }
 
-Rgb Palette::Nearest(Rgb c) const {
+machine::Rgb Palette::Nearest(machine::Rgb c) const {
   const std::uint32_t key = (std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b) + 1;
   Cached& slot = cache_[(c.r * 7 + c.g * 31 + c.b * 131) & 1023];
   if (slot.rgb_plus_one == key) return slot.nearest;
@@ -71,7 +71,7 @@ Rgb Palette::Nearest(Rgb c) const {
 
 const Palette& Xterm256Palette() {
   static const Palette p = [] {
-    std::vector<Rgb> c;
+    std::vector<machine::Rgb> c;
     for (int i = 16; i < 256; ++i) c.push_back(Xterm256Colour(i));
     return Palette(std::move(c));
   }();
@@ -79,7 +79,7 @@ const Palette& Xterm256Palette() {
 }
 
 const Palette& VgaPalette() {
-  static const Palette p(std::vector<Rgb>(VgaTextColours().begin(), VgaTextColours().end()));
+  static const Palette p(std::vector<machine::Rgb>(machine::VgaTextColours().begin(), machine::VgaTextColours().end()));
   return p;
 }
 
@@ -104,11 +104,11 @@ void PickCloser(const std::vector<std::uint32_t>& picture, int width, std::vecto
         b += static_cast<int>(p & 255);
       }
     }
-    const Lab want = ToLab(
-        Rgb{static_cast<std::uint8_t>(r / 64), static_cast<std::uint8_t>(g / 64), static_cast<std::uint8_t>(b / 64)});
+    const Lab want = ToLab(machine::Rgb{static_cast<std::uint8_t>(r / 64), static_cast<std::uint8_t>(g / 64),
+                                        static_cast<std::uint8_t>(b / 64)});
     auto miss = [&](const SymbolCell& s) { return DeltaE(want, ToLab(Mix(s.fg, s.bg, Coverage(s.ch)))); };
     if (miss(other[i]) < miss(cells[i])) cells[i] = other[i];
   }
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -10,38 +10,38 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // One terminal cell of a picture drawn in symbols.
 struct SymbolCell {
   char32_t ch = U' ';
-  Rgb fg{};
-  Rgb bg{};
+  machine::Rgb fg{};
+  machine::Rgb bg{};
 };
 
 struct Lab {
   float l = 0, a = 0, b = 0;
 };
-Lab ToLab(Rgb c);
+Lab ToLab(machine::Rgb c);
 float DeltaE(const Lab& x, const Lab& y);  // CIE76
 
 // The share of a cell that a block symbol's foreground covers.
 float Coverage(char32_t ch);
 // fg over bg in share a.
-Rgb Mix(Rgb fg, Rgb bg, float a);
+machine::Rgb Mix(machine::Rgb fg, machine::Rgb bg, float a);
 
 class Palette {
  public:
-  explicit Palette(std::vector<Rgb> colours);
+  explicit Palette(std::vector<machine::Rgb> colours);
   // The entry nearest c in CIE Lab.
-  Rgb Nearest(Rgb c) const;
+  machine::Rgb Nearest(machine::Rgb c) const;
 
  private:
-  std::vector<Rgb> colours_;
+  std::vector<machine::Rgb> colours_;
   std::vector<Lab> labs_;
   struct Cached {
     std::uint32_t rgb_plus_one = 0;
-    Rgb nearest{};
+    machine::Rgb nearest{};
   };
   mutable std::array<Cached, 1024> cache_{};
 };
@@ -56,4 +56,4 @@ const Palette& VgaPalette();
 void PickCloser(const std::vector<std::uint32_t>& picture, int width, std::vector<SymbolCell>& cells,
                 const std::vector<SymbolCell>& other, int cols);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -4,10 +4,10 @@
 
 #include "machine/cp437.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
-int Distance(Rgb a, Rgb b) {
+int Distance(machine::Rgb a, machine::Rgb b) {
   const int dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
   return dr * dr + dg * dg + db * db;
 }
@@ -17,7 +17,7 @@ constexpr int kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
 // PC colour order is blue-green-red, the ANSI order red-green-blue.
 int AnsiOf(int vga) { return ((vga & 1) << 2) | (vga & 2) | ((vga & 4) >> 2); }
 
-bool Bright(Rgb c) { return c.r + c.g + c.b > 3 * 128; }
+bool Bright(machine::Rgb c) { return c.r + c.g + c.b > 3 * 128; }
 
 // Characters every terminal draws one cell wide; after any other non-ASCII
 // character the cursor is placed afresh.
@@ -27,8 +27,8 @@ void AppendNumber(std::string& out, int n) { out += std::to_string(n); }
 
 }  // namespace
 
-TermCursor CursorOf(const Display& display) {
-  const CursorState& c = display.cursor();
+TermCursor CursorOf(const machine::Display& display) {
+  const machine::CursorState& c = display.cursor();
   TermCursor t;
   t.row = c.row;
   t.col = c.col;
@@ -38,15 +38,15 @@ TermCursor CursorOf(const Display& display) {
   return t;
 }
 
-Frame TextFrame(const Display& display) {
+Frame TextFrame(const machine::Display& display) {
   Frame f(display.rows(), display.cols());
-  std::array<Rgb, 16> colours{};
+  std::array<machine::Rgb, 16> colours{};
   for (int i = 0; i < 16; ++i) colours[static_cast<std::size_t>(i)] = display.TextColour(i);
-  const std::vector<Cell>& cells = display.cells();
+  const std::vector<machine::Cell>& cells = display.cells();
   for (std::size_t i = 0; i < cells.size() && i < f.cells.size(); ++i) {
-    const Cell c = cells[i];
+    const machine::Cell c = cells[i];
     TermCell& t = f.cells[i];
-    t.ch = Cp437ToUnicode(c.ch);
+    t.ch = machine::Cp437ToUnicode(c.ch);
     t.fg = colours[c.attr & 15];
     t.bg = colours[(c.attr >> 4) & 7];
     t.blink = (c.attr & 0x80) != 0;
@@ -55,8 +55,8 @@ Frame TextFrame(const Display& display) {
   return f;
 }
 
-int NearestVga(Rgb c) {
-  const auto& vga = VgaTextColours();
+int NearestVga(machine::Rgb c) {
+  const auto& vga = machine::VgaTextColours();
   int best = 0, best_d = INT_MAX;
   for (int i = 0; i < 16; ++i) {
     const int d = Distance(c, vga[static_cast<std::size_t>(i)]);
@@ -65,18 +65,19 @@ int NearestVga(Rgb c) {
   return best;
 }
 
-Rgb Xterm256Colour(int index) {
-  if (index < 16) return VgaTextColours()[static_cast<std::size_t>(index & 15)];
+machine::Rgb Xterm256Colour(int index) {
+  if (index < 16) return machine::VgaTextColours()[static_cast<std::size_t>(index & 15)];
   if (index < 232) {
     const int i = index - 16;
-    return Rgb{static_cast<std::uint8_t>(kCubeLevels[i / 36]), static_cast<std::uint8_t>(kCubeLevels[(i / 6) % 6]),
-               static_cast<std::uint8_t>(kCubeLevels[i % 6])};
+    return machine::Rgb{static_cast<std::uint8_t>(kCubeLevels[i / 36]),
+                        static_cast<std::uint8_t>(kCubeLevels[(i / 6) % 6]),
+                        static_cast<std::uint8_t>(kCubeLevels[i % 6])};
   }
   const auto v = static_cast<std::uint8_t>(8 + 10 * (index - 232));
-  return Rgb{v, v, v};
+  return machine::Rgb{v, v, v};
 }
 
-int NearestXterm256(Rgb c) {
+int NearestXterm256(machine::Rgb c) {
   // The first 16 are the user's theme colours, so only the fixed ones count.
   int best = 16, best_d = INT_MAX;
   for (int i = 16; i < 256; ++i) {
@@ -86,21 +87,21 @@ int NearestXterm256(Rgb c) {
   return best;
 }
 
-int FrameWriter::Nearest256(Rgb c) {
+int FrameWriter::Nearest256(machine::Rgb c) {
   const std::uint32_t key = (std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b) + 1;
   CachedColour& slot = nearest_cache_[(c.r * 7 + c.g * 31 + c.b * 131) & 255];
   if (slot.rgb_plus_one != key) slot = CachedColour{key, NearestXterm256(c)};
   return slot.index;
 }
 
-std::string FrameWriter::ColourParams(Rgb c, int base) {
+std::string FrameWriter::ColourParams(machine::Rgb c, int base) {
   switch (depth_) {
     case ColourDepth::TrueColour:
       return std::to_string(base) + ";2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
     case ColourDepth::Xterm256: {
       if (pc_palette_) {
         const int i = NearestVga(c);
-        if (VgaTextColours()[static_cast<std::size_t>(i)] == c) {
+        if (machine::VgaTextColours()[static_cast<std::size_t>(i)] == c) {
           return std::to_string(base) + ";5;" + std::to_string((i & 8) | AnsiOf(i & 7));
         }
       }
@@ -121,7 +122,7 @@ FrameWriter::Pen FrameWriter::PenFor(const TermCell& c) {
   p.blink = c.blink;
   // Without coloured underlines the line takes the foreground: a blank
   // cell lends it the line's colour.
-  const Rgb fg = c.underline && !coloured_underline_ && c.ch == U' ' ? c.underline_colour : c.fg;
+  const machine::Rgb fg = c.underline && !coloured_underline_ && c.ch == U' ' ? c.underline_colour : c.fg;
   if (depth_ == ColourDepth::Mono) {
     // Bright text in bold; light backgrounds in reverse video.
     p.fg = NearestVga(fg) >= 8 ? "1" : "22";
@@ -183,7 +184,7 @@ void FrameWriter::WriteRow(const Frame& f, int row, std::string& out) {
     const TermCell& cell = f.at(row, c);
     MoveTo(row, c, out);
     SetPen(PenFor(cell), out);
-    AppendUtf8(out, cell.ch);
+    machine::AppendUtf8(out, cell.ch);
     if (SurelyNarrow(cell.ch) && c < f.cols) {
       ++col_;
     } else {
@@ -219,7 +220,7 @@ void FrameWriter::Write(const Frame& next, std::string& out) {
       hide_once();
       MoveTo(r, c, out);
       SetPen(PenFor(cell), out);
-      AppendUtf8(out, cell.ch);
+      machine::AppendUtf8(out, cell.ch);
       if (SurelyNarrow(cell.ch) && c < next.cols) {
         ++col_;
       } else {
@@ -248,4 +249,4 @@ void FrameWriter::Write(const Frame& next, std::string& out) {
   valid_ = true;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

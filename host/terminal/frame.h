@@ -12,17 +12,17 @@
 #include "machine/display.h"
 #include "host/terminal/caps.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 struct TermCell {
   char32_t ch = U' ';
-  Rgb fg{170, 170, 170};
-  Rgb bg{};
+  machine::Rgb fg{170, 170, 170};
+  machine::Rgb bg{};
   bool blink = false;
   // A line along the cell's foot (a rule of a picture): in its own colour
   // where the terminal has coloured underlines, else in the foreground.
   bool underline = false;
-  Rgb underline_colour{};
+  machine::Rgb underline_colour{};
   bool operator==(const TermCell&) const = default;
 };
 
@@ -52,14 +52,14 @@ struct Frame {
 
 // The text screen as the terminal should show it: characters through the
 // code page 437 table, colours through the palette registers, blink.
-Frame TextFrame(const Display& display);
+Frame TextFrame(const machine::Display& display);
 // The cursor as a terminal can show it (shape from the scan lines).
-TermCursor CursorOf(const Display& display);
+TermCursor CursorOf(const machine::Display& display);
 
 // Nearest colours of the smaller palettes.
-int NearestVga(Rgb c);       // index of the 16 PC colours
-int NearestXterm256(Rgb c);  // 16..255: the 6x6x6 cube and the grey ramp
-Rgb Xterm256Colour(int index);
+int NearestVga(machine::Rgb c);       // index of the 16 PC colours
+int NearestXterm256(machine::Rgb c);  // 16..255: the 6x6x6 cube and the grey ramp
+machine::Rgb Xterm256Colour(int index);
 
 class FrameWriter {
  public:
@@ -81,7 +81,7 @@ class FrameWriter {
   ColourDepth depth() const { return depth_; }
   // The SGR parameters of a colour in the terminal's depth: base 38 for the
   // foreground, 48 the background, 58 the underline.
-  std::string ColourParams(Rgb c, int base);
+  std::string ColourParams(machine::Rgb c, int base);
   const Frame& shown() const { return shown_; }
 
  private:
@@ -94,7 +94,7 @@ class FrameWriter {
   };
   Pen PenFor(const TermCell& c);
   // NearestXterm256 with a memory: a screen has few colours, looked up often.
-  int Nearest256(Rgb c);
+  int Nearest256(machine::Rgb c);
   void SetPen(const Pen& p, std::string& out);
   void MoveTo(int row, int col, std::string& out);
 
@@ -119,4 +119,4 @@ class FrameWriter {
   bool shown_cursor_known_ = false;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

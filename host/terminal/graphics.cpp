@@ -13,7 +13,7 @@
 #include "host/terminal/sixel.h"
 #include "host/terminal/chafa.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 namespace {
 
@@ -56,9 +56,10 @@ bool TerminalGraphics::DrawsPixels() {
   return protocol_ == GraphicsProtocol::Sixel || (protocol_ == GraphicsProtocol::Kitty && Chafa() != nullptr);
 }
 
-std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx, int sy, int width, int height) const {
-  const ModeGeometry& g = display.geometry();
-  std::array<Rgb, 256> palette{};
+std::vector<std::uint8_t> TerminalGraphics::Rgba8(const machine::Display& display, int sx, int sy, int width,
+                                                  int height) const {
+  const machine::ModeGeometry& g = display.geometry();
+  std::array<machine::Rgb, 256> palette{};
   for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = display.DacColour(i);
   // Opaque black where the screen does not reach; four bytes a pixel keep
   // every row aligned, whatever the width.
@@ -67,7 +68,7 @@ std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx
   const std::vector<std::uint8_t>& px = display.pixels();
   for (int y = 0; y < g.height_px && y * sy < height; ++y) {
     for (int x = 0; x < g.width_px && x * sx < width; ++x) {
-      const Rgb c = palette[px[static_cast<std::size_t>(y * g.width_px + x)]];
+      const machine::Rgb c = palette[px[static_cast<std::size_t>(y * g.width_px + x)]];
       for (int dy = 0; dy < sy && y * sy + dy < height; ++dy) {
         std::uint8_t* row = &out[(static_cast<std::size_t>(y * sy + dy) * static_cast<std::size_t>(width)) * 4];
         for (int dx = 0; dx < sx && x * sx + dx < width; ++dx) {
@@ -82,19 +83,19 @@ std::vector<std::uint8_t> TerminalGraphics::Rgba8(const Display& display, int sx
   return out;
 }
 
-PixelPlan PlanPixels(const Display& display, const TermGeometry& term, GraphicsProtocol protocol,
+PixelPlan PlanPixels(const machine::Display& display, const TermGeometry& term, GraphicsProtocol protocol,
                      bool keeps_whole_picture) {
   PixelPlan plan;
-  const ModeGeometry& g = display.geometry();
+  const machine::ModeGeometry& g = display.geometry();
   const bool known = term.width_px > 0 && term.height_px > 0 && term.cols > 0 && term.rows > 0;
   plan.cell_w = known ? std::max(term.width_px / term.cols, 1) : kDefaultCellWidthPx;
   plan.cell_h = known ? std::max(term.height_px / term.rows, 1) : kDefaultCellHeightPx;
-  const PixelScale base = BaseScale(display);
+  const machine::PixelScale base = machine::BaseScale(display);
   const int cols = std::max(term.cols, 1), rows = std::max(term.rows, 1);
   // Drawing down to the last row would scroll the terminal: the room is one
   // row short, unless sixel scrolling can be turned off.
-  const int short_k = FitFactor(display, cols * plan.cell_w, (rows - 1) * plan.cell_h);
-  const int full_k = FitFactor(display, cols * plan.cell_w, rows * plan.cell_h);
+  const int short_k = machine::FitFactor(display, cols * plan.cell_w, (rows - 1) * plan.cell_h);
+  const int full_k = machine::FitFactor(display, cols * plan.cell_w, rows * plan.cell_h);
   plan.k = short_k;
   if (protocol == GraphicsProtocol::Sixel && full_k > short_k) {
     if (keeps_whole_picture) {
@@ -132,16 +133,16 @@ PixelPlan PlanPixels(const Display& display, const TermGeometry& term, GraphicsP
   return plan;
 }
 
-std::string TerminalGraphics::PixelImage(const Display& display, const TermGeometry& term) {
-  std::vector<Rgb> palette(256);
+std::string TerminalGraphics::PixelImage(const machine::Display& display, const TermGeometry& term) {
+  std::vector<machine::Rgb> palette(256);
   for (int i = 0; i < 256; ++i) palette[static_cast<std::size_t>(i)] = display.DacColour(i);
   const bool same = sent_ && sent_mode_ == display.mode() && sent_pixels_ == display.pixels() &&
                     sent_palette_ == palette && sent_term_.rows == term.rows && sent_term_.cols == term.cols &&
                     sent_term_.width_px == term.width_px && sent_term_.height_px == term.height_px;
   if (same) return {};
-  const ModeGeometry& g = display.geometry();
+  const machine::ModeGeometry& g = display.geometry();
   plan_ = PlanPixels(display, term, protocol_, keeps_whole_picture_);
-  const PixelScale base = BaseScale(display);
+  const machine::PixelScale base = machine::BaseScale(display);
   const int pad_w = plan_.cols * plan_.cell_w;
   const int pad_h = protocol_ != GraphicsProtocol::Sixel ? plan_.rows * plan_.cell_h
                     : plan_.no_scroll                    ? plan_.height
@@ -157,7 +158,7 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
       std::uint8_t* row = &indexes[static_cast<std::size_t>(y) * static_cast<std::size_t>(pad_w)];
       for (int x = 0; x < pad_w && x / sx < g.width_px; ++x) row[x] = display.pixel(x / sx, y / sy);
     }
-    std::array<Rgb, 256> colours{};
+    std::array<machine::Rgb, 256> colours{};
     std::copy(palette.begin(), palette.end(), colours.begin());
     // With sixel scrolling off the picture may reach the last row.
     if (plan_.no_scroll) out += "\x1b[?80h";
@@ -202,7 +203,8 @@ std::string TerminalGraphics::PixelImage(const Display& display, const TermGeome
   return out;
 }
 
-void TerminalGraphics::Remember(const Display& display, const TermGeometry& term, std::vector<Rgb> palette) {
+void TerminalGraphics::Remember(const machine::Display& display, const TermGeometry& term,
+                                std::vector<machine::Rgb> palette) {
   sent_ = true;
   sent_mode_ = display.mode();
   sent_pixels_ = display.pixels();
@@ -216,4 +218,4 @@ std::string TerminalGraphics::ClearSequence() const {
   return protocol_ == GraphicsProtocol::Kitty ? "\x1b_Ga=d,d=A\x1b\\" : "";
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -15,7 +15,7 @@
 #include "host/terminal/caps.h"
 #include "host/terminal/frame.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 inline constexpr char kChafaLibrary[] = "libchafa.so.0";
 struct ChafaApi;
@@ -40,7 +40,7 @@ struct SymbolLayout {
   int term_rows = 25;  // the whole frame
   int term_cols = 80;
 };
-SymbolLayout SymbolLayoutFor(const Display& display, const TermGeometry& term);
+SymbolLayout SymbolLayoutFor(const machine::Display& display, const TermGeometry& term);
 
 // How a picture of pixels goes out: scaled by k (0: too small for whole
 // factors, shrunk to fit), padded to cols x rows cells of cell_w x cell_h,
@@ -61,7 +61,7 @@ struct PixelPlan {
   bool no_scroll = false;
   bool last_row_as_text = false;
 };
-PixelPlan PlanPixels(const Display& display, const TermGeometry& term, GraphicsProtocol protocol,
+PixelPlan PlanPixels(const machine::Display& display, const TermGeometry& term, GraphicsProtocol protocol,
                      bool keeps_whole_picture);
 
 class TerminalGraphics {
@@ -87,12 +87,12 @@ class TerminalGraphics {
 
   // The screen as block symbols filling the terminal, with its texts on top
   // (symbols.cpp).
-  Frame SymbolFrame(const Display& display, const TermGeometry& term);
+  Frame SymbolFrame(const machine::Display& display, const TermGeometry& term);
 
   // The sequences drawing the screen's pixels as plan() says, from placing
   // the cursor on; empty when the picture is the one sent last or libchafa
   // is missing.
-  std::string PixelImage(const Display& display, const TermGeometry& term);
+  std::string PixelImage(const machine::Display& display, const TermGeometry& term);
   const PixelPlan& plan() const { return plan_; }
   // The terminal can turn sixel scrolling off and then keeps a picture that
   // reaches its last row (it said so to a mode query).
@@ -107,10 +107,10 @@ class TerminalGraphics {
  private:
   // The display's pixels as RGBA, each scaled sx by sy, into a picture of
   // width x height (black where the screen does not reach).
-  std::vector<std::uint8_t> Rgba8(const Display& display, int sx, int sy, int width, int height) const;
+  std::vector<std::uint8_t> Rgba8(const machine::Display& display, int sx, int sy, int width, int height) const;
 
   // What went out is what the next frame compares with.
-  void Remember(const Display& display, const TermGeometry& term, std::vector<Rgb> palette);
+  void Remember(const machine::Display& display, const TermGeometry& term, std::vector<machine::Rgb> palette);
   // libchafa's functions, loaded at the first use; null where it is missing.
   const ChafaApi* Chafa();
 
@@ -122,12 +122,12 @@ class TerminalGraphics {
   GraphicsProtocol protocol_ = GraphicsProtocol::Symbols;
   // What went out last as a picture: pixels, palette and the scale.
   std::vector<std::uint8_t> sent_pixels_;
-  std::vector<Rgb> sent_palette_;
-  VideoMode sent_mode_ = VideoMode::Text80x25;
+  std::vector<machine::Rgb> sent_palette_;
+  machine::VideoMode sent_mode_ = machine::VideoMode::Text80x25;
   TermGeometry sent_term_{};
   bool sent_ = false;
   PixelPlan plan_{};
   bool keeps_whole_picture_ = false;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -4,7 +4,7 @@
 
 #include "machine/cp437.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
@@ -15,46 +15,52 @@ constexpr std::size_t kMaxParams = 32;
 // $ ^ @ for Shift, Ctrl and both.
 struct NumberedKey {
   int number;
-  Key key;
+  machine::Key key;
 };
 constexpr NumberedKey kTildeKeys[] = {
-    {1, keys::Home}, {2, keys::Insert}, {3, keys::Delete}, {4, keys::End},  {5, keys::PgUp},
-    {6, keys::PgDn}, {7, keys::Home},   {8, keys::End},    {11, keys::F1},  {12, keys::F2},
-    {13, keys::F3},  {14, keys::F4},    {15, keys::F5},    {17, keys::F6},  {18, keys::F7},
-    {19, keys::F8},  {20, keys::F9},    {21, keys::F10},   {23, keys::F11}, {24, keys::F12},
+    {1, machine::keys::Home}, {2, machine::keys::Insert}, {3, machine::keys::Delete}, {4, machine::keys::End},
+    {5, machine::keys::PgUp}, {6, machine::keys::PgDn},   {7, machine::keys::Home},   {8, machine::keys::End},
+    {11, machine::keys::F1},  {12, machine::keys::F2},    {13, machine::keys::F3},    {14, machine::keys::F4},
+    {15, machine::keys::F5},  {17, machine::keys::F6},    {18, machine::keys::F7},    {19, machine::keys::F8},
+    {20, machine::keys::F9},  {21, machine::keys::F10},   {23, machine::keys::F11},   {24, machine::keys::F12},
 };
 
 // ESC [ letter and ESC [ 1 ; mod letter (xterm); rxvt's Shift-arrows in lower case.
 struct LetterKey {
   char final_byte;
-  Key key;
+  machine::Key key;
 };
 constexpr LetterKey kCsiLetterKeys[] = {
-    {'A', keys::Up},       {'B', keys::Down}, {'C', keys::Right}, {'D', keys::Left},  {'H', keys::Home},
-    {'F', keys::End},      {'P', keys::F1},   {'Q', keys::F2},    {'R', keys::F3},    {'S', keys::F4},
-    {'Z', keys::ShiftTab}, {'a', keys::Up},   {'b', keys::Down},  {'c', keys::Right}, {'d', keys::Left},
+    {'A', machine::keys::Up},   {'B', machine::keys::Down},  {'C', machine::keys::Right},    {'D', machine::keys::Left},
+    {'H', machine::keys::Home}, {'F', machine::keys::End},   {'P', machine::keys::F1},       {'Q', machine::keys::F2},
+    {'R', machine::keys::F3},   {'S', machine::keys::F4},    {'Z', machine::keys::ShiftTab}, {'a', machine::keys::Up},
+    {'b', machine::keys::Down}, {'c', machine::keys::Right}, {'d', machine::keys::Left},
 };
 
 // ESC O letter: application cursor keys, VT100 PF1-PF4, the application
 // keypad, rxvt's Ctrl-arrows.
 constexpr LetterKey kSs3Keys[] = {
-    {'A', keys::Up},        {'B', keys::Down},      {'C', keys::Right},     {'D', keys::Left},
-    {'H', keys::Home},      {'F', keys::End},       {'P', keys::F1},        {'Q', keys::F2},
-    {'R', keys::F3},        {'S', keys::F4},        {'a', keys::Up},        {'b', keys::Down},
-    {'c', keys::Right},     {'d', keys::Left},      {'M', keys::Enter},     {'p', keys::Char('0')},
-    {'q', keys::Char('1')}, {'r', keys::Char('2')}, {'s', keys::Char('3')}, {'t', keys::Char('4')},
-    {'u', keys::Char('5')}, {'v', keys::Char('6')}, {'w', keys::Char('7')}, {'x', keys::Char('8')},
-    {'y', keys::Char('9')}, {'j', keys::Char('*')}, {'k', keys::Char('+')}, {'l', keys::Char(',')},
-    {'m', keys::Char('-')}, {'n', keys::Char('.')}, {'o', keys::Char('/')}, {'X', keys::Char('=')},
+    {'A', machine::keys::Up},        {'B', machine::keys::Down},      {'C', machine::keys::Right},
+    {'D', machine::keys::Left},      {'H', machine::keys::Home},      {'F', machine::keys::End},
+    {'P', machine::keys::F1},        {'Q', machine::keys::F2},        {'R', machine::keys::F3},
+    {'S', machine::keys::F4},        {'a', machine::keys::Up},        {'b', machine::keys::Down},
+    {'c', machine::keys::Right},     {'d', machine::keys::Left},      {'M', machine::keys::Enter},
+    {'p', machine::keys::Char('0')}, {'q', machine::keys::Char('1')}, {'r', machine::keys::Char('2')},
+    {'s', machine::keys::Char('3')}, {'t', machine::keys::Char('4')}, {'u', machine::keys::Char('5')},
+    {'v', machine::keys::Char('6')}, {'w', machine::keys::Char('7')}, {'x', machine::keys::Char('8')},
+    {'y', machine::keys::Char('9')}, {'j', machine::keys::Char('*')}, {'k', machine::keys::Char('+')},
+    {'l', machine::keys::Char(',')}, {'m', machine::keys::Char('-')}, {'n', machine::keys::Char('.')},
+    {'o', machine::keys::Char('/')}, {'X', machine::keys::Char('=')},
 };
 
 // ESC [ [ letter: the Linux console's F1-F5.
 constexpr LetterKey kLinuxFnKeys[] = {
-    {'A', keys::F1}, {'B', keys::F2}, {'C', keys::F3}, {'D', keys::F4}, {'E', keys::F5},
+    {'A', machine::keys::F1}, {'B', machine::keys::F2}, {'C', machine::keys::F3},
+    {'D', machine::keys::F4}, {'E', machine::keys::F5},
 };
 
 template <std::size_t N>
-const Key* FindLetter(const LetterKey (&table)[N], std::uint8_t final_byte) {
+const machine::Key* FindLetter(const LetterKey (&table)[N], std::uint8_t final_byte) {
   for (const LetterKey& k : table) {
     if (static_cast<std::uint8_t>(k.final_byte) == final_byte) return &k.key;
   }
@@ -85,7 +91,7 @@ bool IsParamOrIntermediate(std::uint8_t b) { return b >= 0x20 && b <= 0x3F; }
 
 }  // namespace
 
-void InputDecoder::Feed(std::string_view bytes, std::vector<Key>& out) {
+void InputDecoder::Feed(std::string_view bytes, std::vector<machine::Key>& out) {
   for (char c : bytes) Byte(static_cast<std::uint8_t>(c), out);
 }
 
@@ -97,8 +103,8 @@ int InputDecoder::TimeoutMs() const {
   }
 }
 
-void InputDecoder::Expire(std::vector<Key>& out) {
-  if (state_ == State::Escape) out.push_back(keys::Esc);
+void InputDecoder::Expire(std::vector<machine::Key>& out) {
+  if (state_ == State::Escape) out.push_back(machine::keys::Esc);
   state_ = State::Ground;
   params_.clear();
   in_osc_ = false;
@@ -112,7 +118,7 @@ std::vector<std::string> InputDecoder::TakeReports() {
   return r;
 }
 
-void InputDecoder::Byte(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::Byte(std::uint8_t b, std::vector<machine::Key>& out) {
   switch (state_) {
     case State::Ground: Ground(b, out); return;
     case State::Escape: AfterEscape(b, out); return;
@@ -125,7 +131,7 @@ void InputDecoder::Byte(std::uint8_t b, std::vector<Key>& out) {
   }
 }
 
-void InputDecoder::AfterEscape(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::AfterEscape(std::uint8_t b, std::vector<machine::Key>& out) {
   if (b == '[') {
     state_ = State::Csi;
   } else if (b == 'O') {
@@ -136,14 +142,14 @@ void InputDecoder::AfterEscape(std::uint8_t b, std::vector<Key>& out) {
     params_.clear();
   } else if (b == kEsc) {
     // Esc pressed twice: the first one is a key of its own.
-    out.push_back(keys::Esc);
+    out.push_back(machine::keys::Esc);
   } else {
     // Alt with a key, or a sequence this decoder does not know: dropped.
     state_ = State::Ground;
   }
 }
 
-void InputDecoder::InCsi(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::InCsi(std::uint8_t b, std::vector<machine::Key>& out) {
   if (b == '[' && params_.empty()) {
     state_ = State::LinuxFn;
   } else if (b == '$' && !params_.empty() && params_[0] >= '0' && params_[0] <= '9') {
@@ -165,16 +171,16 @@ void InputDecoder::InCsi(std::uint8_t b, std::vector<Key>& out) {
   }
 }
 
-void InputDecoder::InLinuxFn(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::InLinuxFn(std::uint8_t b, std::vector<machine::Key>& out) {
   state_ = State::Ground;
-  if (const Key* k = FindLetter(kLinuxFnKeys, b)) {
+  if (const machine::Key* k = FindLetter(kLinuxFnKeys, b)) {
     out.push_back(*k);
   } else if (b < 0x20 || b == 0x7F) {
     Ground(b, out);
   }
 }
 
-void InputDecoder::InSs3(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::InSs3(std::uint8_t b, std::vector<machine::Key>& out) {
   if ((b >= '0' && b <= '9') || b == ';') {
     // xterm's old modifier form ESC O 5 A
     if (params_.size() < kMaxParams) params_.push_back(static_cast<char>(b));
@@ -204,7 +210,7 @@ void InputDecoder::FinishString() {
   params_.clear();
 }
 
-void InputDecoder::InStringEsc(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::InStringEsc(std::uint8_t b, std::vector<machine::Key>& out) {
   // ESC \ ends the string; any other ESC starts a new sequence.
   if (b == '\\') {
     state_ = State::Ground;
@@ -217,7 +223,7 @@ void InputDecoder::InStringEsc(std::uint8_t b, std::vector<Key>& out) {
   }
 }
 
-void InputDecoder::InUtf8(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::InUtf8(std::uint8_t b, std::vector<machine::Key>& out) {
   if (!utf8_.Continues(b)) {
     // A broken character is dropped; the byte that broke it counts.
     state_ = State::Ground;
@@ -226,13 +232,13 @@ void InputDecoder::InUtf8(std::uint8_t b, std::vector<Key>& out) {
     return;
   }
   if (const std::optional<char32_t> cp = utf8_.Feed(b)) {
-    const int ch = UnicodeToCp437(*cp);
-    if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
+    const int ch = machine::UnicodeToCp437(*cp);
+    if (ch > 0) out.push_back(machine::Key{static_cast<std::uint8_t>(ch), 0});
   }
   if (!utf8_.pending()) state_ = State::Ground;
 }
 
-void InputDecoder::Ground(std::uint8_t b, std::vector<Key>& out) {
+void InputDecoder::Ground(std::uint8_t b, std::vector<machine::Key>& out) {
   const bool after_cr = after_cr_;
   after_cr_ = false;
   if (b == kEsc) {
@@ -243,20 +249,20 @@ void InputDecoder::Ground(std::uint8_t b, std::vector<Key>& out) {
   }
   if (b == '\r') {
     after_cr_ = true;
-    out.push_back(keys::Enter);
+    out.push_back(machine::keys::Enter);
     return;
   }
   if (b == '\n') {
-    if (!after_cr) out.push_back(keys::Enter);
+    if (!after_cr) out.push_back(machine::keys::Enter);
     return;
   }
   if (b == 0x7F || b == 0x08) {
-    out.push_back(keys::Backspace);
+    out.push_back(machine::keys::Backspace);
     return;
   }
   if (b == 0) return;  // Ctrl-Space: no key of the PC's
   if (b < 0x80) {
-    out.push_back(Key{b, 0});  // ASCII and the Ctrl-letters as DOS reads them
+    out.push_back(machine::Key{b, 0});  // ASCII and the Ctrl-letters as DOS reads them
     return;
   }
   // UTF-8 lead bytes; stray continuation bytes and invalid leads are dropped.
@@ -264,7 +270,7 @@ void InputDecoder::Ground(std::uint8_t b, std::vector<Key>& out) {
   if (utf8_.pending()) state_ = State::Utf8;
 }
 
-void InputDecoder::FinishCsi(std::uint8_t final_byte, std::vector<Key>& out) {
+void InputDecoder::FinishCsi(std::uint8_t final_byte, std::vector<machine::Key>& out) {
   state_ = State::Ground;
   const std::string params = std::move(params_);
   params_.clear();
@@ -295,13 +301,13 @@ void InputDecoder::FinishCsi(std::uint8_t final_byte, std::vector<Key>& out) {
   }
   // Letter forms carry no number, or 1 followed by the modifier.
   if (n.size() > 2 || (n[0] != -1 && n[0] != 1)) return;
-  if (const Key* k = FindLetter(kCsiLetterKeys, final_byte)) out.push_back(*k);
+  if (const machine::Key* k = FindLetter(kCsiLetterKeys, final_byte)) out.push_back(*k);
 }
 
-void InputDecoder::FinishSs3(std::uint8_t final_byte, std::vector<Key>& out) {
+void InputDecoder::FinishSs3(std::uint8_t final_byte, std::vector<machine::Key>& out) {
   state_ = State::Ground;
   params_.clear();
-  if (const Key* k = FindLetter(kSs3Keys, final_byte)) out.push_back(*k);
+  if (const machine::Key* k = FindLetter(kSs3Keys, final_byte)) out.push_back(*k);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -18,7 +18,7 @@
 #include "machine/cp437.h"
 #include "machine/keyboard.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 class InputDecoder {
  public:
@@ -29,13 +29,13 @@ class InputDecoder {
   static constexpr int kSequenceTimeoutMs = 500;
 
   // Decodes bytes, appending complete keys to out.
-  void Feed(std::string_view bytes, std::vector<Key>& out);
+  void Feed(std::string_view bytes, std::vector<machine::Key>& out);
   // Milliseconds to wait for more bytes before calling Expire(); -1 when
   // nothing is held.
   int TimeoutMs() const;
   // No more bytes came in time: a lone Esc becomes the Esc key, anything
   // else held is dropped.
-  void Expire(std::vector<Key>& out);
+  void Expire(std::vector<machine::Key>& out);
   bool holding() const { return state_ != State::Ground; }
 
   // Answers of the terminal to queries (never keys): the parameter bytes
@@ -58,26 +58,26 @@ class InputDecoder {
   };
 
   // One byte, handed to the step of the state the decoder is in.
-  void Byte(std::uint8_t b, std::vector<Key>& out);
-  void Ground(std::uint8_t b, std::vector<Key>& out);
-  void AfterEscape(std::uint8_t b, std::vector<Key>& out);
-  void InCsi(std::uint8_t b, std::vector<Key>& out);
-  void InLinuxFn(std::uint8_t b, std::vector<Key>& out);
-  void InSs3(std::uint8_t b, std::vector<Key>& out);
+  void Byte(std::uint8_t b, std::vector<machine::Key>& out);
+  void Ground(std::uint8_t b, std::vector<machine::Key>& out);
+  void AfterEscape(std::uint8_t b, std::vector<machine::Key>& out);
+  void InCsi(std::uint8_t b, std::vector<machine::Key>& out);
+  void InLinuxFn(std::uint8_t b, std::vector<machine::Key>& out);
+  void InSs3(std::uint8_t b, std::vector<machine::Key>& out);
   void InString(std::uint8_t b);
-  void InStringEsc(std::uint8_t b, std::vector<Key>& out);
+  void InStringEsc(std::uint8_t b, std::vector<machine::Key>& out);
   void FinishString();
-  void InUtf8(std::uint8_t b, std::vector<Key>& out);
-  void FinishCsi(std::uint8_t final_byte, std::vector<Key>& out);
-  void FinishSs3(std::uint8_t final_byte, std::vector<Key>& out);
+  void InUtf8(std::uint8_t b, std::vector<machine::Key>& out);
+  void FinishCsi(std::uint8_t final_byte, std::vector<machine::Key>& out);
+  void FinishSs3(std::uint8_t final_byte, std::vector<machine::Key>& out);
 
   State state_ = State::Ground;
   std::string params_;   // parameter and intermediate bytes of a sequence
   bool broken_ = false;  // the sequence held is too long: drop it at its end
-  Utf8Decoder utf8_;
+  machine::Utf8Decoder utf8_;
   bool after_cr_ = false;  // a LF right after CR is the same line end
   std::vector<std::string> reports_;
   bool in_osc_ = false;  // the string held is an operating system command
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace korvanda::platform::terminal_signals {
+namespace korvanda::host::terminal_signals {
 namespace {
 
 // What the handlers need, filled in before any handler is installed.
@@ -267,4 +267,4 @@ bool TakeResumed() {
   return true;
 }
 
-}  // namespace korvanda::platform::terminal_signals
+}  // namespace korvanda::host::terminal_signals

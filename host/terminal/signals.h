@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace korvanda::platform::terminal_signals {
+namespace korvanda::host::terminal_signals {
 
 struct TakenTerminal {
   int in_fd = -1;
@@ -47,4 +47,4 @@ bool TakeResumed();
 // on a non-blocking one); safe in a signal handler.
 void WriteFully(int fd, const char* bytes, std::size_t n);
 
-}  // namespace korvanda::platform::terminal_signals
+}  // namespace korvanda::host::terminal_signals

@@ -2,7 +2,7 @@
 
 #include <bitset>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 void AppendRun(std::string& out, char sixel, int n) {
@@ -20,13 +20,13 @@ int Percent(std::uint8_t v) { return (v * 100 + 127) / 255; }
 }  // namespace
 
 std::string EncodeSixel(const std::vector<std::uint8_t>& pixels, int width, int height,
-                        const std::array<Rgb, 256>& palette) {
+                        const std::array<machine::Rgb, 256>& palette) {
   std::string out = "\x1bPq\"1;1;" + std::to_string(width) + ";" + std::to_string(height);
   std::bitset<256> used;
   for (const std::uint8_t p : pixels) used.set(p);
   for (int i = 0; i < 256; ++i) {
     if (!used.test(static_cast<std::size_t>(i))) continue;
-    const Rgb c = palette[static_cast<std::size_t>(i)];
+    const machine::Rgb c = palette[static_cast<std::size_t>(i)];
     out += "#" + std::to_string(i) + ";2;" + std::to_string(Percent(c.r)) + ";" + std::to_string(Percent(c.g)) + ";" +
            std::to_string(Percent(c.b));
   }
@@ -84,4 +84,4 @@ std::string EncodeSixel(const std::vector<std::uint8_t>& pixels, int width, int 
   return out;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

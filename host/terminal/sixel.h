@@ -10,10 +10,10 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // pixels: colour indexes, width x height, row by row.
 std::string EncodeSixel(const std::vector<std::uint8_t>& pixels, int width, int height,
-                        const std::array<Rgb, 256>& palette);
+                        const std::array<machine::Rgb, 256>& palette);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -26,7 +26,7 @@
 #include "host/terminal/frame.h"
 #include "host/terminal/graphics.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 constexpr int kCellPx = 8;  // the converter's cell: 8 x 8 pixels
@@ -55,16 +55,17 @@ struct Picture {
   }
 };
 
-std::uint32_t Pack(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
-Rgb Unpack(std::uint32_t p) {
-  return Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8), static_cast<std::uint8_t>(p)};
+std::uint32_t Pack(machine::Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+machine::Rgb Unpack(std::uint32_t p) {
+  return machine::Rgb{static_cast<std::uint8_t>(p >> 16), static_cast<std::uint8_t>(p >> 8),
+                      static_cast<std::uint8_t>(p)};
 }
 
 // The screen resampled to width x height: whole source pixels where it
 // grows, the mean of the pixels each covers where it shrinks.
-Picture Resample(const Display& d, int width, int height) {
-  const ModeGeometry& g = d.geometry();
-  std::array<Rgb, 256> dac{};
+Picture Resample(const machine::Display& d, int width, int height) {
+  const machine::ModeGeometry& g = d.geometry();
+  std::array<machine::Rgb, 256> dac{};
   for (int i = 0; i < 256; ++i) dac[static_cast<std::size_t>(i)] = d.DacColour(i);
   Picture p{width, height,
             std::vector<std::uint32_t>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
@@ -82,15 +83,15 @@ Picture Resample(const Display& d, int width, int height) {
       int r = 0, gr = 0, b = 0;
       for (int sy = y0; sy < y1; ++sy) {
         for (int sx = x0; sx < x1; ++sx) {
-          const Rgb c = dac[src[static_cast<std::size_t>(sy * g.width_px + sx)]];
+          const machine::Rgb c = dac[src[static_cast<std::size_t>(sy * g.width_px + sx)]];
           r += c.r;
           gr += c.g;
           b += c.b;
         }
       }
       const int n = (y1 - y0) * (x1 - x0);
-      p.at(x, y) = Pack(
-          Rgb{static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(gr / n), static_cast<std::uint8_t>(b / n)});
+      p.at(x, y) = Pack(machine::Rgb{static_cast<std::uint8_t>(r / n), static_cast<std::uint8_t>(gr / n),
+                                     static_cast<std::uint8_t>(b / n)});
     }
   }
   return p;
@@ -188,8 +189,8 @@ struct Overlay {
   int row = 0;
   int col = 0;
   char32_t ch = U' ';
-  Rgb fg{};
-  Rgb bg{};
+  machine::Rgb fg{};
+  machine::Rgb bg{};
 };
 
 // The commonest colour index among counts; -1 when all are zero.
@@ -202,23 +203,24 @@ int Commonest(const std::array<int, 256>& counts) {
 // pixels and under its clear ones. glyph(x, y) says whether the pixel at
 // (x, y) of the box is set.
 template <typename Glyph>
-std::pair<Rgb, Rgb> InkAndGround(const Display& d, int x0, int y0, int w, int h, Glyph glyph) {
+std::pair<machine::Rgb, machine::Rgb> InkAndGround(const machine::Display& d, int x0, int y0, int w, int h,
+                                                   Glyph glyph) {
   std::array<int, 256> ink{}, ground{};
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < w; ++x) ++(glyph(x, y) ? ink : ground)[d.pixel(x0 + x, y0 + y)];
   }
   const int g = Commonest(ground);
   const int i = Commonest(ink);
-  const Rgb bg = d.DacColour(g >= 0 ? g : (i >= 0 ? i : 0));
-  Rgb fg = i >= 0 ? d.DacColour(i) : bg;
-  if (fg == bg) fg = bg.r + bg.g + bg.b > 3 * 128 ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
+  const machine::Rgb bg = d.DacColour(g >= 0 ? g : (i >= 0 ? i : 0));
+  machine::Rgb fg = i >= 0 ? d.DacColour(i) : bg;
+  if (fg == bg) fg = bg.r + bg.g + bg.b > 3 * 128 ? machine::Rgb{0, 0, 0} : machine::Rgb{255, 255, 255};
   return {fg, bg};
 }
 
 // Where the texts go, and the pixels they take over painted in their ground.
 class Texts {
  public:
-  Texts(const Display& d, const SymbolLayout& l, Picture& p)
+  Texts(const machine::Display& d, const SymbolLayout& l, Picture& p)
       : d_(d),
         l_(l),
         p_(p),
@@ -230,7 +232,7 @@ class Texts {
   // starts at the cell under its first character; its characters follow k
   // cells apart, as their pixels do (a 40-column run packed to 80 columns).
   void Grid() {
-    const Font& font = FontOfHeight(g_.cell_height_px);
+    const machine::Font& font = machine::FontOfHeight(g_.cell_height_px);
     const int cw = g_.cell_width_px, ch = g_.cell_height_px;
     for (int r = 1; r <= d_.rows(); ++r) {
       const int row = std::clamp(static_cast<int>(((r - 1) * ch + ch / 2) * sy_) / kCellPx, 0, l_.rows - 1);
@@ -249,7 +251,7 @@ class Texts {
             return IsOverlaid(code) && (font.Row(code, y) & (0x80 >> x)) != 0;
           });
           Paint(x0, y0, x0 + cw, y0 + ch, bg);
-          Put(row, col, IsOverlaid(code) ? Cp437ToUnicode(code) : U' ', fg, bg);
+          Put(row, col, IsOverlaid(code) ? machine::Cp437ToUnicode(code) : U' ', fg, bg);
           col += l_.k;
           ++c;
         }
@@ -260,8 +262,8 @@ class Texts {
   // Each banner centred on its box (blanks at either end left out), on the
   // row the box covers most.
   void Banners() {
-    const Font& font = BuiltinFont(0);
-    for (const BannerText& b : d_.banners()) {
+    const machine::Font& font = machine::BuiltinFont(0);
+    for (const machine::BannerText& b : d_.banners()) {
       const std::size_t first = b.text.find_first_not_of(std::string_view(" \0\xff", 3));
       if (first == std::string::npos) continue;
       const std::size_t last = b.text.find_last_not_of(std::string_view(" \0\xff", 3));
@@ -288,7 +290,7 @@ class Texts {
       col = std::clamp(col, 0, std::max(l_.cols - n, 0));
       for (int i = 0; i < n; ++i) {
         Put(std::clamp(best_row, 0, l_.rows - 1), col + i,
-            Cp437ToUnicode(static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])), fg, bg);
+            machine::Cp437ToUnicode(static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)])), fg, bg);
       }
     }
   }
@@ -297,27 +299,27 @@ class Texts {
 
  private:
   // Screen pixels [x0, x1) x [y0, y1) in the picture, in colour c.
-  void Paint(int x0, int y0, int x1, int y1, Rgb c) {
+  void Paint(int x0, int y0, int x1, int y1, machine::Rgb c) {
     p_.Fill(static_cast<int>(x0 * sx_), static_cast<int>(y0 * sy_), static_cast<int>(std::ceil(x1 * sx_)),
             static_cast<int>(std::ceil(y1 * sy_)), Pack(c));
   }
-  void Put(int row, int col, char32_t ch, Rgb fg, Rgb bg) {
+  void Put(int row, int col, char32_t ch, machine::Rgb fg, machine::Rgb bg) {
     if (col < 0 || col >= l_.cols) return;
     overlays_.push_back(Overlay{row, col, ch, fg, bg});
     p_.Fill(col * kCellPx, row * kCellPx, (col + 1) * kCellPx, (row + 1) * kCellPx, Pack(bg));
   }
 
-  const Display& d_;
+  const machine::Display& d_;
   const SymbolLayout& l_;
   Picture& p_;
-  const ModeGeometry& g_;
+  const machine::ModeGeometry& g_;
   double sx_, sy_;  // picture pixels per screen pixel
   std::vector<Overlay> overlays_;
 };
 
 }  // namespace
 
-SymbolLayout SymbolLayoutFor(const Display& display, const TermGeometry& term) {
+SymbolLayout SymbolLayoutFor(const machine::Display& display, const TermGeometry& term) {
   // The mode's own rows where the terminal has them, else 25: whichever
   // gives the bigger picture (the own rows when even).
   auto with_rows = [&](int rows) {
@@ -339,12 +341,12 @@ SymbolLayout SymbolLayoutFor(const Display& display, const TermGeometry& term) {
   return l;
 }
 
-Frame TerminalGraphics::SymbolFrame(const Display& display, const TermGeometry& term) {
+Frame TerminalGraphics::SymbolFrame(const machine::Display& display, const TermGeometry& term) {
   const SymbolLayout l = SymbolLayoutFor(display, term);
   Frame f(l.term_rows, l.term_cols);
   f.cursor.visible = false;
   // Round the picture: the screen's border colour.
-  const Rgb border = display.DacColour(0);
+  const machine::Rgb border = display.DacColour(0);
   for (TermCell& t : f.cells) t = TermCell{U' ', border, border};
 
   Picture p = Resample(display, l.cols * kCellPx, l.rows * kCellPx);
@@ -405,7 +407,7 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, const TermGeometry& 
     std::vector<SymbolCell> solid(cells.size());
     for (std::size_t i = 0; i < cells.size(); ++i) {
       SymbolCell& s = cells[i];
-      const Rgb mean = palette->Nearest(Mix(s.fg, s.bg, Coverage(s.ch)));
+      const machine::Rgb mean = palette->Nearest(Mix(s.fg, s.bg, Coverage(s.ch)));
       solid[i] = SymbolCell{U' ', mean, mean};
       s.fg = palette->Nearest(s.fg);
       s.bg = palette->Nearest(s.bg);
@@ -438,4 +440,4 @@ Frame TerminalGraphics::SymbolFrame(const Display& display, const TermGeometry& 
   return f;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

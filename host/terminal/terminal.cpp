@@ -13,7 +13,7 @@
 #include "machine/failure.h"
 #include "host/terminal/signals.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 namespace signals = terminal_signals;
@@ -32,7 +32,7 @@ std::string PcPaletteSequence() {
   for (int ansi = 0; ansi < 16; ++ansi) {
     // ANSI numbers red-green-blue, the PC blue-green-red.
     const int pc = (ansi & 8) | ((ansi & 1) << 2) | (ansi & 2) | ((ansi & 4) >> 2);
-    const Rgb c = VgaTextColours()[static_cast<std::size_t>(pc)];
+    const machine::Rgb c = machine::VgaTextColours()[static_cast<std::size_t>(pc)];
     out += ";" + std::to_string(ansi) + ";rgb:";
     const std::uint8_t parts[] = {c.r, c.g, c.b};
     for (int i = 0; i < 3; ++i) {
@@ -281,10 +281,10 @@ void TerminalPresenter::ReadInput() {
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       // The terminal is gone (hang-up, end of input): nobody is left to answer.
-      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) throw ProgramExit{1};
+      if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) throw machine::ProgramExit{1};
       return;
     }
-    std::vector<Key> got;
+    std::vector<machine::Key> got;
     decoder_.Feed(std::string_view(buf, static_cast<std::size_t>(n)), got);
     keys_.insert(keys_.end(), got.begin(), got.end());
     if (decoder_.holding()) held_since_ = Clock::now();
@@ -297,7 +297,7 @@ void TerminalPresenter::ReadInput() {
 void TerminalPresenter::ExpireHeldInput() {
   if (!decoder_.holding()) return;
   if (Clock::now() - held_since_ < std::chrono::milliseconds(decoder_.TimeoutMs())) return;
-  std::vector<Key> got;
+  std::vector<machine::Key> got;
   decoder_.Expire(got);
   keys_.insert(keys_.end(), got.begin(), got.end());
 }
@@ -317,13 +317,13 @@ void TerminalPresenter::Pump(int wait_ms) {
   Present();
 }
 
-std::optional<Key> TerminalPresenter::ReadKey(int timeout_ms) {
+std::optional<machine::Key> TerminalPresenter::ReadKey(int timeout_ms) {
   Present();
   const auto until = Clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   for (;;) {
     // Keys wait while the screen cannot be seen.
     if (!keys_.empty() && !TooSmall()) {
-      const Key k = keys_.front();
+      const machine::Key k = keys_.front();
       keys_.pop_front();
       return k;
     }
@@ -351,8 +351,8 @@ void TerminalPresenter::Bell() {
   Write("\a");
 }
 
-DisplayClass TerminalPresenter::display_class() const {
-  return options_.depth == ColourDepth::Mono ? DisplayClass::Monochrome : DisplayClass::Colour;
+machine::DisplayClass TerminalPresenter::display_class() const {
+  return options_.depth == ColourDepth::Mono ? machine::DisplayClass::Monochrome : machine::DisplayClass::Colour;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -27,7 +27,7 @@
 #include "host/terminal/frame.h"
 #include "host/terminal/graphics.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 struct TerminalOptions {
   ColourDepth depth = ColourDepth::Ansi16;
@@ -48,7 +48,7 @@ struct TerminalOptions {
 // Options from the process environment and terminfo.
 TerminalOptions DetectTerminalOptions();
 
-class TerminalPresenter : public Presenter {
+class TerminalPresenter : public machine::Presenter {
  public:
   TerminalPresenter(int in_fd, int out_fd, TerminalOptions options);
   ~TerminalPresenter() override;
@@ -60,11 +60,11 @@ class TerminalPresenter : public Presenter {
   // Hands the terminal back as it was (safe to call twice).
   void Stop();
 
-  std::optional<Key> ReadKey(int timeout_ms) override;
+  std::optional<machine::Key> ReadKey(int timeout_ms) override;
   void Present() override;
   void Delay(int delay_ms) override;
   void Bell() override;
-  DisplayClass display_class() const override;
+  machine::DisplayClass display_class() const override;
 
   GraphicsProtocol graphics_protocol() const { return graphics_.protocol(); }
 
@@ -94,7 +94,7 @@ class TerminalPresenter : public Presenter {
   bool started_ = false;
   InputDecoder decoder_{};
   Clock::time_point held_since_{};
-  std::deque<Key> keys_;
+  std::deque<machine::Key> keys_;
   FrameWriter writer_;
   TerminalGraphics graphics_;
   TermGeometry term_{};
@@ -105,7 +105,7 @@ class TerminalPresenter : public Presenter {
   bool pc_palette_ = false;     // the terminal's 16 colours set to the PC's
   std::string enter_;           // what takes the terminal (and sets the palette)
   std::string restore_;
-  VideoMode picture_mode_ = VideoMode::Text80x25;
+  machine::VideoMode picture_mode_ = machine::VideoMode::Text80x25;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

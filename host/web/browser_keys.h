@@ -7,7 +7,7 @@
 
 #include "machine/keys.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 struct BrowserModifiers {
   bool shift = false;
@@ -20,6 +20,6 @@ struct BrowserModifiers {
 // "F1", ...) or one typed character as UTF-8. Nothing for keys of no PC
 // meaning and for combinations with Ctrl, Alt or Meta, which stay the
 // browser's own.
-std::optional<Key> KeyFromBrowser(std::string_view name, BrowserModifiers mods);
+std::optional<machine::Key> KeyFromBrowser(std::string_view name, BrowserModifiers mods);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

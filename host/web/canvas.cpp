@@ -7,7 +7,7 @@
 #include "host/web/browser_keys.h"
 #include "host/web/page.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 // Work that presents its screen lets the page paint at least this often.
@@ -23,15 +23,15 @@ void CanvasPresenter::Draw() {
   const double made_from_ms = korvanda_page_now_ms();
   // Lit text without the cursor, in the canvas's own byte order (wasm is
   // little-endian); what blinks goes on top.
-  image_.order = PixelOrder::Rgba;
-  RenderDisplay(*display_, BlinkPhase{true, false}, image_);
+  image_.order = machine::PixelOrder::Rgba;
+  machine::RenderDisplay(*display_, machine::BlinkPhase{true, false}, image_);
   blinks_.clear();
-  for (const BlinkRect& b : BlinkRects(*display_)) {
-    blinks_.insert(blinks_.end(), {b.kind == BlinkRect::Kind::Cursor ? 1 : 0, b.x, b.y, b.width, b.height,
+  for (const machine::BlinkRect& b : machine::BlinkRects(*display_)) {
+    blinks_.insert(blinks_.end(), {b.kind == machine::BlinkRect::Kind::Cursor ? 1 : 0, b.x, b.y, b.width, b.height,
                                    static_cast<std::int32_t>(b.rgb)});
   }
   // The 200-line and 320-column modes doubled, as the window shows them.
-  const PixelScale stretch = BaseScale(*display_);
+  const machine::PixelScale stretch = machine::BaseScale(*display_);
   korvanda_page_draw(reinterpret_cast<const std::uint8_t*>(image_.pixels.data()), image_.width, image_.height,
                      stretch.x, stretch.y, blinks_.data(), static_cast<int>(blinks_.size() / 6), made_from_ms);
 }
@@ -46,7 +46,7 @@ void CanvasPresenter::Present() {
   }
 }
 
-std::optional<Key> CanvasPresenter::TakeKey() {
+std::optional<machine::Key> CanvasPresenter::TakeKey() {
   char name[64];
   for (;;) {
     const int mods = korvanda_page_take_key(name, static_cast<int>(sizeof name));
@@ -56,7 +56,7 @@ std::optional<Key> CanvasPresenter::TakeKey() {
   }
 }
 
-std::optional<Key> CanvasPresenter::ReadKey(int timeout_ms) {
+std::optional<machine::Key> CanvasPresenter::ReadKey(int timeout_ms) {
   Draw();
   const double until = korvanda_page_now_ms() + std::max(timeout_ms, 0);
   for (;;) {
@@ -85,4 +85,4 @@ void CanvasPresenter::Bell() {
   korvanda_page_flash();
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -14,28 +14,28 @@
 #include "machine/presenter.h"
 #include "machine/render.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
-class CanvasPresenter : public Presenter {
+class CanvasPresenter : public machine::Presenter {
  public:
   CanvasPresenter() = default;
 
-  std::optional<Key> ReadKey(int timeout_ms) override;
+  std::optional<machine::Key> ReadKey(int timeout_ms) override;
   void Present() override;
   void Delay(int delay_ms) override;
   void Bell() override;
-  DisplayClass display_class() const override { return DisplayClass::Colour; }
+  machine::DisplayClass display_class() const override { return machine::DisplayClass::Colour; }
 
  private:
   // Draws the display when it changed since last drawn.
   void Draw();
-  std::optional<Key> TakeKey();
+  std::optional<machine::Key> TakeKey();
 
-  Image image_{};
+  machine::Image image_{};
   std::vector<std::int32_t> blinks_;
   std::uint64_t drawn_serial_ = 0;
   bool drawn_ = false;
   double yielded_ms_ = 0;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

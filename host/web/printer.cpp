@@ -3,7 +3,7 @@
 #include "machine/cp437.h"
 #include "host/web/page.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 void BrowserPrinter::Open() {
   text_.clear();
@@ -11,8 +11,8 @@ void BrowserPrinter::Open() {
 }
 
 void BrowserPrinter::WriteLine(std::string_view line) {
-  for (const std::string_view piece : PrinterPieces(line)) {
-    text_ += Cp437ToUtf8(piece);
+  for (const std::string_view piece : machine::PrinterPieces(line)) {
+    text_ += machine::Cp437ToUtf8(piece);
     text_ += '\n';
   }
 }
@@ -24,4 +24,4 @@ void BrowserPrinter::Close() {
   text_.clear();
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

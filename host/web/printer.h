@@ -7,9 +7,9 @@
 
 #include "machine/printer.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
-class BrowserPrinter : public Printer {
+class BrowserPrinter : public machine::Printer {
  public:
   void Open() override;
   void WriteLine(std::string_view line) override;
@@ -20,4 +20,4 @@ class BrowserPrinter : public Printer {
   bool open_ = false;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

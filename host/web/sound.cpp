@@ -4,7 +4,7 @@
 
 #include "host/web/page.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 void WebAudioSound::Beep() { Tone(800, 250, 0); }
 
@@ -15,4 +15,4 @@ void WebAudioSound::Tone(int freq_hz, int sound_ms, int rest_ms) {
   presenter_->Delay(sound_ms + rest_ms);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

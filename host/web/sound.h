@@ -7,16 +7,16 @@
 #include "machine/presenter.h"
 #include "machine/sound.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
-class WebAudioSound : public Sound {
+class WebAudioSound : public machine::Sound {
  public:
-  explicit WebAudioSound(Presenter& presenter) : presenter_(&presenter) {}
+  explicit WebAudioSound(machine::Presenter& presenter) : presenter_(&presenter) {}
   void Beep() override;
   void Tone(int freq_hz, int sound_ms, int rest_ms) override;
 
  private:
-  Presenter* presenter_ = nullptr;
+  machine::Presenter* presenter_ = nullptr;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

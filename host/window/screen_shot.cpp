@@ -5,7 +5,7 @@
 
 #include "host/png.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 std::filesystem::path ScreenShotPath(const std::filesystem::path& dir, const std::tm& local) {
   char stamp[64];
@@ -19,11 +19,11 @@ std::filesystem::path ScreenShotPath(const std::filesystem::path& dir, const std
   return path;
 }
 
-std::filesystem::path SaveScreenShot(const Display& display, const std::filesystem::path& dir, const std::tm& local,
-                                     std::string* error) {
+std::filesystem::path SaveScreenShot(const machine::Display& display, const std::filesystem::path& dir,
+                                     const std::tm& local, std::string* error) {
   const std::filesystem::path path = ScreenShotPath(dir, local);
   if (!WriteScreenPng(path, display, error)) return {};
   return path;
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

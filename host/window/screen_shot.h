@@ -8,14 +8,14 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 // dir/korvanda-YYYY-MM-DD-HHMMSS.png, or with -2, -3, ... before ".png"
 // where that name is taken.
 std::filesystem::path ScreenShotPath(const std::filesystem::path& dir, const std::tm& local);
 
 // Writes the screen there; the path written, or empty with why in *error.
-std::filesystem::path SaveScreenShot(const Display& display, const std::filesystem::path& dir, const std::tm& local,
-                                     std::string* error);
+std::filesystem::path SaveScreenShot(const machine::Display& display, const std::filesystem::path& dir,
+                                     const std::tm& local, std::string* error);
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

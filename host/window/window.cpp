@@ -11,7 +11,7 @@
 #include "host/window/screen_shot.h"
 #include "host/sdl.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 // The PC blinks text and the cursor at about 1.9 Hz.
@@ -23,78 +23,78 @@ constexpr char kWindowTitle[] = "Korvanda \u2013 5 of 39 lottery drawing analyse
 
 }  // namespace
 
-PixelScale ScaleToFit(const Display& display, int window_w, int window_h) {
-  const PixelScale base = BaseScale(display);
-  const int k = std::max(FitFactor(display, window_w, window_h), 1);
-  return PixelScale{base.x * k, base.y * k};
+machine::PixelScale ScaleToFit(const machine::Display& display, int window_w, int window_h) {
+  const machine::PixelScale base = machine::BaseScale(display);
+  const int k = std::max(machine::FitFactor(display, window_w, window_h), 1);
+  return machine::PixelScale{base.x * k, base.y * k};
 }
 
-std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
+std::optional<machine::Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods) {
   const bool shift = (mods & KMOD_SHIFT) != 0;
   const bool ctrl = (mods & KMOD_CTRL) != 0;
   const bool numlock = (mods & KMOD_NUM) != 0;
   switch (keycode) {
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return keys::Enter;
-    case SDLK_ESCAPE: return keys::Esc;
-    case SDLK_BACKSPACE: return keys::Backspace;
-    case SDLK_TAB: return shift ? keys::ShiftTab : keys::Tab;
-    case SDLK_UP: return keys::Up;
-    case SDLK_DOWN: return keys::Down;
-    case SDLK_LEFT: return keys::Left;
-    case SDLK_RIGHT: return keys::Right;
-    case SDLK_HOME: return keys::Home;
-    case SDLK_END: return keys::End;
-    case SDLK_PAGEUP: return keys::PgUp;
-    case SDLK_PAGEDOWN: return keys::PgDn;
-    case SDLK_INSERT: return keys::Insert;
-    case SDLK_DELETE: return keys::Delete;
-    case SDLK_F1: return keys::F1;
-    case SDLK_F2: return keys::F2;
-    case SDLK_F3: return keys::F3;
-    case SDLK_F4: return keys::F4;
-    case SDLK_F5: return keys::F5;
-    case SDLK_F6: return keys::F6;
-    case SDLK_F7: return keys::F7;
-    case SDLK_F8: return keys::F8;
-    case SDLK_F9: return keys::F9;
-    case SDLK_F10: return keys::F10;
-    case SDLK_F11: return keys::F11;
-    case SDLK_F12: return keys::F12;
+    case SDLK_KP_ENTER: return machine::keys::Enter;
+    case SDLK_ESCAPE: return machine::keys::Esc;
+    case SDLK_BACKSPACE: return machine::keys::Backspace;
+    case SDLK_TAB: return shift ? machine::keys::ShiftTab : machine::keys::Tab;
+    case SDLK_UP: return machine::keys::Up;
+    case SDLK_DOWN: return machine::keys::Down;
+    case SDLK_LEFT: return machine::keys::Left;
+    case SDLK_RIGHT: return machine::keys::Right;
+    case SDLK_HOME: return machine::keys::Home;
+    case SDLK_END: return machine::keys::End;
+    case SDLK_PAGEUP: return machine::keys::PgUp;
+    case SDLK_PAGEDOWN: return machine::keys::PgDn;
+    case SDLK_INSERT: return machine::keys::Insert;
+    case SDLK_DELETE: return machine::keys::Delete;
+    case SDLK_F1: return machine::keys::F1;
+    case SDLK_F2: return machine::keys::F2;
+    case SDLK_F3: return machine::keys::F3;
+    case SDLK_F4: return machine::keys::F4;
+    case SDLK_F5: return machine::keys::F5;
+    case SDLK_F6: return machine::keys::F6;
+    case SDLK_F7: return machine::keys::F7;
+    case SDLK_F8: return machine::keys::F8;
+    case SDLK_F9: return machine::keys::F9;
+    case SDLK_F10: return machine::keys::F10;
+    case SDLK_F11: return machine::keys::F11;
+    case SDLK_F12: return machine::keys::F12;
     default: break;
   }
   // The keypad without Num Lock is the cursor block; with it, its digits
   // come as text.
   if (!numlock) {
     switch (keycode) {
-      case SDLK_KP_8: return keys::Up;
-      case SDLK_KP_2: return keys::Down;
-      case SDLK_KP_4: return keys::Left;
-      case SDLK_KP_6: return keys::Right;
-      case SDLK_KP_7: return keys::Home;
-      case SDLK_KP_1: return keys::End;
-      case SDLK_KP_9: return keys::PgUp;
-      case SDLK_KP_3: return keys::PgDn;
-      case SDLK_KP_0: return keys::Insert;
-      case SDLK_KP_PERIOD: return keys::Delete;
+      case SDLK_KP_8: return machine::keys::Up;
+      case SDLK_KP_2: return machine::keys::Down;
+      case SDLK_KP_4: return machine::keys::Left;
+      case SDLK_KP_6: return machine::keys::Right;
+      case SDLK_KP_7: return machine::keys::Home;
+      case SDLK_KP_1: return machine::keys::End;
+      case SDLK_KP_9: return machine::keys::PgUp;
+      case SDLK_KP_3: return machine::keys::PgDn;
+      case SDLK_KP_0: return machine::keys::Insert;
+      case SDLK_KP_PERIOD: return machine::keys::Delete;
       default: break;
     }
   }
   // Ctrl with a letter gives its control code, as on the PC; no text comes.
   if (ctrl && keycode >= SDLK_a && keycode <= SDLK_z) {
-    return Key{static_cast<std::uint8_t>(keycode - SDLK_a + 1), 0};
+    return machine::Key{static_cast<std::uint8_t>(keycode - SDLK_a + 1), 0};
   }
   return std::nullopt;
 }
 
-std::vector<Key> KeysFromText(const char* utf8) {
-  std::vector<Key> out;
-  Utf8Decoder decoder;
+std::vector<machine::Key> KeysFromText(const char* utf8) {
+  std::vector<machine::Key> out;
+  machine::Utf8Decoder decoder;
   for (const char* p = utf8; *p != '\0'; ++p) {
     const std::optional<char32_t> cp = decoder.Feed(static_cast<unsigned char>(*p));
     if (!cp || *cp < 0x20 || *cp == 0x7F) continue;  // controls come as key events
-    const int ch = UnicodeToCp437(*cp);
-    if (ch > 0) out.push_back(Key{static_cast<std::uint8_t>(ch), 0});
+    const int ch = machine::UnicodeToCp437(*cp);
+    if (ch > 0) out.push_back(machine::Key{static_cast<std::uint8_t>(ch), 0});
   }
   return out;
 }
@@ -161,21 +161,21 @@ bool WindowPresenter::Open(std::string& why) {
   return true;
 }
 
-BlinkPhase WindowPresenter::Phase() const {
+machine::BlinkPhase WindowPresenter::Phase() const {
   const bool on = (sdl_->GetTicks() / kBlinkHalfPeriodMs) % 2 == 0;
-  return BlinkPhase{on, on};
+  return machine::BlinkPhase{on, on};
 }
 
 void WindowPresenter::Present() {
   if (renderer_ == nullptr || display_ == nullptr) return;
-  const BlinkPhase phase = display_->graphics() ? BlinkPhase{} : Phase();
+  const machine::BlinkPhase phase = display_->graphics() ? machine::BlinkPhase{} : Phase();
   const bool phase_changed = phase.text_on != presented_phase_.text_on || phase.cursor_on != presented_phase_.cursor_on;
   if (!dirty_ && display_->serial() == presented_serial_ && !phase_changed) return;
   presented_serial_ = display_->serial();
   presented_phase_ = phase;
   dirty_ = false;
 
-  RenderDisplay(*display_, phase, image_);
+  machine::RenderDisplay(*display_, phase, image_);
   if (texture_ == nullptr || texture_w_ != image_.width || texture_h_ != image_.height) {
     if (texture_ != nullptr) sdl_->DestroyTexture(texture_);
     texture_ = sdl_->CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, image_.width,
@@ -187,7 +187,7 @@ void WindowPresenter::Present() {
   sdl_->UpdateTexture(texture_, nullptr, image_.pixels.data(), image_.width * 4);
   int win_w = 0, win_h = 0;
   sdl_->GetRendererOutputSize(renderer_, &win_w, &win_h);
-  const PixelScale s = ScaleToFit(*display_, win_w, win_h);
+  const machine::PixelScale s = ScaleToFit(*display_, win_w, win_h);
   SDL_Rect dest{0, 0, image_.width * s.x, image_.height * s.y};
   dest.x = (win_w - dest.w) / 2;
   dest.y = (win_h - dest.h) / 2;
@@ -218,7 +218,7 @@ void WindowPresenter::Pump(int wait_ms) {
   bool got = wait_ms > 0 ? sdl_->WaitEventTimeout(&e, wait_ms) != 0 : sdl_->PollEvent(&e) != 0;
   while (got) {
     switch (e.type) {
-      case SDL_QUIT: throw ProgramExit{0};
+      case SDL_QUIT: throw machine::ProgramExit{0};
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_F12) {
           if (e.key.repeat == 0) SaveScreen();
@@ -227,7 +227,7 @@ void WindowPresenter::Pump(int wait_ms) {
         if (auto k = KeyFromSdl(e.key.keysym.sym, e.key.keysym.mod)) keys_.push_back(*k);
         break;
       case SDL_TEXTINPUT:
-        for (const Key& k : KeysFromText(e.text.text)) keys_.push_back(k);
+        for (const machine::Key& k : KeysFromText(e.text.text)) keys_.push_back(k);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -241,12 +241,12 @@ void WindowPresenter::Pump(int wait_ms) {
   Present();
 }
 
-std::optional<Key> WindowPresenter::ReadKey(int timeout_ms) {
+std::optional<machine::Key> WindowPresenter::ReadKey(int timeout_ms) {
   Present();
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeout_ms, 0));
   for (;;) {
     if (!keys_.empty()) {
-      const Key k = keys_.front();
+      const machine::Key k = keys_.front();
       keys_.pop_front();
       return k;
     }
@@ -283,4 +283,4 @@ void WindowPresenter::Bell() {
   if (window_ != nullptr) sdl_->FlashWindow(window_, SDL_FLASH_BRIEFLY);
 }
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -22,22 +22,22 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
 
-namespace korvanda::platform {
+namespace korvanda::host {
 
 struct SdlApi;
 
 // Whole-number scale of a mode's picture in a window of the given size (at
 // least the base scale, even where the window is smaller).
-PixelScale ScaleToFit(const Display& display, int window_w, int window_h);
+machine::PixelScale ScaleToFit(const machine::Display& display, int window_w, int window_h);
 
 // A key press from SDL's key code and modifiers; nullopt for keys that come
 // as text instead (letters, digits, punctuation) and keys of no PC meaning.
 // Key codes are SDL_Keycode values; mods SDL_Keymod bits.
-std::optional<Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods);
+std::optional<machine::Key> KeyFromSdl(std::int32_t keycode, std::uint16_t mods);
 // The code page 437 characters of a text event, each a key.
-std::vector<Key> KeysFromText(const char* utf8);
+std::vector<machine::Key> KeysFromText(const char* utf8);
 
-class WindowPresenter : public Presenter {
+class WindowPresenter : public machine::Presenter {
  public:
   // sdl_library: the SDL2 to load (nullptr: the system's).
   explicit WindowPresenter(const char* sdl_library = nullptr);
@@ -49,14 +49,14 @@ class WindowPresenter : public Presenter {
   // display can be reached.
   bool Open(std::string& why);
 
-  std::optional<Key> ReadKey(int timeout_ms) override;
+  std::optional<machine::Key> ReadKey(int timeout_ms) override;
   void Present() override;
   void Delay(int delay_ms) override;
   void Bell() override;
-  DisplayClass display_class() const override { return DisplayClass::Colour; }
+  machine::DisplayClass display_class() const override { return machine::DisplayClass::Colour; }
 
   // The picture as drawn last (for looking at it without a screen).
-  const Image& image() const { return image_; }
+  const machine::Image& image() const { return image_; }
 
   // F12 saves the screen as a PNG in dir (the program never sees the key).
   void SaveScreensIn(std::filesystem::path dir) { shots_dir_ = std::move(dir); }
@@ -65,7 +65,7 @@ class WindowPresenter : public Presenter {
   // Takes SDL's events, waiting at most wait_ms; the window's close button
   // ends the program.
   void Pump(int wait_ms);
-  BlinkPhase Phase() const;
+  machine::BlinkPhase Phase() const;
   void SaveScreen() const;
 
   std::string sdl_library_;
@@ -75,13 +75,13 @@ class WindowPresenter : public Presenter {
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0;
   int texture_h_ = 0;
-  Image image_{};
-  std::deque<Key> keys_;
+  machine::Image image_{};
+  std::deque<machine::Key> keys_;
   std::filesystem::path shots_dir_;
   std::uint64_t presented_serial_ = 0;
-  BlinkPhase presented_phase_{};
+  machine::BlinkPhase presented_phase_{};
   bool dirty_ = true;
   bool sdl_video_ = false;
 };
 
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

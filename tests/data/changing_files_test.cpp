@@ -48,7 +48,7 @@ std::string Changed(const std::string& old, Change c, const std::string& more) {
 }
 
 // Changes one file once, when a read of it first reaches past an offset.
-class ChangeWhileRead : public platform::FileHooks {
+class ChangeWhileRead : public machine::FileHooks {
  public:
   ChangeWhileRead(const testing::TempDir& dir, std::string name, std::size_t after, Change change, std::string bytes)
       : dir_(dir), name_(std::move(name)), after_(after), change_(change), bytes_(std::move(bytes)) {}
@@ -105,7 +105,7 @@ std::vector<std::string> Leftovers(const testing::TempDir& dir) {
   std::vector<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
     const std::string n = e.path().filename().string();
-    if ((n[0] == '.' && n != platform::kLockFileName) || n == "new.tmp") out.push_back(n);
+    if ((n[0] == '.' && n != machine::kLockFileName) || n == "new.tmp") out.push_back(n);
   }
   return out;
 }
@@ -141,7 +141,7 @@ TEST(ChangingFiles, PretestFileChangedDuringTheLoadGivesOneReadingOrAFailure) {
         const LoadResult r = Load(h, split);
         EXPECT_TRUE(hook.done());
         if (r.failure != 0) {
-          EXPECT_EQ(r.failure, static_cast<int>(platform::ErrorClass::Other));
+          EXPECT_EQ(r.failure, static_cast<int>(machine::ErrorClass::Other));
           EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), kOldBallSet);
         } else {
           const LoadResult& same = r.ball_set == before.ball_set ? before : after;
@@ -180,7 +180,7 @@ TEST(ChangingFiles, WinningFileChangedDuringTheConversionGivesOneReadingOrAFailu
       EXPECT_TRUE(hook.done());
       const std::string got = h.dir.Read("WINUMS.DTA");
       if (failure != 0) {
-        EXPECT_EQ(failure, static_cast<int>(platform::ErrorClass::Other));
+        EXPECT_EQ(failure, static_cast<int>(machine::ErrorClass::Other));
         EXPECT_EQ(got, kOldWinums);
       } else {
         EXPECT_TRUE(got == before || (after && got == *after));

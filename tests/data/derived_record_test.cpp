@@ -20,7 +20,7 @@ namespace korvanda {
 namespace {
 
 // Whether a file was read, as a derived file is to compare it with its lines.
-class ReadsOf : public platform::FileHooks {
+class ReadsOf : public machine::FileHooks {
  public:
   explicit ReadsOf(std::string_view name) : name_(name) {}
   int BeforeWrite(Step, std::string_view) override { return 0; }

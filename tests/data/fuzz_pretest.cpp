@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string winums;
   try {
     winums = korvanda::data::ConvertWinningText(drawings);
-  } catch (const korvanda::platform::Failure&) {
+  } catch (const korvanda::machine::Failure&) {
     winums = drawings;
   }
   const std::string failure = korvanda::testing::CheckPretestInput(text, winums);

@@ -117,7 +117,7 @@ TEST(LoadChunks, ADayRepeated20000TimesCountsEveryRepeat) {
 TEST(LoadChunks, CountsPast32767AreAnOverflowAndBallSetLinesAreAllGiven) {
   const std::string text = Times("JANUARY 7, 1998\r\nSET: A\r\n", 32768);
   const Result alone = Load(text, kWinums, {.workers = 0});
-  EXPECT_EQ(alone.failure, static_cast<int>(platform::ErrorClass::Other));
+  EXPECT_EQ(alone.failure, static_cast<int>(machine::ErrorClass::Other));
   ExpectSameEverySplit(text, kWinums, alone);
   // One fewer still counts.
   const Result below =
@@ -131,7 +131,7 @@ TEST(LoadChunks, CountsPast32767AreAnOverflowAndBallSetLinesAreAllGiven) {
 TEST(LoadChunks, AnOverflowInAUsualDayLosesNoLineAndNoStep) {
   const std::string text = Times(kDay + "\r\n", 32768) + "FIRST PRE-TEST: 39-38-37-36-35\r\n";
   const Result alone = Load(text, kWinums, {.workers = 0});
-  EXPECT_EQ(alone.failure, static_cast<int>(platform::ErrorClass::Other));
+  EXPECT_EQ(alone.failure, static_cast<int>(machine::ErrorClass::Other));
   EXPECT_EQ(alone.ball_set, Times("C2   01 02 03 04 05\r\n", 32768) + "C2   39 38 37 36 35\r\n");
   // Seven items and six passes a day, and the last line.
   EXPECT_EQ(alone.steps, (7 * 32768 + 1) / 590 + (6 * 32768 + 1) / 60);
@@ -187,20 +187,20 @@ TEST(LoadChunks, AWorkerThatCannotReadLeavesItsChunkToTheCallerAndTheNoticeComes
   // Every read from a worker's thread fails: the caller reads every chunk again.
   const std::thread::id caller = std::this_thread::get_id();
   const data::ReadAt only_caller = [&](std::size_t offset, char* buf, std::size_t max) -> std::size_t {
-    if (std::this_thread::get_id() != caller) throw platform::Failure(platform::ErrorClass::OutOfMemory, "worker");
+    if (std::this_thread::get_id() != caller) throw machine::Failure(machine::ErrorClass::OutOfMemory, "worker");
     return ReadFrom(text)(offset, buf, max);
   };
   EXPECT_TRUE(Load(text.size(), only_caller, kWinums, {.chunk_bytes = 4096, .workers = 4}) == want);
   // A read that fails for the caller too is the load's failure, after the notice.
   std::atomic<int> reads{0};
   const data::ReadAt failing = [&](std::size_t offset, char* buf, std::size_t max) -> std::size_t {
-    if (++reads > 3) throw platform::Failure(platform::ErrorClass::Other, "disk");
+    if (++reads > 3) throw machine::Failure(machine::ErrorClass::Other, "disk");
     return ReadFrom(text)(offset, buf, max);
   };
   for (const int workers : {0, 4}) {
     reads = 0;
     const Result r = Load(text.size(), failing, kWinums, {.chunk_bytes = 4096, .workers = workers});
-    EXPECT_EQ(r.failure, static_cast<int>(platform::ErrorClass::Other));
+    EXPECT_EQ(r.failure, static_cast<int>(machine::ErrorClass::Other));
     EXPECT_EQ(r.shown, 1);
   }
 }

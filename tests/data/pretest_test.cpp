@@ -405,9 +405,9 @@ TEST(LoadInChunks, WhatRunsMeanwhileRunsOnceAndItsFailureComesOnceTheWorkersStop
       h.pc.files, *counts, [&] { ++steps; }, split, [&] { ++shown; });
   EXPECT_EQ(shown, 2);
   EXPECT_GT(steps, 100);
-  const auto throws = [&] { throw platform::Failure(platform::ErrorClass::Other, "meanwhile"); };
+  const auto throws = [&] { throw machine::Failure(machine::ErrorClass::Other, "meanwhile"); };
   EXPECT_EQ(ClassOf([&] { data::BuildBallSetFileAndCounts(h.pc.files, *counts, {}, split, throws); }),
-            static_cast<int>(platform::ErrorClass::Other));
+            static_cast<int>(machine::ErrorClass::Other));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ template <typename F>
 int Code(F&& f) {
   try {
     f();
-  } catch (const platform::Failure& e) {
+  } catch (const machine::Failure& e) {
     return e.code();
   }
   return 0;
@@ -240,12 +240,12 @@ std::string CheckWinningInput(std::string_view text) {
   // The item reader.
   {
     std::vector<std::string> items;
-    platform::ItemReader in(text);
+    machine::ItemReader in(text);
     while (!in.AtEnd()) items.emplace_back(in.Next());
     if (items != reference::Items(text)) return "items differ for " + Escaped(text);
     // The same read a few bytes at a time, as files are.
     std::vector<std::string> block_items;
-    platform::BlockItemReader blocks(text, {}, 1 + text.size() % 7);
+    machine::BlockItemReader blocks(text, {}, 1 + text.size() % 7);
     while (!blocks.AtEnd()) block_items.emplace_back(blocks.Next());
     if (block_items != items) return "items read in blocks differ for " + Escaped(text);
   }
@@ -271,7 +271,7 @@ std::string CheckWinningInput(std::string_view text) {
     if (text.size() % 4 != 0) return {};
     TempDir dir;
     dir.Write("Drova.TXT", text);
-    platform::FileSystem files(dir.path());
+    machine::FileSystem files(dir.path());
     files.set_settle_ns(0);
     const data::LoadSplit split{1 + text.size() / 4 + text.size() % 7, 3};
     const int chunk_code = Code([&] { data::ConvertWinningFile(files, nullptr, split); });
@@ -398,7 +398,7 @@ RandomRun RunRandomInputs(const std::filesystem::path& corpus, std::uint64_t see
     std::string winums;
     try {
       winums = data::ConvertWinningText(drova);
-    } catch (const platform::Failure&) {
+    } catch (const machine::Failure&) {
       winums = make.Mutate(drova);
     }
     std::string text = make.Chance(50) ? make.Pretest(dates) : drova;

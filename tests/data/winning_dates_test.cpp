@@ -23,7 +23,7 @@ struct Index {
   explicit Index(std::string text) : winums(std::move(text)) {}
   std::string winums;
   int readings = 0;
-  data::WinningItems items = [this](const std::function<void(platform::BlockItemReader&)>& read) {
+  data::WinningItems items = [this](const std::function<void(machine::BlockItemReader&)>& read) {
     ++readings;
     data::WinningItemsOf(winums)(read);
   };

@@ -175,9 +175,9 @@ TEST(ConvertWinningFile, AShortDrawingNamesItsLineAndWhatIsWrong) {
           data::ConvertWinningText(c.drova);
         }
         ADD_FAILURE() << c.drova;
-      } catch (const platform::Failure& f) {
+      } catch (const machine::Failure& f) {
         EXPECT_EQ(f.what(), c.why) << way;
-        EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
+        EXPECT_EQ(f.error_class(), machine::ErrorClass::Other);
       }
     }
   }

@@ -68,7 +68,7 @@ TEST(Commands, ImportNeedsAFileAndAKnownDateOrder) {
 std::set<std::string> Names(const std::filesystem::path& dir) {
   std::set<std::string> out;
   for (const auto& e : std::filesystem::directory_iterator(dir)) out.insert(e.path().filename().string());
-  out.erase(platform::kLockFileName);
+  out.erase(machine::kLockFileName);
   return out;
 }
 

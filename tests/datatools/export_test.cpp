@@ -57,7 +57,7 @@ TEST(Export, LinesThatAreNoDrawingAreLeftOutAndSaidSo) {
 TEST(Export, TheTallyIsWhatTheChartsCount) {
   ToolRig rig;
   CopyShipped(rig);
-  const platform::FileSystem files(rig.path());
+  const machine::FileSystem files(rig.path());
   data::DrawingStore store(files);
   store.ConvertAtStart();
   for (const int code : {1, 4, 66, 72, 101, 124}) {
@@ -78,7 +78,7 @@ TEST(Export, TheTallyIsWhatTheChartsCount) {
 TEST(Export, FairnessCountsAreTheCharts) {
   ToolRig rig;
   CopyShipped(rig);
-  const platform::FileSystem files(rig.path());
+  const machine::FileSystem files(rig.path());
   data::DrawingStore store(files);
   store.ConvertAtStart();
   for (const int code : {1, 3, 4, 6, 8, 22, 58, 66, 72, 100, 124}) {

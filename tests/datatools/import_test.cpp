@@ -400,7 +400,7 @@ TEST_F(ImportSmall, FileErrorsExitTwoAndWriteNothing) {
     SCOPED_TRACE(failing);
     rig.io().write = [failing](std::string_view name, std::string_view) {
       if (name == failing)
-        throw platform::Failure(platform::ErrorClass::Other, std::string(name) + ": No space left on device");
+        throw machine::Failure(machine::ErrorClass::Other, std::string(name) + ": No space left on device");
     };
     r = ImportText("2023-06-14,6,22,29,31,34\n");
     EXPECT_EQ(r.status, 2);

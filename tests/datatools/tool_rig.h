@@ -24,7 +24,7 @@ class ToolRig {
     io_.today = datatools::Date{2024, 1, 1};
     // The shipped files copied in as the host's set-up copies them: each one
     // the folder lacks, Drova.TXT only with the history.
-    io_.set_up = [](const std::filesystem::path& to, bool with_history, const platform::LockWait&) {
+    io_.set_up = [](const std::filesystem::path& to, bool with_history, const machine::LockWait&) {
       for (const auto& e : std::filesystem::directory_iterator(KORVANDA_FILES_DIR)) {
         const std::string name = e.path().filename().string();
         if ((with_history || name != "Drova.TXT") && !std::filesystem::exists(to / name)) {

@@ -42,14 +42,14 @@ class Writing : public ::testing::Test {
 };
 
 TEST_F(Writing, ASecondWriterWaitsSayingSoThenGivesUpNamingTheHolder) {
-  const platform::FolderLock held(rig.path(), {});
+  const machine::FolderLock held(rig.path(), {});
   ASSERT_TRUE(held.held());
   const ToolRun r = Import();
   EXPECT_EQ(r.status, 2);
   const std::string holder = "(pid " + std::to_string(::getpid()) + ")";
-  EXPECT_EQ(r.err, "korvanda-import: waiting for " + platform::LockHolder(rig.path()) + ", which is writing in " +
+  EXPECT_EQ(r.err, "korvanda-import: waiting for " + machine::LockHolder(rig.path()) + ", which is writing in " +
                        rig.path().string() + "\nkorvanda-import: " + rig.path().string() + ": being written by " +
-                       platform::LockHolder(rig.path()) + "; gave up waiting after 1 s; nothing written\n");
+                       machine::LockHolder(rig.path()) + "; gave up waiting after 1 s; nothing written\n");
   EXPECT_NE(r.err.find(holder), std::string::npos) << r.err;
   EXPECT_EQ(rig.dir.Read("Drova.TXT"), kSmall);
   // Readers take no lock.
@@ -58,21 +58,21 @@ TEST_F(Writing, ASecondWriterWaitsSayingSoThenGivesUpNamingTheHolder) {
 }
 
 TEST_F(Writing, TheProgramWaitsForTheLockSilentlyThenNamesTheHolder) {
-  const platform::FolderLock held(rig.path(), {});
-  platform::FileSystem files(rig.path());
+  const machine::FolderLock held(rig.path(), {});
+  machine::FileSystem files(rig.path());
   files.set_lock_wait({.wait_ms = 100, .notice = {}, .stale_after_s = 300});
   try {
     data::ConvertWinningFile(files);
     ADD_FAILURE() << "WINUMS.DTA made under another's lock";
-  } catch (const platform::Failure& f) {
-    EXPECT_EQ(std::string(f.what()), rig.path().string() + ": being written by " + platform::LockHolder(rig.path()) +
+  } catch (const machine::Failure& f) {
+    EXPECT_EQ(std::string(f.what()), rig.path().string() + ": being written by " + machine::LockHolder(rig.path()) +
                                          "; gave up waiting after 1 s");
   }
   EXPECT_FALSE(fs::exists(rig.path() / "WINUMS.DTA"));
 }
 
 TEST_F(Writing, TheLockGoesWithItsHolder) {
-  { const platform::FolderLock held(rig.path(), {}); }
+  { const machine::FolderLock held(rig.path(), {}); }
   const ToolRun r = Import();
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");

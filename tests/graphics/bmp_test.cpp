@@ -32,7 +32,7 @@ struct Screen13 {
     for (std::uint8_t p : h.pc.display.pixels()) {
       if (p != 77) return false;
     }
-    return h.pc.display.dac(5) == platform::VgaDefaultDac()[5];
+    return h.pc.display.dac(5) == machine::VgaDefaultDac()[5];
   }
   testing::Harness h;
   GraphicsState st;
@@ -119,7 +119,7 @@ TEST(ShowBmp, DrawsRowsFromTheBottomSkippingTheirPaddingAfterLoadingThePalette) 
   // Padding bytes that would show if they were drawn.
   for (int row = 0; row < 5; ++row) bytes[1078 + static_cast<std::size_t>(row) * 36 + 33] = '\xEE';
   EXPECT_EQ(s.Show(bytes, 10, 20), 0);
-  EXPECT_EQ(s.h.pc.display.dac(5), (platform::Dac6{63, 32, 0}));
+  EXPECT_EQ(s.h.pc.display.dac(5), (machine::Dac6{63, 32, 0}));
   for (int y = 0; y < 5; ++y) {
     for (int x = 0; x < 33; ++x) ASSERT_EQ(s.g.GetPixel(10 + x, 20 + y), x + 40 * y) << x << "," << y;
     EXPECT_EQ(s.g.GetPixel(43, 20 + y), 77);

@@ -40,7 +40,7 @@ struct Screen13 {
 // The set bits of a text's glyphs in font 0, each as an xs x ys block.
 Points Glyphs(std::string_view text, int x, int y, int xs, int ys) {
   Points p;
-  const platform::Font& f = platform::BuiltinFont(0);
+  const machine::Font& f = machine::BuiltinFont(0);
   for (std::size_t i = 0; i < text.size(); ++i) {
     for (int j = 0; j < 8; ++j) {
       for (int k = 0; k < 8; ++k) {
@@ -61,7 +61,7 @@ TEST(Graphics, DetectAdapterReportsVgaOrAMonochromeAdapter) {
   Graphics(h.pc, st).DetectAdapter(type, mono);
   EXPECT_EQ(type, 6);
   EXPECT_EQ(mono, 0);
-  h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  h.presenter.set_display_class(machine::DisplayClass::Monochrome);
   Graphics(h.pc, st).DetectAdapter(type, mono);
   EXPECT_EQ(type, 1);
   EXPECT_EQ(mono, 1);
@@ -69,19 +69,19 @@ TEST(Graphics, DetectAdapterReportsVgaOrAMonochromeAdapter) {
 
 TEST(Graphics, ModeSwitchesGoToTheWideModeAndBackToTextKeepingTheColours) {
   Screen13 s;
-  EXPECT_EQ(s.h.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
+  EXPECT_EQ(s.h.pc.display.mode(), machine::VideoMode::Graphics320x200x256);
   s.g.SetColors(300, -1);
   s.g.SetMode4(0);
-  EXPECT_EQ(s.h.pc.display.mode(), platform::VideoMode::Text80x25);
-  EXPECT_EQ(s.h.At(1, 1), (platform::Cell{' ', 0x07}));
+  EXPECT_EQ(s.h.pc.display.mode(), machine::VideoMode::Text80x25);
+  EXPECT_EQ(s.h.At(1, 1), (machine::Cell{' ', 0x07}));
   int fg = 0, bg = 0;
   s.g.GetColors(fg, bg);
   EXPECT_EQ(fg, 44);
   EXPECT_EQ(bg, 255);
   s.g.SetMode4(1);
-  EXPECT_EQ(s.h.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
+  EXPECT_EQ(s.h.pc.display.mode(), machine::VideoMode::Graphics320x200x256);
   s.g.SetMode13(0);
-  EXPECT_EQ(s.h.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(s.h.pc.display.mode(), machine::VideoMode::Text80x25);
 }
 
 TEST(Graphics, BannerDrawsSetBitsOnlyAtEveryScale) {
@@ -103,7 +103,7 @@ TEST(Graphics, BannerDrawsSetBitsOnlyAtEveryScale) {
     for (const auto& [x, y] : s.Drawn()) ASSERT_EQ(s.h.pc.display.pixel(x, y), 133);
     ASSERT_EQ(s.h.pc.display.banners().size(), 1u);
     EXPECT_EQ(s.h.pc.display.banners()[0],
-              (platform::BannerText{13, 155 - 8 * c.ys, c.xscale, c.yscale, std::string(c.text)}));
+              (machine::BannerText{13, 155 - 8 * c.ys, c.xscale, c.yscale, std::string(c.text)}));
   }
 }
 
@@ -194,7 +194,7 @@ TEST(Graphics, FontsAreSelectedByNumberWithZeroForAnyOther) {
     EXPECT_EQ(s.g.FontHeight(), height);
   }
   s.g.SetFont(1);
-  EXPECT_EQ(s.g.FontByte('A', 5), platform::BuiltinFont(1).Row('A', 5));
+  EXPECT_EQ(s.g.FontByte('A', 5), machine::BuiltinFont(1).Row('A', 5));
   EXPECT_EQ(s.g.FontByte(0xDB, 13), 0xFF);
   EXPECT_EQ(s.g.FontByte(0xDB, 14), 0);
   EXPECT_EQ(Graphics::BitMask(0), 1);
@@ -212,8 +212,8 @@ TEST(Graphics, PaletteEntriesGoFromEightToSixBitsAndBack) {
   pal[3] = 77;
   pal[4 * 255 + 2] = 7;
   s.g.LoadPalette(pal, 256);
-  EXPECT_EQ(s.h.pc.display.dac(0), (platform::Dac6{0, 32, 63}));
-  EXPECT_EQ(s.h.pc.display.dac(255), (platform::Dac6{1, 0, 0}));
+  EXPECT_EQ(s.h.pc.display.dac(0), (machine::Dac6{0, 32, 63}));
+  EXPECT_EQ(s.h.pc.display.dac(255), (machine::Dac6{1, 0, 0}));
   std::vector<std::uint8_t> back(1024, 9);
   s.g.SavePalette(back, 1);
   EXPECT_EQ((std::vector<std::uint8_t>(back.begin(), back.begin() + 5)),
@@ -222,9 +222,9 @@ TEST(Graphics, PaletteEntriesGoFromEightToSixBitsAndBack) {
   // Counts outside 1-256 are clamped, and never read past the buffer.
   const std::vector<std::uint8_t> one{4, 8, 12, 0};
   s.g.LoadPalette(one, 0);
-  EXPECT_EQ(s.h.pc.display.dac(0), (platform::Dac6{3, 2, 1}));
+  EXPECT_EQ(s.h.pc.display.dac(0), (machine::Dac6{3, 2, 1}));
   s.g.LoadPalette(one, 900);
-  EXPECT_EQ(s.h.pc.display.dac(255), (platform::Dac6{1, 0, 0}));
+  EXPECT_EQ(s.h.pc.display.dac(255), (machine::Dac6{1, 0, 0}));
   s.g.SavePalette(back, 900);
   EXPECT_EQ(back[4 * 255 + 2], 4);
 }
@@ -235,7 +235,7 @@ TEST(Graphics, PrintGraphicsDrawsGlyphsInCellsOfEightPixels) {
   s.g.SetTextPos(25, 1);
   s.g.PrintGraphics(" <space> change numbers    <enter> menu");
   EXPECT_EQ(s.h.Row(25), " <space> change numbers    <enter> menu ");
-  const platform::Font& f = platform::BuiltinFont(0);
+  const machine::Font& f = machine::BuiltinFont(0);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) {
       EXPECT_EQ(s.g.GetPixel(8 + x, 192 + y), (f.Row('<', y) & (0x80 >> x)) ? 133 : 149);
@@ -261,7 +261,7 @@ TEST(Graphics, PrintGraphicsControlCharacters) {
     EXPECT_EQ(s.h.At(4, 1).ch, 'D');
     s.g.PrintGraphics("\t");  // column 1 (0-based) to 8
     EXPECT_EQ(pos(s), (std::pair{4, 9}));
-    EXPECT_EQ(s.h.At(4, 5), (platform::Cell{' ', 0x1F}));
+    EXPECT_EQ(s.h.At(4, 5), (machine::Cell{' ', 0x1F}));
     EXPECT_EQ(s.g.GetPixel(5 * 8, 3 * 8), 1);
     s.g.SetTextPos(4, 34);  // column 33: the next tab stop would be 40
     s.g.PrintGraphics("\t");
@@ -330,7 +330,7 @@ TEST(Graphics, ServicesDrawInTheSixteenColourModesToo) {
   testing::Harness h;
   GraphicsState st;
   Graphics g(h.pc, st);
-  h.pc.display.SetMode(platform::VideoMode::Graphics640x480x16);
+  h.pc.display.SetMode(machine::VideoMode::Graphics640x480x16);
   h.pc.console.Reset();
   g.SetColors(7, 0);
   g.DrawBox(390, 370, 560, 390, 1);
@@ -339,7 +339,7 @@ TEST(Graphics, ServicesDrawInTheSixteenColourModesToo) {
   EXPECT_EQ(g.GetPixel(560, 390), 7);
   EXPECT_EQ(g.GetPixel(392, 380), 4);
   EXPECT_EQ(g.GetPixel(561, 390), 0);
-  h.pc.display.SetMode(platform::VideoMode::Graphics640x200x16);
+  h.pc.display.SetMode(machine::VideoMode::Graphics640x200x16);
   g.SetColors(1, 11);
   g.DrawLine(151, 7, 151, 183);
   g.DrawLine(40, 183, 462, 183);

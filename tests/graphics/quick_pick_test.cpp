@@ -16,7 +16,7 @@ namespace {
 
 using graphics::Graphics;
 using graphics::GraphicsState;
-namespace keys = platform::keys;
+namespace keys = machine::keys;
 
 std::string ShippedPicture() {
   const char* env = std::getenv("KORVANDA_FILES");
@@ -34,7 +34,7 @@ std::uint32_t Le32(const std::string& s, std::size_t at) {
 // and the numbers alone: palette indexes and the 6-bit palette.
 struct Reference {
   std::vector<std::uint8_t> index = std::vector<std::uint8_t>(320 * 200, 0);
-  std::array<platform::Dac6, 256> dac{};
+  std::array<machine::Dac6, 256> dac{};
 
   explicit Reference(const std::string& bmp) {
     const std::uint32_t offset = Le32(bmp, 10), w = Le32(bmp, 18), h = Le32(bmp, 22);
@@ -52,7 +52,7 @@ struct Reference {
   }
   // Set bits of text in the 8 x 8 font; clear bits in bg unless bg < 0.
   void Text(std::string_view text, int x, int y, int fg, int bg) {
-    const platform::Font& f = platform::BuiltinFont(0);
+    const machine::Font& f = machine::BuiltinFont(0);
     for (std::size_t i = 0; i < text.size(); ++i) {
       for (int r = 0; r < 8; ++r) {
         for (int k = 0; k < 8; ++k) {
@@ -84,12 +84,12 @@ struct QuickPick {
     try {
       graphics::QuickPickScreen(g, buffers);
       return false;
-    } catch (const platform::InputExhausted&) {
+    } catch (const machine::InputExhausted&) {
       return true;
     }
   }
   std::array<int, 5> ExpectedSet(int nth) {
-    platform::Random r;
+    machine::Random r;
     r.Seed(20261223);
     std::array<int, 5> set{};
     for (int i = 0; i < nth; ++i) set = graphics::DrawPicks(r);
@@ -111,7 +111,7 @@ TEST(QuickPick, StartScreenMatchesThePictureThePromptAndTheNumbers) {
   QuickPick q;
   ASSERT_TRUE(q.Run());
   const Reference ref = q.Screen(1);
-  ASSERT_EQ(q.h.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
+  ASSERT_EQ(q.h.pc.display.mode(), machine::VideoMode::Graphics320x200x256);
   int wrong = 0;
   for (std::size_t i = 0; i < ref.index.size(); ++i) wrong += q.h.pc.display.pixels()[i] != ref.index[i];
   EXPECT_EQ(wrong, 0);
@@ -120,15 +120,15 @@ TEST(QuickPick, StartScreenMatchesThePictureThePromptAndTheNumbers) {
   // The picture as a PNG shows the same, colour by colour.
   const auto path = q.h.dir.path() / "start.png";
   std::string error;
-  ASSERT_TRUE(platform::WriteScreenPng(path, q.h.pc.display, &error)) << error;
-  const auto png = platform::ReadPng(path);
+  ASSERT_TRUE(host::WriteScreenPng(path, q.h.pc.display, &error)) << error;
+  const auto png = host::ReadPng(path);
   ASSERT_TRUE(png.has_value());
   ASSERT_EQ(png->pixels.size(), ref.index.size());
   int wrong_rgb = 0;
   for (std::size_t i = 0; i < ref.index.size(); ++i) {
-    const platform::Dac6 d = ref.dac[ref.index[i]];
-    const platform::Rgb want{static_cast<std::uint8_t>(d[0] * 255 / 63), static_cast<std::uint8_t>(d[1] * 255 / 63),
-                             static_cast<std::uint8_t>(d[2] * 255 / 63)};
+    const machine::Dac6 d = ref.dac[ref.index[i]];
+    const machine::Rgb want{static_cast<std::uint8_t>(d[0] * 255 / 63), static_cast<std::uint8_t>(d[1] * 255 / 63),
+                            static_cast<std::uint8_t>(d[2] * 255 / 63)};
     wrong_rgb += !(png->pixels[i] == want);
   }
   EXPECT_EQ(wrong_rgb, 0);
@@ -170,7 +170,7 @@ TEST(QuickPick, EnterOrEscLeavesForTheTextScreenAndGivesTheBuffersBack) {
     QuickPick q;
     q.h.Keys({"q", key, "x"});
     EXPECT_FALSE(q.Run()) << key;
-    EXPECT_EQ(q.h.pc.display.mode(), platform::VideoMode::Text80x25);
+    EXPECT_EQ(q.h.pc.display.mode(), machine::VideoMode::Text80x25);
     EXPECT_EQ(q.h.presenter.keys_left(), 1u);
     EXPECT_EQ(q.buffers.image, nullptr);
     EXPECT_EQ(q.buffers.working, nullptr);
@@ -188,37 +188,37 @@ TEST(QuickPick, AnUnusablePictureEndsTheScreenAtOnce) {
     q.h.Keys({"x"});
     EXPECT_FALSE(q.Run());
     EXPECT_EQ(q.h.presenter.keys_left(), 1u);
-    EXPECT_EQ(q.h.pc.display.mode(), platform::VideoMode::Text80x25);
+    EXPECT_EQ(q.h.pc.display.mode(), machine::VideoMode::Text80x25);
     EXPECT_EQ(q.buffers.image, nullptr);
   }
 }
 
 TEST(QuickPick, HelpSwitchesToTextBeforeItGoesOn) {
   QuickPick q;
-  q.h.pc.keyboard.set_help(platform::HelpKey::On);
+  q.h.pc.keyboard.set_help(machine::HelpKey::On);
   q.h.Keys({"F1"});
-  EXPECT_THROW(q.Run(), platform::HelpRequested);
-  EXPECT_EQ(q.h.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_THROW(q.Run(), machine::HelpRequested);
+  EXPECT_EQ(q.h.pc.display.mode(), machine::VideoMode::Text80x25);
 }
 
 // Keys already typed when the screen looks for them.
-class TypeAheadPresenter : public platform::HeadlessPresenter {
+class TypeAheadPresenter : public machine::HeadlessPresenter {
  public:
-  std::optional<platform::Key> ReadKey(int timeout_ms) override {
+  std::optional<machine::Key> ReadKey(int timeout_ms) override {
     if (timeout_ms >= 0) {
       if (ahead.empty()) return std::nullopt;
-      const platform::Key k = ahead.front();
+      const machine::Key k = ahead.front();
       ahead.pop_front();
       return k;
     }
     return HeadlessPresenter::ReadKey(timeout_ms);
   }
-  std::deque<platform::Key> ahead;
+  std::deque<machine::Key> ahead;
 };
 
 TEST(QuickPick, TypedAheadKeysLeaveOnlyAsEnterFirstOrEscSecondAndAreNeverASecondSet) {
   const struct {
-    std::vector<platform::Key> ahead;
+    std::vector<machine::Key> ahead;
     bool leaves_at_once;
   } cases[] = {
       {{keys::Enter}, true},
@@ -232,10 +232,10 @@ TEST(QuickPick, TypedAheadKeysLeaveOnlyAsEnterFirstOrEscSecondAndAreNeverASecond
     dir.Write("Korvanda.BMP", ShippedPicture());
     TypeAheadPresenter presenter;
     presenter.ahead.assign(c.ahead.begin(), c.ahead.end());
-    platform::RecordingSound sound;
-    platform::AbsentPrinter printer;
-    platform::FixedClock clock{1};
-    platform::Pc pc(platform::Devices{&presenter, &sound, &printer, &clock, dir.path()});
+    machine::RecordingSound sound;
+    machine::AbsentPrinter printer;
+    machine::FixedClock clock{1};
+    machine::Pc pc(machine::Devices{&presenter, &sound, &printer, &clock, dir.path()});
     pc.random.Seed(5);
     GraphicsState st;
     Graphics g(pc, st);
@@ -243,12 +243,12 @@ TEST(QuickPick, TypedAheadKeysLeaveOnlyAsEnterFirstOrEscSecondAndAreNeverASecond
     bool waited = false;
     try {
       graphics::QuickPickScreen(g, buffers);
-    } catch (const platform::InputExhausted&) {
+    } catch (const machine::InputExhausted&) {
       waited = true;
     }
     EXPECT_EQ(waited, !c.leaves_at_once);
     // The random source moved on by exactly one set, or by none.
-    platform::Random expect;
+    machine::Random expect;
     expect.Seed(5);
     if (!c.leaves_at_once) (void)graphics::DrawPicks(expect);
     EXPECT_EQ(pc.random.Uniform(), expect.Uniform());
@@ -256,7 +256,7 @@ TEST(QuickPick, TypedAheadKeysLeaveOnlyAsEnterFirstOrEscSecondAndAreNeverASecond
 }
 
 TEST(QuickPick, SetsNeverRepeatANumberNorLeaveOneToThirtyNine) {
-  platform::Random r;
+  machine::Random r;
   std::set<int> seen;
   for (int seed = 0; seed < 2000; ++seed) {
     r.Seed(static_cast<std::uint64_t>(seed));

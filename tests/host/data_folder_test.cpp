@@ -11,7 +11,7 @@
 #include "machine/folder_lock.h"
 #include "tests/support/harness.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,7 +20,7 @@ using testing::TempDir;
 std::set<std::string> Names(const fs::path& dir) {
   std::set<std::string> out;
   for (const auto& e : fs::directory_iterator(dir)) {
-    if (e.path().filename() != platform::kLockFileName) out.insert(e.path().filename().string());
+    if (e.path().filename() != machine::kLockFileName) out.insert(e.path().filename().string());
   }
   return out;
 }
@@ -144,4 +144,4 @@ TEST_F(Prepare, OpenUsesTheCurrentDirectoryWithoutTouchingIt) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 using StrlenFn = std::size_t (*)(const char*);
@@ -45,4 +45,4 @@ TEST(DynamicLibrary, AMissingFunctionStopsTheLookups) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

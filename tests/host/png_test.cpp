@@ -8,7 +8,7 @@
 namespace korvanda {
 namespace {
 
-using platform::VideoMode;
+using machine::VideoMode;
 using testing::Harness;
 
 TEST(Png, ScreenOfEachModeReadsBackPixelForPixel) {
@@ -22,7 +22,7 @@ TEST(Png, ScreenOfEachModeReadsBackPixelForPixel) {
       {VideoMode::Graphics320x200x256, 320, 200},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(platform::ModeName(c.mode));
+    SCOPED_TRACE(machine::ModeName(c.mode));
     Harness h;
     h.pc.display.SetMode(c.mode);
     h.pc.console.Reset();
@@ -32,23 +32,23 @@ TEST(Png, ScreenOfEachModeReadsBackPixelForPixel) {
     h.pc.display.SetDac(3, 63, 0, 32);
     const auto path = h.dir.path() / "screen.png";
     std::string error;
-    ASSERT_TRUE(platform::WriteScreenPng(path, h.pc.display, &error)) << error;
-    const auto image = platform::ReadPng(path);
+    ASSERT_TRUE(host::WriteScreenPng(path, h.pc.display, &error)) << error;
+    const auto image = host::ReadPng(path);
     ASSERT_TRUE(image.has_value());
     EXPECT_EQ(image->width_px, c.w);
     EXPECT_EQ(image->height_px, c.h);
-    EXPECT_TRUE(image->pixels == platform::ScreenPicture(h.pc.display));
+    EXPECT_TRUE(image->pixels == machine::ScreenPicture(h.pc.display));
   }
 }
 
 TEST(Png, UnwritablePlaceIsReportedAndNothingIsLeftBehind) {
   Harness h;
   std::string error;
-  EXPECT_FALSE(platform::WriteScreenPng(h.dir.path() / "missing" / "x.png", h.pc.display, &error));
+  EXPECT_FALSE(host::WriteScreenPng(h.dir.path() / "missing" / "x.png", h.pc.display, &error));
   EXPECT_FALSE(error.empty());
-  EXPECT_FALSE(platform::ReadPng(h.dir.path() / "missing" / "x.png").has_value());
+  EXPECT_FALSE(host::ReadPng(h.dir.path() / "missing" / "x.png").has_value());
   h.dir.Write("bad.png", "not a picture");
-  EXPECT_FALSE(platform::ReadPng(h.dir.path() / "bad.png").has_value());
+  EXPECT_FALSE(host::ReadPng(h.dir.path() / "bad.png").has_value());
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 namespace {
 
 TEST(BlinkRects, BlinkingCellsInTheirBackgroundAndTheCursorInItsForeground) {
@@ -47,4 +47,4 @@ TEST(BlinkRects, NothingBlinksInGraphicsOrWithTheCursorHidden) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

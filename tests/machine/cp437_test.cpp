@@ -8,7 +8,7 @@
 
 #include "tests/support/harness.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 namespace {
 
 std::vector<char32_t> Decode(const std::string& bytes) {
@@ -118,4 +118,4 @@ TEST(VisibleText, UTF8StaysButItsControlsAndBrokenFormsAreShown) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

@@ -10,16 +10,16 @@
 namespace korvanda {
 namespace {
 
-using platform::BuiltinFont;
-using platform::Display;
-using platform::VideoMode;
+using machine::BuiltinFont;
+using machine::Display;
+using machine::VideoMode;
 using testing::Harness;
 
-using Dac = platform::Dac6;
+using Dac = machine::Dac6;
 
 TEST(Fonts, EachFontHasItsHeightAndCodePage437Shapes) {
   for (int n = 0; n < 3; ++n) {
-    const platform::Font& f = BuiltinFont(n);
+    const machine::Font& f = BuiltinFont(n);
     SCOPED_TRACE(f.height_px);
     EXPECT_EQ(f.bytes.size(), static_cast<std::size_t>(256 * f.height_px));
     int full = 0, blank = 0, lit = 0, line = 0;
@@ -49,11 +49,11 @@ TEST(Fonts, EachFontHasItsHeightAndCodePage437Shapes) {
     EXPECT_EQ(f.Row('A', f.height_px), 0);
   }
   EXPECT_EQ(BuiltinFont(7).height_px, 8);
-  EXPECT_EQ(platform::FontOfHeight(16).height_px, 16);
+  EXPECT_EQ(machine::FontOfHeight(16).height_px, 16);
 }
 
 TEST(Display, DefaultDacHoldsThePcColoursGreysAndHueRings) {
-  const auto& dac = platform::VgaDefaultDac();
+  const auto& dac = machine::VgaDefaultDac();
   const std::vector<std::pair<int, Dac>> cases{
       {0, {0, 0, 0}},      {6, {42, 21, 0}},    {7, {42, 42, 42}},   {8, {21, 21, 21}},  {15, {63, 63, 63}},
       {16, {0, 0, 0}},     {23, {24, 24, 24}},  {31, {63, 63, 63}},  {32, {0, 0, 63}},   {33, {16, 0, 63}},
@@ -69,13 +69,13 @@ TEST(Display, DefaultDacHoldsThePcColoursGreysAndHueRings) {
   d.SetDac(5, 1, 2, 3);
   d.SetMode(VideoMode::Graphics640x480x16);
   EXPECT_EQ(d.dac(5), dac[5]);
-  EXPECT_EQ(d.DacColour(15), (platform::Rgb{255, 255, 255}));
+  EXPECT_EQ(d.DacColour(15), (machine::Rgb{255, 255, 255}));
 }
 
 // The glyph of `ch` drawn at the cell, set bits fg, clear bits bg.
 void ExpectGlyph(const Display& d, int row, int col, std::uint8_t ch, int fg, int bg) {
   const auto& g = d.geometry();
-  const platform::Font& font = platform::FontOfHeight(g.cell_height_px);
+  const machine::Font& font = machine::FontOfHeight(g.cell_height_px);
   int wrong = 0;
   for (int y = 0; y < g.cell_height_px; ++y) {
     for (int x = 0; x < 8; ++x) {
@@ -98,7 +98,7 @@ TEST(Display, ConsoleOutputDrawsGlyphsInEveryGraphicsMode) {
       {VideoMode::Graphics320x200x256, 133, 254, 25, 39, 0xE5},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(platform::ModeName(c.mode));
+    SCOPED_TRACE(machine::ModeName(c.mode));
     Harness h;
     h.pc.display.SetMode(c.mode);
     h.pc.console.Reset();
@@ -106,7 +106,7 @@ TEST(Display, ConsoleOutputDrawsGlyphsInEveryGraphicsMode) {
     h.pc.console.SetColors(c.fg, c.bg);
     h.pc.console.Locate(c.row, c.col);
     h.pc.console.Print("A\xDB");
-    EXPECT_EQ(h.At(c.row, c.col), (platform::Cell{'A', c.attr}));
+    EXPECT_EQ(h.At(c.row, c.col), (machine::Cell{'A', c.attr}));
     ExpectGlyph(h.pc.display, c.row, c.col, 'A', c.fg, c.bg);
     // The full block goes on at the next column, or at the next line's start.
     const int next_row = c.col == h.pc.display.cols() ? c.row + 1 : c.row;
@@ -149,7 +149,7 @@ TEST(Display, TextModeIsRestoredBlankInDefaultColours) {
   h.pc.display.SetMode(VideoMode::Text80x25);
   h.pc.console.Reset();
   EXPECT_TRUE(h.pc.display.pixels().empty());
-  EXPECT_EQ(h.At(1, 1), (platform::Cell{' ', 0x07}));
+  EXPECT_EQ(h.At(1, 1), (machine::Cell{' ', 0x07}));
   EXPECT_EQ(h.pc.console.fg(), 7);
   EXPECT_EQ(h.pc.console.bg(), 0);
   EXPECT_TRUE(h.pc.display.banners().empty());
@@ -189,7 +189,7 @@ TEST(Display, BannersAreForgottenWhenDrawnOverClearedOrScrolledAway) {
   ASSERT_EQ(d.banners().size(), 1u);
   EXPECT_EQ(d.banners()[0].text, "23");
   // Text output over it forgets it too.
-  d.set_cell(3, 13, platform::Cell{'x', 0x0F});
+  d.set_cell(3, 13, machine::Cell{'x', 0x0F});
   EXPECT_TRUE(d.banners().empty());
 
   // A whole-screen scroll carries a banner up a text row, until it would
@@ -211,7 +211,7 @@ TEST(Display, DumpListsBannerTextsInGraphicsModes) {
   d.SetMode(VideoMode::Graphics320x200x256);
   d.AddBanner({13, 155, 1, 1, " 7"}, {21, 155, 28, 162});
   d.AddBanner({5, 6, 2, 3, "\xF8\xDB"}, {5, 6, 30, 30});
-  std::istringstream in(platform::DumpScreen(d));
+  std::istringstream in(machine::DumpScreen(d));
   std::string line;
   std::vector<std::string> lines;
   while (std::getline(in, line)) lines.push_back(line);

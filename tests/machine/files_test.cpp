@@ -37,7 +37,7 @@ TEST(Files, FailuresBecomeErrorClasses) {
 TEST(Files, InputFilesAreFoundAsDosWouldAndOnlyPlainFilesAreRead) {
   testing::Harness h;
   h.dir.Write("winums.dta", "abc");
-  platform::InputFile f(h.pc.files, "WINUMS.DTA");
+  machine::InputFile f(h.pc.files, "WINUMS.DTA");
   EXPECT_EQ(f.size(), 3u);
   char buf[8] = {};
   EXPECT_EQ(f.Read(buf, sizeof buf), 3u);
@@ -48,7 +48,7 @@ TEST(Files, InputFilesAreFoundAsDosWouldAndOnlyPlainFilesAreRead) {
   ASSERT_EQ(::mkfifo((h.dir.path() / "pipe.txt").c_str(), 0644), 0);
   for (const Case& c : {Case{"adir", 52}, Case{"pipe.txt", 52}, Case{"missing.txt", 53}}) {
     // A pipe is refused at once, not waited on.
-    EXPECT_EQ(ClassOf([&] { platform::InputFile g(h.pc.files, c.name); }), c.code) << c.name;
+    EXPECT_EQ(ClassOf([&] { machine::InputFile g(h.pc.files, c.name); }), c.code) << c.name;
   }
 }
 

@@ -6,9 +6,9 @@
 namespace korvanda {
 namespace {
 
-using platform::HelpAction;
-using platform::HelpKey;
-namespace keys = platform::keys;
+using machine::HelpAction;
+using machine::HelpKey;
+namespace keys = machine::keys;
 
 TEST(Keyboard, TwoCharacterKeysCarryTheScanCode) {
   EXPECT_EQ(keys::Up.Text(), std::string("\0H", 2));
@@ -26,7 +26,7 @@ TEST(Keyboard, LatchedF1AbandonsTheNextKeyWait) {
   testing::Harness h;
   h.pc.keyboard.set_help(HelpKey::On);
   h.presenter.Add({keys::F1, keys::Char('1')});
-  EXPECT_THROW(h.pc.keyboard.WaitKey(), platform::HelpRequested);
+  EXPECT_THROW(h.pc.keyboard.WaitKey(), machine::HelpRequested);
   EXPECT_FALSE(h.pc.keyboard.help_latched());
   EXPECT_EQ(h.pc.keyboard.WaitKey(), keys::Char('1'));
 }
@@ -38,7 +38,7 @@ TEST(Keyboard, F1DuringHelpIsRememberedUntilTheHelpKeyIsOnAgain) {
   EXPECT_EQ(h.pc.keyboard.WaitKey(), keys::Esc);
   EXPECT_TRUE(h.pc.keyboard.help_latched());
   h.pc.keyboard.set_help(HelpKey::On);
-  EXPECT_THROW(h.pc.keyboard.WaitKey(), platform::HelpRequested);
+  EXPECT_THROW(h.pc.keyboard.WaitKey(), machine::HelpRequested);
 }
 
 TEST(Keyboard, IgnoringWaitsTakeF1AsAKey) {
@@ -50,7 +50,7 @@ TEST(Keyboard, IgnoringWaitsTakeF1AsAKey) {
 
 TEST(Keyboard, ScriptUsedUpAtAWaitStopsTheRun) {
   testing::Harness h;
-  EXPECT_THROW(h.pc.keyboard.WaitKey(), platform::InputExhausted);
+  EXPECT_THROW(h.pc.keyboard.WaitKey(), machine::InputExhausted);
 }
 
 }  // namespace

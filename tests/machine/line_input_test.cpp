@@ -7,7 +7,7 @@
 namespace korvanda {
 namespace {
 
-using platform::ReadLine;
+using machine::ReadLine;
 using testing::Harness;
 
 std::string Read(Harness& h, std::string_view prompt = "? ") { return ReadLine(h.pc.console, h.pc.keyboard, prompt); }
@@ -67,7 +67,7 @@ TEST(LineInput, KeysPastTheLongestLineAreIgnored) {
   Harness h;
   h.pc.console.SetBand(1, 25);
   h.Keys({std::string(300, '5'), "Enter"});
-  EXPECT_EQ(Read(h, ""), std::string(platform::kLineInputMaxLength, '5'));
+  EXPECT_EQ(Read(h, ""), std::string(machine::kLineInputMaxLength, '5'));
 }
 
 TEST(LineInput, FunctionKeysDoNothingAndEscWipesTheLine) {
@@ -79,14 +79,14 @@ TEST(LineInput, FunctionKeysDoNothingAndEscWipesTheLine) {
 
 TEST(LineInput, ALatchedHelpRequestActsAtTheField) {
   Harness h;
-  h.pc.keyboard.set_help(platform::HelpKey::On);
+  h.pc.keyboard.set_help(machine::HelpKey::On);
   h.Keys({"1", "F1", "2", "Enter"});
-  EXPECT_THROW(Read(h), platform::HelpRequested);
+  EXPECT_THROW(Read(h), machine::HelpRequested);
 
   Harness ignoring;
-  ignoring.pc.keyboard.set_help(platform::HelpKey::On);
+  ignoring.pc.keyboard.set_help(machine::HelpKey::On);
   ignoring.Keys({"1", "F1", "2", "Enter"});
-  EXPECT_EQ(ReadLine(ignoring.pc.console, ignoring.pc.keyboard, "", platform::HelpAction::Ignore), "12");
+  EXPECT_EQ(ReadLine(ignoring.pc.console, ignoring.pc.keyboard, "", machine::HelpAction::Ignore), "12");
 }
 
 }  // namespace

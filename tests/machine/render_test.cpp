@@ -6,7 +6,7 @@
 
 #include "machine/fonts.h"
 
-namespace korvanda::platform {
+namespace korvanda::machine {
 namespace {
 
 std::uint32_t At(const Image& img, int x, int y) { return img.pixels[static_cast<std::size_t>(y * img.width + x)]; }
@@ -118,4 +118,4 @@ TEST(Render, PictureLightsBlinkingTextAndLeavesTheCursorOut) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::machine

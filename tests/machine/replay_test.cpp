@@ -6,15 +6,15 @@
 namespace korvanda {
 namespace {
 
-namespace keys = platform::keys;
+namespace keys = machine::keys;
 
 TEST(Replay, KeyArgumentsAreNamesCharactersOrTypedText) {
-  using V = std::vector<platform::Key>;
-  EXPECT_EQ(platform::KeysFromArgument("Enter"), V{keys::Enter});
-  EXPECT_EQ(platform::KeysFromArgument("PgDn"), V{keys::PgDn});
-  EXPECT_EQ(platform::KeysFromArgument("F1"), V{keys::F1});
-  EXPECT_EQ(platform::KeysFromArgument("5"), V{keys::Char('5')});
-  EXPECT_EQ(platform::KeysFromArgument("1-2"), (V{keys::Char('1'), keys::Char('-'), keys::Char('2')}));
+  using V = std::vector<machine::Key>;
+  EXPECT_EQ(machine::KeysFromArgument("Enter"), V{keys::Enter});
+  EXPECT_EQ(machine::KeysFromArgument("PgDn"), V{keys::PgDn});
+  EXPECT_EQ(machine::KeysFromArgument("F1"), V{keys::F1});
+  EXPECT_EQ(machine::KeysFromArgument("5"), V{keys::Char('5')});
+  EXPECT_EQ(machine::KeysFromArgument("1-2"), (V{keys::Char('1'), keys::Char('-'), keys::Char('2')}));
 }
 
 TEST(Replay, DumpHasModeCursorCharactersAndAttributes) {
@@ -22,7 +22,7 @@ TEST(Replay, DumpHasModeCursorCharactersAndAttributes) {
   h.pc.console.SetColors(14, 6);
   h.pc.console.Locate(1, 1);
   h.pc.console.Print("\xC9\xCD");
-  const std::string dump = platform::DumpScreen(h.pc.display);
+  const std::string dump = machine::DumpScreen(h.pc.display);
   std::istringstream in(dump);
   std::string line;
   std::getline(in, line);

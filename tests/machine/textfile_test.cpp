@@ -11,8 +11,8 @@
 namespace korvanda {
 namespace {
 
-using platform::ItemReader;
-using platform::LineReader;
+using machine::ItemReader;
+using machine::LineReader;
 using V = std::vector<std::string>;
 using namespace std::string_view_literals;
 
@@ -60,17 +60,17 @@ TEST(ItemReader, SplitsAtCommasAndLineEndsAndTrimsBlanks) {
 TEST(ItemReader, ReadingPastTheEndRaisesTheLastClass) {
   ItemReader empty("");
   EXPECT_TRUE(empty.AtEnd());
-  EXPECT_EQ(ClassOf([&] { empty.Next(); }), static_cast<int>(platform::kReadPastEnd));
-  EXPECT_EQ(static_cast<int>(platform::kReadPastEnd), static_cast<int>(platform::ErrorClass::Other));
+  EXPECT_EQ(ClassOf([&] { empty.Next(); }), static_cast<int>(machine::kReadPastEnd));
+  EXPECT_EQ(static_cast<int>(machine::kReadPastEnd), static_cast<int>(machine::ErrorClass::Other));
   ItemReader one("x\r\n");
   EXPECT_EQ(one.Next(), "x");
   EXPECT_TRUE(one.AtEnd());
   EXPECT_EQ(ClassOf([&] { one.Next(); }), 5);
 }
 
-V BlockItems(std::string_view text, std::size_t block_bytes, platform::BlockItemReader::Prepare prepare = {}) {
+V BlockItems(std::string_view text, std::size_t block_bytes, machine::BlockItemReader::Prepare prepare = {}) {
   V out;
-  platform::BlockItemReader r(text, std::move(prepare), block_bytes);
+  machine::BlockItemReader r(text, std::move(prepare), block_bytes);
   while (!r.AtEnd()) out.emplace_back(r.Next());
   return out;
 }
@@ -105,19 +105,19 @@ TEST(BlockItemReader, PreparesEachBlockBeforeCuttingAndReadsPastTheEndAsTheLastC
       bytes[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(bytes[i])));
   };
   EXPECT_EQ(BlockItems("ball set: c\r\nfirst\x1a hidden", 3, upper), (V{"BALL SET: C", "FIRST"}));
-  platform::BlockItemReader r("x\r\n", {}, 1);
+  machine::BlockItemReader r("x\r\n", {}, 1);
   EXPECT_EQ(r.Next(), "x");
   EXPECT_TRUE(r.AtEnd());
   EXPECT_EQ(ClassOf([&] { r.Next(); }), 5);
 
   testing::Harness h;
   h.dir.Write("predrova.txt", "one, two\r\nthree");
-  platform::InputFile file(h.pc.files, "PreDrova.TXT");
-  platform::BlockItemReader from_file(file, {}, 4);
+  machine::InputFile file(h.pc.files, "PreDrova.TXT");
+  machine::BlockItemReader from_file(file, {}, 4);
   V items;
   while (!from_file.AtEnd()) items.emplace_back(from_file.Next());
   EXPECT_EQ(items, (V{"one", "two", "three"}));
-  EXPECT_EQ(ClassOf([&] { platform::InputFile missing(h.pc.files, "Missing.TXT"); }), 53);
+  EXPECT_EQ(ClassOf([&] { machine::InputFile missing(h.pc.files, "Missing.TXT"); }), 53);
 }
 
 TEST(LineReader, WholeLinesWithEveryLineEndAndCtrlZ) {
@@ -133,10 +133,10 @@ TEST(LineReader, WholeLinesWithEveryLineEndAndCtrlZ) {
 TEST(TextFiles, ReadByDosNameAndWrittenWithCrLfWholeOrNotAtAll) {
   testing::Harness h;
   h.dir.Write("korvanda.ASP", "one\ntwo\x1a\r\nthree");
-  EXPECT_EQ(platform::ReadLines(h.pc.files, "Korvanda.asp"), (V{"one", "two"}));
-  EXPECT_EQ(ClassOf([&] { platform::ReadText(h.pc.files, "Missing.TXT"); }), 53);
+  EXPECT_EQ(machine::ReadLines(h.pc.files, "Korvanda.asp"), (V{"one", "two"}));
+  EXPECT_EQ(ClassOf([&] { machine::ReadText(h.pc.files, "Missing.TXT"); }), 53);
 
-  platform::TextWriter w;
+  machine::TextWriter w;
   w.Line("01/07/98 5 ");
   w.Append("a");
   w.Append("b");
@@ -146,7 +146,7 @@ TEST(TextFiles, ReadByDosNameAndWrittenWithCrLfWholeOrNotAtAll) {
 
   // A writer never committed leaves the file as it was.
   {
-    platform::TextWriter lost;
+    machine::TextWriter lost;
     lost.Line("half");
   }
   EXPECT_EQ(h.dir.Read("OUT.DTA"), "01/07/98 5 \r\nab\r\n");
@@ -159,11 +159,11 @@ TEST(TextFiles, ADerivedFileThatAlreadyHoldsTheBytesIsLeftInPlace) {
   const auto before = std::filesystem::last_write_time(path);
   std::filesystem::last_write_time(path, before - std::chrono::hours(1));
   const auto old_time = std::filesystem::last_write_time(path);
-  platform::WriteDerived(h.pc.files, "winums.dta", "same\r\n");
+  machine::WriteDerived(h.pc.files, "winums.dta", "same\r\n");
   EXPECT_EQ(std::filesystem::last_write_time(path), old_time);
-  platform::WriteDerived(h.pc.files, "WINUMS.DTA", "other\r\n");
+  machine::WriteDerived(h.pc.files, "WINUMS.DTA", "other\r\n");
   EXPECT_EQ(h.dir.Read("WINUMS.DTA"), "other\r\n");
-  platform::WriteDerived(h.pc.files, "NEW.DTA", "");
+  machine::WriteDerived(h.pc.files, "NEW.DTA", "");
   EXPECT_TRUE(std::filesystem::exists(h.dir.path() / "NEW.DTA"));
 }
 
@@ -175,8 +175,8 @@ std::string Pattern(std::size_t size, char salt) {
   return s;
 }
 
-void WriteInPieces(const platform::FileSystem& files, std::string_view name, std::string_view bytes) {
-  platform::DerivedFile out(files, name);
+void WriteInPieces(const machine::FileSystem& files, std::string_view name, std::string_view bytes) {
+  machine::DerivedFile out(files, name);
   for (std::size_t at = 0, piece = 1; at < bytes.size(); at += piece, piece = piece * 3 % 70001 + 1) {
     out.Append(bytes.substr(at, piece));
   }
@@ -219,7 +219,7 @@ TEST(DerivedFile, StreamedBytesReplaceTheFileOnlyWhereTheyDiffer) {
   // Given up before Commit, after a difference: the old file stays, whole.
   h.dir.Write("BALL_SET.DTA", old_bytes);
   {
-    platform::DerivedFile out(h.pc.files, "BALL_SET.DTA");
+    machine::DerivedFile out(h.pc.files, "BALL_SET.DTA");
     out.Append(late_change);
   }
   EXPECT_TRUE(h.dir.Read("BALL_SET.DTA") == old_bytes);

@@ -37,8 +37,8 @@ struct LoadRun {
 TEST(LoadNotice, NoticeApologyAndClosingLineOnTheDarkBlue640x480Screen) {
   LoadRun r("KORVANDA\r\n\r\n  reads the drawings.\r\n");
   r.Load();
-  const platform::Display& d = r.h.pc.display;
-  EXPECT_EQ(d.mode(), platform::VideoMode::Graphics640x480x16);
+  const machine::Display& d = r.h.pc.display;
+  EXPECT_EQ(d.mode(), machine::VideoMode::Graphics640x480x16);
   EXPECT_EQ(d.dac(0), (std::array<std::uint8_t, 3>{0, 0, 48}));
   EXPECT_EQ(r.Trimmed(1), "KORVANDA");
   EXPECT_EQ(r.Trimmed(2), "");
@@ -60,7 +60,7 @@ TEST(LoadNotice, NoticeApologyAndClosingLineOnTheDarkBlue640x480Screen) {
 TEST(LoadNotice, FrameWithoutFillBelowSixtyItems) {
   LoadRun r("", "DRAWING MACHINE 1\r\nBALL SET: A\r\n");
   r.Load();
-  const platform::Display& d = r.h.pc.display;
+  const machine::Display& d = r.h.pc.display;
   for (auto [x, y] : {std::pair{390, 370}, {560, 370}, {390, 390}, {560, 390}, {475, 380}}) {
     EXPECT_EQ(d.pixel(x, y), 7) << x << "," << y;
   }
@@ -82,7 +82,7 @@ TEST(LoadNotice, TwoPixelsEveryFiveHundredNinetyItemsAndEverySixtyPasses) {
   // 1,180 items: 2 steps while writing BALL_SET.DTA, 19 while counting.
   LoadRun r("", Items(1180));
   r.Load();
-  const platform::Display& d = r.h.pc.display;
+  const machine::Display& d = r.h.pc.display;
   const int edge = 388 + 2 * 21;
   EXPECT_EQ(d.pixel(390, 370), 4);
   EXPECT_EQ(d.pixel(edge, 390), 4);
@@ -93,7 +93,7 @@ TEST(LoadNotice, TwoPixelsEveryFiveHundredNinetyItemsAndEverySixtyPasses) {
 TEST(LoadNotice, TheFillStopsAtTheFramesRightEnd) {
   LoadRun r("", Items(20000));
   r.Load();
-  const platform::Display& d = r.h.pc.display;
+  const machine::Display& d = r.h.pc.display;
   for (int y = 370; y <= 390; ++y) {
     EXPECT_EQ(d.pixel(560, y), 4);
     EXPECT_EQ(d.pixel(561, y), 0);

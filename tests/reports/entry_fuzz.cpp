@@ -76,11 +76,11 @@ void CheckEntryScreen(std::string_view bytes) {
   }
   for (unsigned char c : bytes) {
     if (c == '\n') {
-      h.presenter.Add(platform::keys::Enter);
+      h.presenter.Add(machine::keys::Enter);
     } else if (c == 0) {
-      h.presenter.Add(platform::keys::Left);
+      h.presenter.Add(machine::keys::Left);
     } else {
-      h.presenter.Add(platform::Key{c, 0});
+      h.presenter.Add(machine::Key{c, 0});
     }
   }
   ui::ProgramState state;
@@ -89,7 +89,7 @@ void CheckEntryScreen(std::string_view bytes) {
   try {
     const std::optional<std::string> pick = reports::EnterFiveNumbers(screen);
     Check(!pick || pick->empty() || reports::ParseFiveNumbers(*pick).pick == pick, "entry returned a bad pick");
-  } catch (const platform::InputExhausted&) {
+  } catch (const machine::InputExhausted&) {
   }
   for (int row : {1, 9, 13, 25}) Check(h.Row(row) == std::string(80, '#'), "entry wrote outside its band");
 }

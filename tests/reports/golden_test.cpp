@@ -13,7 +13,7 @@ using testing::ReportRig;
 
 void ExpectGolden(const ReportRig& rig, const std::string& name) {
   testing::ExpectGolden(std::string(KORVANDA_REPORTS_GOLDEN) + "/" + name + ".txt",
-                        platform::DumpScreen(rig.h.pc.display));
+                        machine::DumpScreen(rig.h.pc.display));
 }
 
 std::vector<std::string> Drawings(int count) {

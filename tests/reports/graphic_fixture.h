@@ -95,11 +95,11 @@ inline void ExpectPage(const Harness& h, const std::vector<Drawing>& drawings, i
     EXPECT_EQ(h.Text(row, 1, 13), "     " + date + std::string(8 - date.size(), ' '));
     for (int col = 1; col <= 13; ++col) EXPECT_EQ(h.At(row, col).attr, kBlueAttr) << col;
     for (int col = 14; col <= 80; ++col) {
-      const platform::Cell c = h.At(row, col);
+      const machine::Cell c = h.At(row, col);
       const bool block = expected[static_cast<std::size_t>(col)] == 219;
       const std::uint8_t colour = (col - 19) % 2 ? 4 : 1;
       if (block) {
-        EXPECT_EQ(c, (platform::Cell{219, Attr(colour)})) << "column " << col;
+        EXPECT_EQ(c, (machine::Cell{219, Attr(colour)})) << "column " << col;
       } else {
         EXPECT_EQ(c.ch, ' ') << "column " << col;
       }
@@ -144,12 +144,12 @@ inline void ExpectBars(const Harness& h, const std::vector<Drawing>& drawings) {
     const int top = since[n] ? std::max(5, 22 - *since[n]) : 23;
     EXPECT_NE(h.At(4, col).ch, 219) << "above the scale";
     for (int row = 5; row <= 22; ++row) {
-      const platform::Cell c = h.At(row, col);
+      const machine::Cell c = h.At(row, col);
       const bool bar = row >= top;
       if (bar) {
-        EXPECT_EQ(c, (platform::Cell{219, n % 2 ? kRedAttr : kBlueAttr})) << "row " << row;
+        EXPECT_EQ(c, (machine::Cell{219, n % 2 ? kRedAttr : kBlueAttr})) << "row " << row;
       } else {
-        EXPECT_EQ(c, (platform::Cell{' ', kBlueAttr})) << "row " << row;
+        EXPECT_EQ(c, (machine::Cell{' ', kBlueAttr})) << "row " << row;
       }
       // A bar cell is solid in its colour, an empty one light cyan.
       const std::uint8_t colour = bar ? (n % 2 ? 4 : 1) : kBackground;

@@ -19,7 +19,7 @@
 namespace korvanda {
 namespace {
 
-using platform::Cell;
+using machine::Cell;
 using testing::Attr;
 using testing::Drawing;
 using testing::ExpectPage;
@@ -59,7 +59,7 @@ struct GridRun {
     h.Keys(keys);
     try {
       reports::WinningGrid(screen, gfx, store);
-    } catch (const platform::InputExhausted&) {
+    } catch (const machine::InputExhausted&) {
       return true;
     }
     return false;
@@ -77,7 +77,7 @@ TEST(WinningGrid, TitleLabelsKeyLineAndRuler) {
   GridRun r(MadeHistory(3));
   ASSERT_TRUE(r.Go({}));
   const Harness& h = r.h;
-  EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Graphics640x200x16);
+  EXPECT_EQ(h.pc.display.mode(), machine::VideoMode::Graphics640x200x16);
   EXPECT_EQ(h.Text(1, 1, 55), std::string(22, ' ') + "Past Velor Drova Winning Numbers ");
   EXPECT_EQ(h.Text(2, 1, 19), "     Date of       ");
   EXPECT_EQ(h.Text(3, 1, 19), "     Drawing       ");
@@ -189,7 +189,7 @@ TEST(WinningGrid, EscReturnsFromThePagePromptAndFromTheEndOfListWait) {
     EXPECT_EQ(r.h.pc.console.band_top(), 1);
     EXPECT_EQ(r.h.pc.console.band_bottom(), 25);
     EXPECT_TRUE(r.store.winning().list.empty());
-    EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Graphics640x200x16);
+    EXPECT_EQ(r.h.pc.display.mode(), machine::VideoMode::Graphics640x200x16);
   }
   // A short list never fills a page: Esc at its end-of-list wait leaves too.
   GridRun short_list(MadeHistory(3));
@@ -217,7 +217,7 @@ TEST(WinningGrid, RulesStayCompleteOverEveryRowButTheLastDrawn) {
     SCOPED_TRACE(std::to_string(count) + " drawings");
     GridRun r(MadeHistory(count));
     ASSERT_TRUE(r.Go({}));
-    const platform::Display& d = r.h.pc.display;
+    const machine::Display& d = r.h.pc.display;
     // At a full page the 20th drawing's row was printed over its rules; at
     // the end-of-list wait the rules were drawn once more.
     const int last_row = count >= 20 ? 23 : 0;
@@ -289,32 +289,32 @@ TEST(WinningGrid, RealHistoryFirstPagesEndOfListAndWrap) {
 
 // Keys typed ahead: the source hands them out even when the program only
 // looks for pending ones.
-class TypeAheadPresenter : public platform::HeadlessPresenter {
+class TypeAheadPresenter : public machine::HeadlessPresenter {
  public:
-  std::optional<platform::Key> ReadKey(int timeout_ms) override {
+  std::optional<machine::Key> ReadKey(int timeout_ms) override {
     if (typed_.empty()) return HeadlessPresenter::ReadKey(timeout_ms);
-    platform::Key k = typed_.front();
+    machine::Key k = typed_.front();
     typed_.pop_front();
     return k;
   }
-  std::deque<platform::Key> typed_;
+  std::deque<machine::Key> typed_;
 };
 
 TEST(WinningGrid, KeysHeldDownStopAtTheEndOfTheList) {
   TypeAheadPresenter presenter;
-  for (int i = 0; i < 6; ++i) presenter.typed_.push_back(platform::keys::Down);
-  platform::RecordingSound sound;
-  platform::AbsentPrinter printer;
-  platform::FixedClock clock{0};
+  for (int i = 0; i < 6; ++i) presenter.typed_.push_back(machine::keys::Down);
+  machine::RecordingSound sound;
+  machine::AbsentPrinter printer;
+  machine::FixedClock clock{0};
   testing::TempDir dir;
-  platform::Pc pc(platform::Devices{&presenter, &sound, &printer, &clock, dir.path()});
+  machine::Pc pc(machine::Devices{&presenter, &sound, &printer, &clock, dir.path()});
   ui::ProgramState state;
   ui::Screen screen(pc, state);
   graphics::GraphicsState graphics_state;
   graphics::Graphics gfx(pc, graphics_state);
   const std::vector<Drawing> drawings = MadeHistory(45);
   data::DrawingStore store(pc.files, {.winning_list = [&](data::WinningData& w) { w = ListOf(drawings); }});
-  EXPECT_THROW(reports::WinningGrid(screen, gfx, store), platform::InputExhausted);
+  EXPECT_THROW(reports::WinningGrid(screen, gfx, store), machine::InputExhausted);
   // Two Downs paged; the rest were dropped at the end of the list, which
   // waits for a fresh key.
   std::string date;
@@ -325,14 +325,14 @@ TEST(WinningGrid, KeysHeldDownStopAtTheEndOfTheList) {
 
 TEST(WinningGrid, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
   GridRun r(MadeHistory(3));
-  r.h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  r.h.presenter.set_display_class(machine::DisplayClass::Monochrome);
   try {
     r.Go({});
     FAIL() << "no failure";
-  } catch (const platform::Failure& f) {
-    EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
+  } catch (const machine::Failure& f) {
+    EXPECT_EQ(f.error_class(), machine::ErrorClass::Other);
   }
-  EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(r.h.pc.display.mode(), machine::VideoMode::Text80x25);
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST(EnterFiveNumbers, ARefusedReplyClearsTheBandAndAsksAgainWithItsReason) {
     rig.pc().console.SetBand(10, 12);
     ASSERT_TRUE(rig.Run([&] { reports::EnterFiveNumbers(rig.screen); }, {c.reply, "Enter"}));
     EXPECT_EQ(rig.h.Row(10), testing::Laid({{1, std::string(c.why)}})) << c.reply;
-    EXPECT_EQ(rig.h.Row(11), testing::Laid({{1, "Enter five numbers between 1 and 39 seperated by dashes"}})) << c.reply;
+    EXPECT_EQ(rig.h.Row(11), testing::Laid({{1, "Enter five numbers between 1 and 39 seperated by dashes"}}))
+        << c.reply;
     EXPECT_EQ(rig.h.Row(12), testing::Laid({{1, "or just press Enter to use Winning Numbers List. "}})) << c.reply;
   }
   ReportRig rig;
@@ -139,10 +140,9 @@ TEST(EnterFiveNumbers, ALongReplyStaysInsideTheBand) {
 
 TEST(EnterFiveNumbers, F1AtTheEntryAsksForHelp) {
   ReportRig rig;
-  rig.pc().keyboard.set_help(platform::HelpKey::On);
+  rig.pc().keyboard.set_help(machine::HelpKey::On);
   rig.pc().console.SetBand(10, 12);
-  EXPECT_THROW(rig.Run([&] { reports::EnterFiveNumbers(rig.screen); }, {"1-2", "F1", "Enter"}),
-               platform::HelpRequested);
+  EXPECT_THROW(rig.Run([&] { reports::EnterFiveNumbers(rig.screen); }, {"1-2", "F1", "Enter"}), machine::HelpRequested);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 namespace korvanda {
 namespace {
 
-using platform::Cell;
+using machine::Cell;
 using testing::Attr;
 using testing::Drawing;
 using testing::DrawingsSince;
@@ -37,7 +37,7 @@ struct OverdueRun {
   bool ShowUntilKeyWait() {
     try {
       reports::OverdueNumbers(screen, gfx, store);
-    } catch (const platform::InputExhausted&) {
+    } catch (const machine::InputExhausted&) {
       return true;
     }
     return false;
@@ -79,7 +79,7 @@ TEST(OverdueNumbers, LabelsRulerScaleAndPromptStandWhereTheyBelong) {
   OverdueRun r(TrickyHistory());
   ASSERT_TRUE(r.ShowUntilKeyWait());
   const Harness& h = r.h;
-  EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Graphics640x200x16);
+  EXPECT_EQ(h.pc.display.mode(), machine::VideoMode::Graphics640x200x16);
   EXPECT_EQ(h.Text(2, 32, 16), "OVER-DUE NUMBERS");
   EXPECT_EQ(h.Text(3, 5, 9), "number of");
   EXPECT_EQ(h.Text(4, 5, 8), "drawings");
@@ -168,7 +168,7 @@ TEST(OverdueNumbers, AKeyReturnsWithTheWholeScreenForTextAndEveryVisitStartsAfre
   OverdueRun r({{"01/07/98 3 12 19 27 35", {3, 12, 19, 27, 35}}});
   r.h.Keys({"x"});
   EXPECT_FALSE(r.ShowUntilKeyWait());
-  EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Graphics640x200x16);
+  EXPECT_EQ(r.h.pc.display.mode(), machine::VideoMode::Graphics640x200x16);
   EXPECT_EQ(r.h.pc.console.band_top(), 1);
   EXPECT_EQ(r.h.pc.console.band_bottom(), 25);
 
@@ -182,14 +182,14 @@ TEST(OverdueNumbers, AKeyReturnsWithTheWholeScreenForTextAndEveryVisitStartsAfre
 
 TEST(OverdueNumbers, ADisplayWithoutTheModeIsRefusedBeforeAnythingIsDrawn) {
   OverdueRun r(TrickyHistory());
-  r.h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  r.h.presenter.set_display_class(machine::DisplayClass::Monochrome);
   try {
     r.ShowUntilKeyWait();
     FAIL() << "no failure";
-  } catch (const platform::Failure& f) {
-    EXPECT_EQ(f.error_class(), platform::ErrorClass::Other);
+  } catch (const machine::Failure& f) {
+    EXPECT_EQ(f.error_class(), machine::ErrorClass::Other);
   }
-  EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(r.h.pc.display.mode(), machine::VideoMode::Text80x25);
 }
 
 }  // namespace

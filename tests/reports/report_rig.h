@@ -23,7 +23,7 @@ struct ReportRig {
     pc().console.Cls();
   }
 
-  platform::Pc& pc() { return h.pc; }
+  machine::Pc& pc() { return h.pc; }
 
   // As the tally leaves it: title on row 2, row 10 blanked.
   void TallyScreen(std::string_view title = "ALL WINNING NUMBERS") {
@@ -50,7 +50,7 @@ struct ReportRig {
     try {
       report();
       return false;
-    } catch (const platform::InputExhausted&) {
+    } catch (const machine::InputExhausted&) {
       return true;
     }
   }

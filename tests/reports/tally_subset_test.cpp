@@ -37,7 +37,7 @@ TEST(TallySubset, HeadingAndLoadingMessageOnTheTextScreen) {
   TallyRun r;
   r.Pick(ui::AnalysisMenuTable(), 9, 1);
   const std::string heading = r.state.current_menu[1].text;
-  EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(r.h.pc.display.mode(), machine::VideoMode::Text80x25);
   const int col = ui::CenteredColumn(static_cast<int>(heading.size()));
   EXPECT_EQ(r.h.Text(2, col, static_cast<int>(heading.size())), heading);
   EXPECT_EQ(r.h.Text(10, 1, 25), "Loading Data, Please Wait");
@@ -100,12 +100,12 @@ TEST(TallySubset, LoadsOnTheFirstCallOnly) {
 
 TEST(TallySubset, AHelpRequestDuringTheLoadWaitsForTheNextKeyWait) {
   TallyRun r;
-  r.h.pc.keyboard.set_help(platform::HelpKey::On);
+  r.h.pc.keyboard.set_help(machine::HelpKey::On);
   r.h.Keys({"F1", "x"});
   r.Pick(ui::AnalysisMenuTable(), 9, 3);
   EXPECT_TRUE(r.drawing->loaded());
   EXPECT_EQ(r.Sum(), 25);
-  EXPECT_THROW(r.screen.WaitForKey(), platform::HelpRequested);
+  EXPECT_THROW(r.screen.WaitForKey(), machine::HelpRequested);
 }
 
 }  // namespace

@@ -52,10 +52,10 @@ std::string Find(const char* program) {
 }
 
 // The error class a printed line raises, 0 for none.
-int FaultOf(platform::Printer& p, const std::string& line) {
+int FaultOf(machine::Printer& p, const std::string& line) {
   try {
     p.WriteLine(line);
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     return f.code();
   }
   return 0;
@@ -197,14 +197,14 @@ TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedPaperlessOrMissingPr
   testing::WriteSampleFiles(dir);
   const std::string long_line(130, 'L');
   dir.Write("Korvanda.doc", "Korvanda\r\n\r\n" + long_line + "\r\nthe end\r\n");
-  platform::HeadlessPresenter presenter;
+  machine::HeadlessPresenter presenter;
   for (const char* k : {"3", "1", "P", "Enter"}) {
-    for (const platform::Key& key : platform::KeysFromArgument(k)) presenter.Add(key);
+    for (const machine::Key& key : machine::KeysFromArgument(k)) presenter.Add(key);
   }
-  platform::RecordingSound sound;
-  platform::CupsPrinter spooler;
-  platform::FixedClock clock{0};
-  platform::Pc pc(platform::Devices{&presenter, &sound, &spooler, &clock, dir.path()});
+  machine::RecordingSound sound;
+  host::CupsPrinter spooler;
+  machine::FixedClock clock{0};
+  machine::Pc pc(machine::Devices{&presenter, &sound, &spooler, &clock, dir.path()});
   shell::Program program(pc);
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
   EXPECT_EQ(pc.display.cell(7, 35).ch, 'M');  // back at the main menu
@@ -212,7 +212,7 @@ TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedPaperlessOrMissingPr
   EXPECT_EQ(PaperOnceItHas("the end\n"), viewed);
 
   // The printer itself: lines of 80 characters, then the faults.
-  platform::CupsPrinter printer;
+  host::CupsPrinter printer;
   printer.Open();
   printer.WriteLine("first line");
   printer.WriteLine(std::string(200, 'x'));
@@ -239,7 +239,7 @@ TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedPaperlessOrMissingPr
   ASSERT_TRUE(Shell("echo x | lp -d dry"));
   for (int i = 0; i < 200 && !Shell("lpstat -p dry | grep -q disabled"); ++i) std::this_thread::sleep_for(50ms);
   ASSERT_TRUE(Shell("lpadmin -d dry"));
-  platform::CupsPrinter dry;
+  host::CupsPrinter dry;
   dry.Open();
   EXPECT_EQ(FaultOf(dry, "no paper"), 27) << dry.last_error();
   dry.Close();
@@ -247,7 +247,7 @@ TEST_F(CupsServer, PrintsThroughTheSpoolerAndReportsAStoppedPaperlessOrMissingPr
   // No destination at all.
   ASSERT_TRUE(Shell("lpadmin -x korvanda"));
   ASSERT_TRUE(Shell("lpadmin -x dry"));
-  platform::CupsPrinter none;
+  host::CupsPrinter none;
   none.Open();
   EXPECT_EQ(FaultOf(none, "nowhere"), 25);
   none.Close();
@@ -270,7 +270,7 @@ TEST(CupsPrinter, ASpoolerThatDoesNotAnswerIsNotReady) {
   unsetenv("LPDEST");
   unsetenv("PRINTER");
 
-  platform::CupsPrinter printer(0.3);
+  host::CupsPrinter printer(0.3);
   printer.Open();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(FaultOf(printer, "never printed"), 25);

@@ -20,7 +20,7 @@ TEST(ProgramData, StartUpConvertsAndAChosenRowIsTalliedOnceLoaded) {
   EXPECT_EQ(Sum(program.drawing().tally()), 10);
   // Back at the main menu.
   EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
-  EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(h.pc.display.mode(), machine::VideoMode::Text80x25);
 }
 
 TEST(ProgramData, MissingPretestFileAtTheFirstChartEndsInTheFileMessage) {

@@ -12,7 +12,7 @@ inline bool RunUntilKeysUsedUp(shell::Program& program, int* status = nullptr) {
     const shell::RunResult r = program.Run();
     if (status) *status = r.status;
     return false;
-  } catch (const platform::InputExhausted&) {
+  } catch (const machine::InputExhausted&) {
     return true;
   }
 }

@@ -70,12 +70,12 @@ TEST(Program, F1AtTheClosingWindowOpensHelpAndTheProgramGoesOn) {
 
 TEST(Program, MonochromeDisplayIsRefused) {
   ProgramRun r;
-  r.h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  r.h.presenter.set_display_class(machine::DisplayClass::Monochrome);
   ASSERT_FALSE(r.Go({}));
   EXPECT_EQ(r.h.Text(1, 1, 73), "Sorry, but you must have a CGA, EGA or VGA display active to run Program.");
   EXPECT_EQ(r.h.pc.console.row(), 2);
   ProgramRun again;
-  again.h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  again.h.presenter.set_display_class(machine::DisplayClass::Monochrome);
   const shell::RunResult result = again.program.Run();
   EXPECT_EQ(result.ending, shell::Ending::RefusedDisplay);
   EXPECT_EQ(result.why, "the display is monochrome: it shows fewer than 8 colours");
@@ -147,23 +147,23 @@ TEST(Program, SayWhyGivesOneLineAndForAMonochromeTerminalItsHint) {
 TEST(Program, FileFailuresNameTheFileAndTheSystemsWords) {
   struct Case {
     int error;
-    platform::ErrorClass error_class;
+    machine::ErrorClass error_class;
     std::string_view what;
   };
-  for (const Case& c : {Case{ENOSPC, platform::ErrorClass::Other, "WINUMS.DTA: No space left on device"},
-                        Case{EROFS, platform::ErrorClass::Other, "WINUMS.DTA: Read-only file system"},
-                        Case{EACCES, platform::ErrorClass::Other, "WINUMS.DTA: Permission denied"},
-                        Case{ENOENT, platform::ErrorClass::FileNotFound, "WINUMS.DTA: file not found"}}) {
+  for (const Case& c : {Case{ENOSPC, machine::ErrorClass::Other, "WINUMS.DTA: No space left on device"},
+                        Case{EROFS, machine::ErrorClass::Other, "WINUMS.DTA: Read-only file system"},
+                        Case{EACCES, machine::ErrorClass::Other, "WINUMS.DTA: Permission denied"},
+                        Case{ENOENT, machine::ErrorClass::FileNotFound, "WINUMS.DTA: file not found"}}) {
     try {
-      platform::ThrowFileError(c.error, "WINUMS.DTA");
-    } catch (const platform::Failure& f) {
+      machine::ThrowFileError(c.error, "WINUMS.DTA");
+    } catch (const machine::Failure& f) {
       EXPECT_EQ(f.what(), c.what);
       EXPECT_EQ(f.error_class(), c.error_class) << c.what;
     }
   }
   // A failure raised without a reason of its own says its kind.
-  EXPECT_STREQ(platform::Failure(platform::ErrorClass::PrinterNotReady).what(), "printer not ready");
-  EXPECT_STREQ(platform::Failure(platform::ErrorClass::OutOfMemory).what(), "out of memory");
+  EXPECT_STREQ(machine::Failure(machine::ErrorClass::PrinterNotReady).what(), "printer not ready");
+  EXPECT_STREQ(machine::Failure(machine::ErrorClass::OutOfMemory).what(), "out of memory");
 }
 
 }  // namespace

@@ -101,7 +101,7 @@ TEST(ProgramReports, AnEmptyHistoryIsAStateThroughEveryMainMenuChoice) {
          bool blank = true;
          for (int row = 4; row <= 23; ++row) blank = blank && h.Row(row) == std::string(80, ' ');
          return blank && h.Text(1, 23, 32) == "Past Velor Drova Winning Numbers" &&
-                h.pc.display.mode() == platform::VideoMode::Graphics640x200x16 && h.pc.display.pixel(151, 100) == 1;
+                h.pc.display.mode() == machine::VideoMode::Graphics640x200x16 && h.pc.display.pixel(151, 100) == 1;
        }},
       {{"1", "x"}, row_is(1, 23, "Past Velor Drova Winning Numbers")},
       {{"1", "Esc"}, main_menu},
@@ -184,7 +184,7 @@ TEST(WinningGrid, MainMenuChoiceOneShowsTheFilesDrawingsAndEscReturns) {
     if (c.grid) {
       ExpectPage(h, {{"", {5, 12, 19, 25, 33}, "01/07/98"}, {"", {1, 2, 3, 4, 5}, "01/03/98"}}, 0, 2);
     } else {
-      EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Text80x25);
+      EXPECT_EQ(h.pc.display.mode(), machine::VideoMode::Text80x25);
       EXPECT_EQ(h.Text(7, 35, 9), "MAIN MENU");
       EXPECT_TRUE(program.drawing().winning().list.empty());
     }
@@ -218,7 +218,7 @@ TEST(OverdueNumbers, MainMenuChoiceSevenShowsTheFilesDrawingsAndAKeyReturns) {
   shell::Program program_again(again.pc);
   again.Keys({"7", "x"});
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program_again));
-  EXPECT_EQ(again.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(again.pc.display.mode(), machine::VideoMode::Text80x25);
   EXPECT_EQ(again.Text(7, 35, 9), "MAIN MENU");
 }
 

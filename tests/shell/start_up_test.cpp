@@ -27,7 +27,7 @@ TEST(StartUp, OpensWithTheQuickPickAndChoiceSixShowsItAgain) {
   h.Keys({"F1"});  // no help before the first main menu: an ignored key
   shell::Program program(h.pc);
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
-  EXPECT_EQ(h.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
+  EXPECT_EQ(h.pc.display.mode(), machine::VideoMode::Graphics320x200x256);
   EXPECT_EQ(h.pc.display.banners().size(), 5u);
   EXPECT_NE(program.screen_buffers().image, nullptr) << "held while the first picture is up";
 
@@ -37,7 +37,7 @@ TEST(StartUp, OpensWithTheQuickPickAndChoiceSixShowsItAgain) {
   h2.Keys({"Enter", "6"});
   shell::Program again(h2.pc);
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(again));
-  EXPECT_EQ(h2.pc.display.mode(), platform::VideoMode::Graphics320x200x256);
+  EXPECT_EQ(h2.pc.display.mode(), machine::VideoMode::Graphics320x200x256);
   EXPECT_EQ(again.screen_buffers().image, nullptr);
 }
 

@@ -8,7 +8,7 @@
 namespace korvanda {
 namespace {
 
-using platform::Cell;
+using machine::Cell;
 
 std::string Repeat(std::uint8_t ch, int n) { return std::string(static_cast<std::size_t>(n), static_cast<char>(ch)); }
 

@@ -13,7 +13,7 @@
 namespace korvanda {
 namespace {
 
-using platform::Cell;
+using machine::Cell;
 
 std::string Numbered(int n, std::string_view prefix = "line ") {
   std::string out;
@@ -148,7 +148,7 @@ TEST(Viewer, EveryScrollKey) {
 }
 
 TEST(Viewer, EndTuneIsThreeThirtySecondNotes) {
-  platform::RecordingSound sound;
+  machine::RecordingSound sound;
   viewer::EndTune(sound);
   EXPECT_EQ(sound.lines(), kTune);
 }
@@ -301,8 +301,8 @@ TEST(ViewerPrint, EscAtThePromptPrintsNothing) {
 
 TEST(ViewerPrint, AFaultSkipsItsLineAndPrintingGoesOn) {
   auto faulty = [](ViewerRun& v) {
-    v.h.printer.AddFault(3, platform::ErrorClass::PrinterNotReady);
-    v.h.printer.AddFault(5, platform::ErrorClass::OutOfPaper);
+    v.h.printer.AddFault(3, machine::ErrorClass::PrinterNotReady);
+    v.h.printer.AddFault(5, machine::ErrorClass::OutOfPaper);
   };
   ViewerRun r(Numbered(6));
   faulty(r);
@@ -324,24 +324,24 @@ TEST(ViewerPrint, AFaultSkipsItsLineAndPrintingGoesOn) {
 
 TEST(ViewerPrint, EscAtAFaultStopsAfterThatLine) {
   ViewerRun r(Numbered(6));
-  r.h.printer.AddFault(2, platform::ErrorClass::OutOfPaper);
+  r.h.printer.AddFault(2, machine::ErrorClass::OutOfPaper);
   ASSERT_TRUE(r.Go({"3", "1", "P", "Enter", "Esc"}));
   EXPECT_EQ(r.h.Text(7, 35, 9), "MAIN MENU");
   EXPECT_EQ(r.h.paper.lines(), (std::vector<std::string>{"line 1"}));
   EXPECT_EQ(r.h.paper.jobs_closed(), 1);
   // The next print starts with PrintAbort empty again: a key at the same fault goes on.
   ViewerRun again(Numbered(6));
-  again.h.printer.AddFault(2, platform::ErrorClass::OutOfPaper);
+  again.h.printer.AddFault(2, machine::ErrorClass::OutOfPaper);
   ASSERT_TRUE(again.Go({"3", "1", "P", "Enter", "Esc", "3", "1", "P", "Enter", "x"}));
   EXPECT_EQ(again.h.paper.lines(),
             (std::vector<std::string>{"line 1", "line 1", "line 3", "line 4", "line 5", "line 6"}));
 }
 
 // Runs an action just before the last key of its script is taken.
-class HookPresenter : public platform::HeadlessPresenter {
+class HookPresenter : public machine::HeadlessPresenter {
  public:
   std::function<void()> before_last_key;
-  std::optional<platform::Key> ReadKey(int timeout_ms) override {
+  std::optional<machine::Key> ReadKey(int timeout_ms) override {
     if (timeout_ms < 0 && keys_left() == 1 && before_last_key) {
       auto action = std::move(before_last_key);
       before_last_key = nullptr;
@@ -357,13 +357,13 @@ TEST(ViewerPrint, AFileGoneBeforePrintingIsAMissingFile) {
   dir.Write("Korvanda.doc", Numbered(3));
   HookPresenter presenter;
   for (const auto& k : {"3", "1", "P", "Enter"}) {
-    for (const platform::Key& key : platform::KeysFromArgument(k)) presenter.Add(key);
+    for (const machine::Key& key : machine::KeysFromArgument(k)) presenter.Add(key);
   }
   presenter.before_last_key = [&] { std::filesystem::remove(dir.path() / "Korvanda.doc"); };
-  platform::RecordingSound sound;
-  platform::RecordingPrinter paper;
-  platform::FixedClock clock{0};
-  platform::Pc pc(platform::Devices{&presenter, &sound, &paper, &clock, dir.path()});
+  machine::RecordingSound sound;
+  machine::RecordingPrinter paper;
+  machine::FixedClock clock{0};
+  machine::Pc pc(machine::Devices{&presenter, &sound, &paper, &clock, dir.path()});
   shell::Program program(pc);
   ASSERT_TRUE(testing::RunUntilKeysUsedUp(program));
   std::string row10;

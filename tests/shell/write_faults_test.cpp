@@ -17,10 +17,10 @@
 namespace korvanda {
 namespace {
 
-using Step = platform::FileHooks::Step;
+using Step = machine::FileHooks::Step;
 
 // Fails one step of replacing one file with one errno value.
-class FailingStep : public platform::FileHooks {
+class FailingStep : public machine::FileHooks {
  public:
   FailingStep(std::string name, Step step, int errno_value)
       : name_(std::move(name)), step_(step), errno_(errno_value) {}
@@ -99,7 +99,7 @@ TEST(WriteFaults, EachFailedStepEndsOnTheFailureScreenWithThePreviousFilesIntact
         EXPECT_EQ(h.dir.Read("BALL_SET.DTA"), kOldBallSet);
         std::vector<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(h.dir.path())) {
-          if (entry.path().filename() != platform::kLockFileName) names.push_back(entry.path().filename().string());
+          if (entry.path().filename() != machine::kLockFileName) names.push_back(entry.path().filename().string());
         }
         for (const std::string& n : names) EXPECT_NE(n[0], '.') << "left behind: " << n;
         EXPECT_EQ(names.size(), 6u);

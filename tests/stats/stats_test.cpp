@@ -178,9 +178,9 @@ TEST(Patterns, GapsCountAsTheOverdueScreenDoes) {
 
 // The drawings listed one by one add up to the count table the load fills.
 TEST(History, ListedDrawingsAddUpToTheCountTable) {
-  const platform::FileSystem files(testing::ShippedFiles());
-  const std::string winums = data::ConvertWinningText(platform::ReadText(files, "Drova.TXT"));
-  std::string pretest = platform::ReadText(files, "PreDrova.TXT");
+  const machine::FileSystem files(testing::ShippedFiles());
+  const std::string winums = data::ConvertWinningText(machine::ReadText(files, "Drova.TXT"));
+  std::string pretest = machine::ReadText(files, "PreDrova.TXT");
   data::ToCapitals(pretest);
   data::DrawingCountTable table;
   data::CountPretestText(

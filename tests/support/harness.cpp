@@ -28,14 +28,14 @@ void TempDir::Write(std::string_view name, std::string_view bytes) const {
 
 std::string TempDir::Read(std::string_view name) const { return ReadFile(path_ / std::string(name)); }
 
-Harness::Harness() : Harness(std::vector<platform::Key>{}) {}
+Harness::Harness() : Harness(std::vector<machine::Key>{}) {}
 
-Harness::Harness(std::vector<platform::Key> script)
-    : presenter(std::move(script)), pc(platform::Devices{&presenter, &sound, &printer, &clock, dir.path()}) {}
+Harness::Harness(std::vector<machine::Key> script)
+    : presenter(std::move(script)), pc(machine::Devices{&presenter, &sound, &printer, &clock, dir.path()}) {}
 
 void Harness::Keys(std::initializer_list<std::string_view> args) {
   for (std::string_view a : args) {
-    for (const platform::Key& k : platform::KeysFromArgument(a)) presenter.Add(k);
+    for (const machine::Key& k : machine::KeysFromArgument(a)) presenter.Add(k);
   }
 }
 

@@ -30,7 +30,7 @@ class TempDir {
 
 struct Harness {
   Harness();
-  explicit Harness(std::vector<platform::Key> script);
+  explicit Harness(std::vector<machine::Key> script);
 
   // Keys by the replay driver's argument names ("Enter", "F1", "5", "1-2-3").
   void Keys(std::initializer_list<std::string_view> args);
@@ -38,22 +38,22 @@ struct Harness {
   // The text of a row's cells from col, count characters (code page 437 bytes).
   std::string Text(int row, int col, int count) const;
   std::string Row(int row) const { return Text(row, 1, pc.display.cols()); }
-  platform::Cell At(int row, int col) const { return pc.display.cell(row, col); }
+  machine::Cell At(int row, int col) const { return pc.display.cell(row, col); }
 
   TempDir dir;
-  platform::HeadlessPresenter presenter;
-  platform::RecordingSound sound;
-  platform::RecordingPrinter paper;        // what reached the paper
-  platform::FaultyPrinter printer{paper};  // faults at chosen lines
-  platform::FixedClock clock{12345};
-  platform::Pc pc;
+  machine::HeadlessPresenter presenter;
+  machine::RecordingSound sound;
+  machine::RecordingPrinter paper;        // what reached the paper
+  machine::FaultyPrinter printer{paper};  // faults at chosen lines
+  machine::FixedClock clock{12345};
+  machine::Pc pc;
 };
 
 // The error class a call raises, or 0 when it raises none.
 int ClassOf(auto&& fn) {
   try {
     fn();
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     return f.code();
   }
   return 0;

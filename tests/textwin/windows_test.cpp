@@ -8,7 +8,7 @@
 namespace korvanda {
 namespace {
 
-using platform::Cell;
+using machine::Cell;
 using textwin::Border;
 
 struct WinRun {
@@ -63,7 +63,7 @@ TEST(Windows, AdapterTypeFollowsTheDisplay) {
   int type = -7;
   w.GetAdapterType(type);
   EXPECT_EQ(type, 3);
-  h.presenter.set_display_class(platform::DisplayClass::Monochrome);
+  h.presenter.set_display_class(machine::DisplayClass::Monochrome);
   w.GetAdapterType(type);
   EXPECT_EQ(type, 0);
   EXPECT_EQ(ws.adapter_type, 0);

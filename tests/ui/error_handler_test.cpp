@@ -16,9 +16,9 @@ struct HandlerRun {
   // Runs the handler; true when it ended the program.
   bool Handle(int code) {
     try {
-      ui::ErrorHandler(s, static_cast<platform::ErrorClass>(code));
+      ui::ErrorHandler(s, static_cast<machine::ErrorClass>(code));
       return false;
-    } catch (const platform::ProgramExit&) {
+    } catch (const machine::ProgramExit&) {
       return true;
     }
   }
@@ -43,7 +43,7 @@ TEST(ErrorHandler, LineGroupsByClass) {
     r.s.ScreenSetup();
     r.h.pc.console.SetColors(14, 6);
     r.h.pc.console.Cls();
-    ASSERT_THROW(r.Handle(c.code), platform::InputExhausted);  // waits at the fatal end
+    ASSERT_THROW(r.Handle(c.code), machine::InputExhausted);  // waits at the fatal end
     const std::string want = c.text;
     EXPECT_EQ(r.h.Text(c.row, 1, static_cast<int>(want.size())), want) << c.code;
     EXPECT_EQ(r.h.At(c.row, 1).attr, 0x07) << c.code;
@@ -57,7 +57,7 @@ TEST(ErrorHandler, PrinterFaultsAreAnsweredAtTheCursorAndReturn) {
   r.h.pc.console.Locate(5, 1);
   r.st.print_abort = ui::PrintAbort::Abort;
   r.h.Keys({"F1"});
-  r.h.pc.keyboard.set_help(platform::HelpKey::On);
+  r.h.pc.keyboard.set_help(machine::HelpKey::On);
   EXPECT_FALSE(r.Handle(25));
   EXPECT_EQ(r.h.Text(5, 1, 50), "Turn the printer on and press any key to continue.");
   EXPECT_EQ(r.h.At(5, 1).attr, 0x07);
@@ -71,10 +71,10 @@ TEST(ErrorHandler, PrinterFaultsAreAnsweredAtTheCursorAndReturn) {
 
 TEST(ErrorHandler, SwitchesAGraphicsScreenBackToText) {
   HandlerRun r;
-  r.h.pc.display.SetMode(platform::VideoMode::Graphics320x200x256);
+  r.h.pc.display.SetMode(machine::VideoMode::Graphics320x200x256);
   r.h.Keys({"a"});
   EXPECT_FALSE(r.Handle(25));
-  EXPECT_EQ(r.h.pc.display.mode(), platform::VideoMode::Text80x25);
+  EXPECT_EQ(r.h.pc.display.mode(), machine::VideoMode::Text80x25);
 }
 
 }  // namespace

@@ -54,10 +54,10 @@ TEST(Screen, GetKeyGivesTheKeyAndKeepsItsTwoCharacterText) {
   ui::ProgramState st;
   ui::Screen s(h.pc, st);
   h.Keys({"Up", "Esc"});
-  EXPECT_EQ(s.GetKey(), platform::keys::Up);
+  EXPECT_EQ(s.GetKey(), machine::keys::Up);
   EXPECT_EQ(st.key_text, std::string("\0H", 2));
   EXPECT_FALSE(ui::KeyIsEsc(st.key_text));
-  EXPECT_EQ(s.GetKey(), platform::keys::Esc);
+  EXPECT_EQ(s.GetKey(), machine::keys::Esc);
   EXPECT_TRUE(ui::KeyIsEsc(st.key_text));
 }
 

@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string status = v.h.Row(25);
 
   int n = 0;
-  for (platform::LineReader lines(bytes); !lines.AtEnd(); ++n) {
+  for (machine::LineReader lines(bytes); !lines.AtEnd(); ++n) {
     const std::string_view line = lines.Next();
     Require(n < v.viewer.line_count);
     Require(v.viewer.store.FetchLine(v.viewer.line_table[static_cast<std::size_t>(n)]) ==

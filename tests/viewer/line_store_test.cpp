@@ -85,7 +85,7 @@ TEST(LineStore, BlocksPastTheCapAreOutOfMemory) {
   try {
     s.StoreLine(longest);
     FAIL() << "no failure";
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     EXPECT_EQ(f.code(), 7);
   }
   // What fits an existing block's rest still goes in.

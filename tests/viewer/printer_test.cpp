@@ -10,21 +10,21 @@
 namespace korvanda {
 namespace {
 
-using platform::ErrorClass;
+using machine::ErrorClass;
 
 TEST(Printer, LinesPrintInPiecesOfEighty) {
   const std::string a(80, 'a');
   const std::string b(81, 'b');
-  EXPECT_EQ(platform::PrinterPieces(""), (std::vector<std::string_view>{""}));
-  EXPECT_EQ(platform::PrinterPieces("short"), (std::vector<std::string_view>{"short"}));
-  EXPECT_EQ(platform::PrinterPieces(a), (std::vector<std::string_view>{a}));
-  EXPECT_EQ(platform::PrinterPieces(b), (std::vector<std::string_view>{std::string_view(b).substr(0, 80), "b"}));
+  EXPECT_EQ(machine::PrinterPieces(""), (std::vector<std::string_view>{""}));
+  EXPECT_EQ(machine::PrinterPieces("short"), (std::vector<std::string_view>{"short"}));
+  EXPECT_EQ(machine::PrinterPieces(a), (std::vector<std::string_view>{a}));
+  EXPECT_EQ(machine::PrinterPieces(b), (std::vector<std::string_view>{std::string_view(b).substr(0, 80), "b"}));
 }
 
 TEST(Printer, FilePrinterKeepsEveryJob) {
   testing::TempDir dir;
   dir.Write("paper.txt", "old contents\n");
-  platform::FilePrinter printer(dir.path() / "paper.txt");
+  machine::FilePrinter printer(dir.path() / "paper.txt");
   EXPECT_EQ(dir.Read("paper.txt"), "");  // a fresh sheet per run
   printer.Open();
   printer.WriteLine("one");
@@ -38,19 +38,19 @@ TEST(Printer, FilePrinterKeepsEveryJob) {
 }
 
 TEST(Printer, FilePrinterThatCannotWriteIsNotReady) {
-  platform::FilePrinter printer("/nonexistent-folder/paper.txt");
+  machine::FilePrinter printer("/nonexistent-folder/paper.txt");
   printer.Open();
   try {
     printer.WriteLine("x");
     FAIL() << "no failure";
-  } catch (const platform::Failure& f) {
+  } catch (const machine::Failure& f) {
     EXPECT_EQ(f.code(), 25);
   }
 }
 
 TEST(Printer, FaultsAtChosenLinesOfEachJob) {
-  platform::RecordingPrinter paper;
-  platform::FaultyPrinter printer(paper);
+  machine::RecordingPrinter paper;
+  machine::FaultyPrinter printer(paper);
   printer.AddFault(2, ErrorClass::PrinterNotReady);
   printer.AddFault(3, ErrorClass::OutOfPaper);
   for (int job = 0; job < 2; ++job) {
@@ -59,7 +59,7 @@ TEST(Printer, FaultsAtChosenLinesOfEachJob) {
     for (const char* line : {"a", "b", "c", "d"}) {
       try {
         printer.WriteLine(line);
-      } catch (const platform::Failure& f) {
+      } catch (const machine::Failure& f) {
         codes.push_back(f.code());
       }
     }
@@ -85,7 +85,7 @@ TEST(Printer, DestinationStates) {
         Case{true, "4", "toner-low-warning, media-needed", "true", 27},
         Case{true, "5", "paused,media-empty", "true", 27}, Case{true, "3", "toner-low-warning", "true", 0},
         Case{true, "", "", "", 0}}) {
-    const auto got = platform::ClassifyDestination(c.found, c.state, c.reasons, c.accepting);
+    const auto got = host::ClassifyDestination(c.found, c.state, c.reasons, c.accepting);
     EXPECT_EQ(got ? static_cast<int>(*got) : 0, c.code) << c.state << " " << c.reasons << " " << c.accepting;
   }
 }

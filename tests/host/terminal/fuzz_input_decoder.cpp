@@ -12,8 +12,8 @@
 
 namespace {
 
-using korvanda::platform::InputDecoder;
-using korvanda::platform::Key;
+using korvanda::host::InputDecoder;
+using korvanda::machine::Key;
 
 struct Decoded {
   std::vector<Key> keys;

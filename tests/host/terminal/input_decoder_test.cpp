@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
-using K = std::vector<Key>;
+using K = std::vector<machine::Key>;
 
 // Feeds bytes, then lets the timeout pass (as the presenter does when no
 // more bytes come).
@@ -28,57 +28,60 @@ struct Case {
 
 TEST(InputDecoder, SequencesOfEveryTerminalFamily) {
   const Case cases[] = {
-      {"digit", "5", {keys::Char('5')}},
-      {"letters", "aZ", {keys::Char('a'), keys::Char('Z')}},
-      {"CR is Enter", "\r", {keys::Enter}},
-      {"LF is Enter", "\n", {keys::Enter}},
-      {"CR LF is one Enter", "\r\n", {keys::Enter}},
-      {"two CRs", "\r\r", {keys::Enter, keys::Enter}},
-      {"DEL is Backspace", "\x7f", {keys::Backspace}},
-      {"BS is Backspace", "\x08", {keys::Backspace}},
-      {"Tab", "\t", {keys::Tab}},
-      {"lone Esc", "\x1b", {keys::Esc}},
-      {"Esc twice", "\x1b\x1b", {keys::Esc, keys::Esc}},
-      {"xterm Up", "\x1b[A", {keys::Up}},
-      {"xterm Down", "\x1b[B", {keys::Down}},
-      {"xterm Right", "\x1b[C", {keys::Right}},
-      {"xterm Left", "\x1b[D", {keys::Left}},
-      {"xterm Home", "\x1b[H", {keys::Home}},
-      {"xterm End", "\x1b[F", {keys::End}},
-      {"application Up", "\x1bOA", {keys::Up}},
-      {"application Home", "\x1bOH", {keys::Home}},
-      {"application End", "\x1bOF", {keys::End}},
-      {"xterm F1", "\x1bOP", {keys::F1}},
-      {"xterm F4", "\x1bOS", {keys::F4}},
-      {"VT220 F1", "\x1b[11~", {keys::F1}},
-      {"VT220 F5", "\x1b[15~", {keys::F5}},
-      {"F10", "\x1b[21~", {keys::F10}},
-      {"F11", "\x1b[23~", {keys::F11}},
-      {"F12", "\x1b[24~", {keys::F12}},
-      {"Linux console F1", "\x1b[[A", {keys::F1}},
-      {"Linux console F5", "\x1b[[E", {keys::F5}},
-      {"VT220 Home", "\x1b[1~", {keys::Home}},
-      {"Insert", "\x1b[2~", {keys::Insert}},
-      {"Delete", "\x1b[3~", {keys::Delete}},
-      {"VT220 End", "\x1b[4~", {keys::End}},
-      {"PgUp", "\x1b[5~", {keys::PgUp}},
-      {"PgDn", "\x1b[6~", {keys::PgDn}},
-      {"rxvt Home", "\x1b[7~", {keys::Home}},
-      {"rxvt End", "\x1b[8~", {keys::End}},
-      {"rxvt Shift-PgUp", "\x1b[5$", {keys::PgUp}},
-      {"rxvt Ctrl-PgDn", "\x1b[6^", {keys::PgDn}},
-      {"rxvt Shift-Up", "\x1b[a", {keys::Up}},
-      {"rxvt Ctrl-Left", "\x1bOd", {keys::Left}},
-      {"Ctrl-Up", "\x1b[1;5A", {keys::Up}},
-      {"Shift-F1", "\x1b[1;2P", {keys::F1}},
-      {"Ctrl-PgDn", "\x1b[6;5~", {keys::PgDn}},
-      {"old modifier form", "\x1bO5A", {keys::Up}},
-      {"Shift-Tab", "\x1b[Z", {keys::ShiftTab}},
-      {"keypad 7 in application mode", "\x1bOw", {keys::Char('7')}},
-      {"keypad Enter", "\x1bOM", {keys::Enter}},
-      {"keys in a row", "1\x1b[B2\x1bOP3", {keys::Char('1'), keys::Down, keys::Char('2'), keys::F1, keys::Char('3')}},
-      {"UTF-8 e acute", "\xc3\xa9", {Key{0x82, 0}}},
-      {"UTF-8 box corner", "\xe2\x94\x8c", {Key{0xDA, 0}}},
+      {"digit", "5", {machine::keys::Char('5')}},
+      {"letters", "aZ", {machine::keys::Char('a'), machine::keys::Char('Z')}},
+      {"CR is Enter", "\r", {machine::keys::Enter}},
+      {"LF is Enter", "\n", {machine::keys::Enter}},
+      {"CR LF is one Enter", "\r\n", {machine::keys::Enter}},
+      {"two CRs", "\r\r", {machine::keys::Enter, machine::keys::Enter}},
+      {"DEL is Backspace", "\x7f", {machine::keys::Backspace}},
+      {"BS is Backspace", "\x08", {machine::keys::Backspace}},
+      {"Tab", "\t", {machine::keys::Tab}},
+      {"lone Esc", "\x1b", {machine::keys::Esc}},
+      {"Esc twice", "\x1b\x1b", {machine::keys::Esc, machine::keys::Esc}},
+      {"xterm Up", "\x1b[A", {machine::keys::Up}},
+      {"xterm Down", "\x1b[B", {machine::keys::Down}},
+      {"xterm Right", "\x1b[C", {machine::keys::Right}},
+      {"xterm Left", "\x1b[D", {machine::keys::Left}},
+      {"xterm Home", "\x1b[H", {machine::keys::Home}},
+      {"xterm End", "\x1b[F", {machine::keys::End}},
+      {"application Up", "\x1bOA", {machine::keys::Up}},
+      {"application Home", "\x1bOH", {machine::keys::Home}},
+      {"application End", "\x1bOF", {machine::keys::End}},
+      {"xterm F1", "\x1bOP", {machine::keys::F1}},
+      {"xterm F4", "\x1bOS", {machine::keys::F4}},
+      {"VT220 F1", "\x1b[11~", {machine::keys::F1}},
+      {"VT220 F5", "\x1b[15~", {machine::keys::F5}},
+      {"F10", "\x1b[21~", {machine::keys::F10}},
+      {"F11", "\x1b[23~", {machine::keys::F11}},
+      {"F12", "\x1b[24~", {machine::keys::F12}},
+      {"Linux console F1", "\x1b[[A", {machine::keys::F1}},
+      {"Linux console F5", "\x1b[[E", {machine::keys::F5}},
+      {"VT220 Home", "\x1b[1~", {machine::keys::Home}},
+      {"Insert", "\x1b[2~", {machine::keys::Insert}},
+      {"Delete", "\x1b[3~", {machine::keys::Delete}},
+      {"VT220 End", "\x1b[4~", {machine::keys::End}},
+      {"PgUp", "\x1b[5~", {machine::keys::PgUp}},
+      {"PgDn", "\x1b[6~", {machine::keys::PgDn}},
+      {"rxvt Home", "\x1b[7~", {machine::keys::Home}},
+      {"rxvt End", "\x1b[8~", {machine::keys::End}},
+      {"rxvt Shift-PgUp", "\x1b[5$", {machine::keys::PgUp}},
+      {"rxvt Ctrl-PgDn", "\x1b[6^", {machine::keys::PgDn}},
+      {"rxvt Shift-Up", "\x1b[a", {machine::keys::Up}},
+      {"rxvt Ctrl-Left", "\x1bOd", {machine::keys::Left}},
+      {"Ctrl-Up", "\x1b[1;5A", {machine::keys::Up}},
+      {"Shift-F1", "\x1b[1;2P", {machine::keys::F1}},
+      {"Ctrl-PgDn", "\x1b[6;5~", {machine::keys::PgDn}},
+      {"old modifier form", "\x1bO5A", {machine::keys::Up}},
+      {"Shift-Tab", "\x1b[Z", {machine::keys::ShiftTab}},
+      {"keypad 7 in application mode", "\x1bOw", {machine::keys::Char('7')}},
+      {"keypad Enter", "\x1bOM", {machine::keys::Enter}},
+      {"keys in a row",
+       "1\x1b[B2\x1bOP3",
+       {machine::keys::Char('1'), machine::keys::Down, machine::keys::Char('2'), machine::keys::F1,
+        machine::keys::Char('3')}},
+      {"UTF-8 e acute", "\xc3\xa9", {machine::Key{0x82, 0}}},
+      {"UTF-8 box corner", "\xe2\x94\x8c", {machine::Key{0xDA, 0}}},
       {"UTF-8 without a PC character", "\xe2\x82\xac", {}},
       {"UTF-8 outside the BMP", "\xf0\x9f\x98\x80", {}},
   };
@@ -98,32 +101,32 @@ TEST(InputDecoder, UnknownAndBrokenSequencesNeverBecomeKeys) {
        "\x1b"
        "5",
        {}},
-      {"Alt-x then a digit", "\x1bx7", {keys::Char('7')}},
+      {"Alt-x then a digit", "\x1bx7", {machine::keys::Char('7')}},
       {"unknown SS3", "\x1bOz", {}},
       {"unknown Linux form", "\x1b[[Z", {}},
       {"OSC string with digits", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
       {"OSC ended by BEL",
        "\x1b]0;42\x07"
        "1",
-       {keys::Char('1')}},
+       {machine::keys::Char('1')}},
       {"kitty graphics answer", "\x1b_Gi=1;OK\x1b\\", {}},
       {"DCS string", "\x1bP1$r0m\x1b\\", {}},
       {"cut off CSI", "\x1b[1;", {}},
-      {"cut off CSI then a new sequence", "\x1b[12\x1b[A", {keys::Up}},
-      {"control byte breaks a CSI", "\x1b[1\r", {keys::Enter}},
+      {"cut off CSI then a new sequence", "\x1b[12\x1b[A", {machine::keys::Up}},
+      {"control byte breaks a CSI", "\x1b[1\r", {machine::keys::Enter}},
       {"stray continuation bytes",
        "\x80\xbf"
        "4",
-       {keys::Char('4')}},
+       {machine::keys::Char('4')}},
       {"invalid lead bytes",
        "\xc0\xc1\xf8\xff"
        "4",
-       {keys::Char('4')}},
+       {machine::keys::Char('4')}},
       {"overlong UTF-8", "\xc1\x81\xe0\x80\xb1", {}},
       {"broken UTF-8 then digit",
        "\xe2\x94"
        "6",
-       {keys::Char('6')}},
+       {machine::keys::Char('6')}},
       {"NUL", std::string(1, '\0'), {}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.keys) << c.what;
@@ -137,7 +140,7 @@ TEST(InputDecoder, TerminalAnswersAreReportsNotKeys) {
       "8"
       "\x1b[6;16;8t",
       out);
-  EXPECT_EQ(out, (K{keys::Char('8')}));
+  EXPECT_EQ(out, (K{machine::keys::Char('8')}));
   EXPECT_EQ(d.TakeReports(), (std::vector<std::string>{"?62;4;22c", "6;16;8t"}));
   EXPECT_TRUE(d.TakeReports().empty());
 }
@@ -170,7 +173,7 @@ TEST(InputDecoder, TimeoutsTellALoneEscFromASequence) {
   EXPECT_TRUE(out.empty());
   EXPECT_EQ(d.TimeoutMs(), InputDecoder::kLoneEscTimeoutMs);
   d.Expire(out);
-  EXPECT_EQ(out, (K{keys::Esc}));
+  EXPECT_EQ(out, (K{machine::keys::Esc}));
   EXPECT_EQ(d.TimeoutMs(), -1);
 
   // A started sequence waits longer, and when it is dropped its tail is not
@@ -180,13 +183,13 @@ TEST(InputDecoder, TimeoutsTellALoneEscFromASequence) {
   EXPECT_EQ(d.TimeoutMs(), InputDecoder::kSequenceTimeoutMs);
   d.Feed("1", out);
   d.Feed("1~", out);
-  EXPECT_EQ(out, (K{keys::F1}));
+  EXPECT_EQ(out, (K{machine::keys::F1}));
   out.clear();
   d.Feed("\x1b[1", out);
   d.Expire(out);
   EXPECT_TRUE(out.empty());
   d.Feed("2", out);
-  EXPECT_EQ(out, (K{keys::Char('2')}));
+  EXPECT_EQ(out, (K{machine::keys::Char('2')}));
 }
 
 // Random bytes never crash the decoder, and whatever comes out is a key the
@@ -202,7 +205,7 @@ TEST(InputDecoder, GarbageIsSafe) {
     if (i % 97 == 0) d.Expire(out);
   }
   d.Expire(out);
-  for (const Key& k : out) {
+  for (const machine::Key& k : out) {
     if (k.ch == 0) {
       EXPECT_NE(k.scan, 0);
     }
@@ -211,4 +214,4 @@ TEST(InputDecoder, GarbageIsSafe) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -23,7 +23,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/pty.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 using testing::Has;
@@ -172,4 +172,4 @@ TEST(SignalsOnPty, AStopHandsTheTerminalBackAndContinuingTakesItAgain) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

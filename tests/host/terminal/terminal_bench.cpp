@@ -17,7 +17,7 @@
 #include "machine/display.h"
 #include "host/terminal/terminal.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 struct Bench {
@@ -55,14 +55,14 @@ struct Terminal {
   int cell_h = 16;
 };
 
-void Redraw(benchmark::State& state, VideoMode mode, GraphicsProtocol protocol, ColourDepth depth,
+void Redraw(benchmark::State& state, machine::VideoMode mode, GraphicsProtocol protocol, ColourDepth depth,
             Terminal t = Terminal{}) {
   Bench b(t.rows, t.cols, t.cell_w, t.cell_h);
   if (b.slave < 0 || b.null < 0) {
     state.SkipWithError("no pseudo-terminal");
     return;
   }
-  Display d;
+  machine::Display d;
   d.SetMode(mode);
   TerminalOptions options;
   options.depth = depth;
@@ -71,7 +71,7 @@ void Redraw(benchmark::State& state, VideoMode mode, GraphicsProtocol protocol, 
   TerminalPresenter p(b.slave, b.null, options);
   p.Attach(d);
   p.Start();
-  const ModeGeometry& g = d.geometry();
+  const machine::ModeGeometry& g = d.geometry();
   int frame = 0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
@@ -84,7 +84,8 @@ void Redraw(benchmark::State& state, VideoMode mode, GraphicsProtocol protocol, 
       for (int r = 1; r <= d.rows(); ++r) {
         for (int c = 1; c <= d.cols(); ++c) {
           d.set_cell(r, c,
-                     Cell{static_cast<std::uint8_t>('A' + (r + c + frame) % 26), MakeAttr((r + frame) & 15, c & 7)});
+                     machine::Cell{static_cast<std::uint8_t>('A' + (r + c + frame) % 26),
+                                   machine::MakeAttr((r + frame) & 15, c & 7)});
         }
       }
     }
@@ -92,7 +93,7 @@ void Redraw(benchmark::State& state, VideoMode mode, GraphicsProtocol protocol, 
   }
   const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (state.iterations() > 0) {
-    FrameTimes()[ModeName(mode) + ", " + std::string(Name(protocol)) + ", " + std::string(Name(depth)) + ", " +
+    FrameTimes()[machine::ModeName(mode) + ", " + std::string(Name(protocol)) + ", " + std::string(Name(depth)) + ", " +
                  std::to_string(t.cols) + "x" + std::to_string(t.rows) + " cells of " + std::to_string(t.cell_w) + "x" +
                  std::to_string(t.cell_h)] = ms / static_cast<double>(state.iterations());
   }
@@ -104,38 +105,40 @@ constexpr Terminal kCells10x20{25, 80, 10, 20};
 constexpr Terminal kCells8x16{25, 80, 8, 16};
 
 void BM_Text(benchmark::State& s) {
-  Redraw(s, VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::TrueColour);
+  Redraw(s, machine::VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::TrueColour);
 }
 void BM_Text256(benchmark::State& s) {
-  Redraw(s, VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::Xterm256);
+  Redraw(s, machine::VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::Xterm256);
 }
-void BM_Text16(benchmark::State& s) { Redraw(s, VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::Ansi16); }
+void BM_Text16(benchmark::State& s) {
+  Redraw(s, machine::VideoMode::Text80x25, GraphicsProtocol::Symbols, ColourDepth::Ansi16);
+}
 
 // Symbols: every graphics mode in each depth, and at 160 x 50 cells.
 void BM_Symbols(benchmark::State& s) {
-  const VideoMode modes[] = {VideoMode::Graphics640x200x16, VideoMode::Graphics640x480x16,
-                             VideoMode::Graphics320x200x256};
+  const machine::VideoMode modes[] = {machine::VideoMode::Graphics640x200x16, machine::VideoMode::Graphics640x480x16,
+                                      machine::VideoMode::Graphics320x200x256};
   const ColourDepth depths[] = {ColourDepth::TrueColour, ColourDepth::Xterm256, ColourDepth::Ansi16};
-  const VideoMode mode = modes[s.range(0)];
+  const machine::VideoMode mode = modes[s.range(0)];
   const ColourDepth depth = depths[s.range(1)];
-  s.SetLabel(ModeName(mode) + " " + std::string(Name(depth)) + (s.range(2) ? " 160x50" : " 80x25"));
+  s.SetLabel(machine::ModeName(mode) + " " + std::string(Name(depth)) + (s.range(2) ? " 160x50" : " 80x25"));
   Redraw(s, mode, GraphicsProtocol::Symbols, depth, s.range(2) ? kLarge : Terminal{});
 }
 
 void BM_Sixel640x200(benchmark::State& s) {
-  Redraw(s, VideoMode::Graphics640x200x16, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells10x20);
+  Redraw(s, machine::VideoMode::Graphics640x200x16, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells10x20);
 }
 void BM_Sixel640x200Cells8x16(benchmark::State& s) {
-  Redraw(s, VideoMode::Graphics640x200x16, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells8x16);
+  Redraw(s, machine::VideoMode::Graphics640x200x16, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells8x16);
 }
 void BM_Sixel320x200(benchmark::State& s) {
-  Redraw(s, VideoMode::Graphics320x200x256, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells10x20);
+  Redraw(s, machine::VideoMode::Graphics320x200x256, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells10x20);
 }
 void BM_Sixel320x200Cells8x16(benchmark::State& s) {
-  Redraw(s, VideoMode::Graphics320x200x256, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells8x16);
+  Redraw(s, machine::VideoMode::Graphics320x200x256, GraphicsProtocol::Sixel, ColourDepth::TrueColour, kCells8x16);
 }
 void BM_Kitty640x480(benchmark::State& s) {
-  Redraw(s, VideoMode::Graphics640x480x16, GraphicsProtocol::Kitty, ColourDepth::TrueColour);
+  Redraw(s, machine::VideoMode::Graphics640x480x16, GraphicsProtocol::Kitty, ColourDepth::TrueColour);
 }
 
 BENCHMARK(BM_Text)->Unit(benchmark::kMillisecond);
@@ -149,7 +152,7 @@ BENCHMARK(BM_Sixel320x200Cells8x16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kitty640x480)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -157,9 +160,9 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   int over = 0;
-  for (const auto& [name, ms] : korvanda::platform::FrameTimes()) {
-    if (ms <= korvanda::platform::kFrameBudgetMs) continue;
-    std::fprintf(stderr, "%s: %.1f ms a frame, over %g\n", name.c_str(), ms, korvanda::platform::kFrameBudgetMs);
+  for (const auto& [name, ms] : korvanda::host::FrameTimes()) {
+    if (ms <= korvanda::host::kFrameBudgetMs) continue;
+    std::fprintf(stderr, "%s: %.1f ms a frame, over %g\n", name.c_str(), ms, korvanda::host::kFrameBudgetMs);
     ++over;
   }
   return over == 0 ? 0 : 1;

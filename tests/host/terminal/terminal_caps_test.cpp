@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 EnvLookup Env(std::map<std::string, std::string> vars) {
@@ -93,4 +93,4 @@ TEST(TerminalCaps, PaletteAnswers) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

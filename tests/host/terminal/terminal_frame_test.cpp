@@ -6,7 +6,7 @@
 
 #include "machine/display.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
@@ -18,14 +18,14 @@ std::string Written(FrameWriter& w, const Frame& f) {
 }
 
 TEST(TextFrame, ColoursComeFromThePaletteRegisters) {
-  Display d;
-  d.set_cell(1, 1, Cell{'A', MakeAttr(14, 6)});
-  d.set_cell(1, 2, Cell{0xC9, 0x87});  // blinking white on black
-  d.set_cell(1, 3, Cell{0x07, 0x1F});  // the bell character is a glyph
+  machine::Display d;
+  d.set_cell(1, 1, machine::Cell{'A', machine::MakeAttr(14, 6)});
+  d.set_cell(1, 2, machine::Cell{0xC9, 0x87});  // blinking white on black
+  d.set_cell(1, 3, machine::Cell{0x07, 0x1F});  // the bell character is a glyph
   Frame f = TextFrame(d);
   EXPECT_EQ(f.at(1, 1).ch, U'A');
-  EXPECT_EQ(f.at(1, 1).fg, (Rgb{255, 255, 85}));
-  EXPECT_EQ(f.at(1, 1).bg, (Rgb{170, 85, 0}));
+  EXPECT_EQ(f.at(1, 1).fg, (machine::Rgb{255, 255, 85}));
+  EXPECT_EQ(f.at(1, 1).bg, (machine::Rgb{170, 85, 0}));
   EXPECT_FALSE(f.at(1, 1).blink);
   EXPECT_EQ(f.at(1, 2).ch, U'\u2554');
   EXPECT_TRUE(f.at(1, 2).blink);
@@ -34,30 +34,30 @@ TEST(TextFrame, ColoursComeFromThePaletteRegisters) {
   // Palette entry 0 shown as colour 7: every black background turns white.
   d.SetPaletteEntry(0, 7);
   f = TextFrame(d);
-  EXPECT_EQ(f.at(1, 2).bg, (Rgb{170, 170, 170}));
-  EXPECT_EQ(f.at(1, 1).bg, (Rgb{170, 85, 0}));
+  EXPECT_EQ(f.at(1, 2).bg, (machine::Rgb{170, 170, 170}));
+  EXPECT_EQ(f.at(1, 1).bg, (machine::Rgb{170, 85, 0}));
 }
 
 TEST(TextFrame, CursorShapeAndVisibility) {
-  Display d;
-  d.cursor() = CursorState{3, 7, true, 6, 7};
+  machine::Display d;
+  d.cursor() = machine::CursorState{3, 7, true, 6, 7};
   TermCursor c = TextFrame(d).cursor;
   EXPECT_TRUE(c.visible);
   EXPECT_EQ(c.row, 3);
   EXPECT_EQ(c.col, 7);
   EXPECT_EQ(c.shape, CursorShape::Underline);
-  d.cursor() = CursorState{3, 7, true, 0, 7};
+  d.cursor() = machine::CursorState{3, 7, true, 0, 7};
   EXPECT_EQ(TextFrame(d).cursor.shape, CursorShape::Block);
-  d.cursor() = CursorState{3, 7, true, 0x20, 7};
+  d.cursor() = machine::CursorState{3, 7, true, 0x20, 7};
   EXPECT_FALSE(TextFrame(d).cursor.visible);
-  d.cursor() = CursorState{3, 7, false, 6, 7};
+  d.cursor() = machine::CursorState{3, 7, false, 6, 7};
   EXPECT_FALSE(TextFrame(d).cursor.visible);
 }
 
 TEST(FrameWriter, ColoursInEachDepth) {
-  Display d;
-  d.set_cell(1, 1, Cell{'x', MakeAttr(14, 6)});
-  d.set_cell(1, 2, Cell{'y', MakeAttr(1, 7)});
+  machine::Display d;
+  d.set_cell(1, 1, machine::Cell{'x', machine::MakeAttr(14, 6)});
+  d.set_cell(1, 2, machine::Cell{'y', machine::MakeAttr(1, 7)});
   const Frame f = TextFrame(d);
   struct Case {
     ColourDepth depth;
@@ -83,8 +83,8 @@ TEST(FrameWriter, ColoursInEachDepth) {
 // the terminal makes its colours go out as their numbers in 256 colours.
 TEST(FrameWriter, UnderlinesAndThePcPalette) {
   Frame f(1, 2);
-  f.at(1, 1) = TermCell{U' ', Rgb{0, 0, 0}, Rgb{85, 255, 255}, false, true, Rgb{0, 0, 170}};
-  f.at(1, 2) = TermCell{U'A', Rgb{170, 85, 0}, Rgb{85, 255, 255}};
+  f.at(1, 1) = TermCell{U' ', machine::Rgb{0, 0, 0}, machine::Rgb{85, 255, 255}, false, true, machine::Rgb{0, 0, 170}};
+  f.at(1, 2) = TermCell{U'A', machine::Rgb{170, 85, 0}, machine::Rgb{85, 255, 255}};
   struct Case {
     ColourDepth depth;
     bool coloured, pc_palette;
@@ -107,16 +107,16 @@ TEST(FrameWriter, UnderlinesAndThePcPalette) {
 }
 
 TEST(FrameWriter, NearestColours) {
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(NearestVga(VgaTextColours()[static_cast<std::size_t>(i)]), i);
-  EXPECT_EQ(NearestXterm256(Rgb{0, 0, 0}), 16);
-  EXPECT_EQ(NearestXterm256(Rgb{255, 255, 255}), 231);
-  EXPECT_EQ(NearestXterm256(Rgb{85, 85, 85}), 240);  // grey ramp, not the cube
-  EXPECT_EQ(Xterm256Colour(196), (Rgb{255, 0, 0}));
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(NearestVga(machine::VgaTextColours()[static_cast<std::size_t>(i)]), i);
+  EXPECT_EQ(NearestXterm256(machine::Rgb{0, 0, 0}), 16);
+  EXPECT_EQ(NearestXterm256(machine::Rgb{255, 255, 255}), 231);
+  EXPECT_EQ(NearestXterm256(machine::Rgb{85, 85, 85}), 240);  // grey ramp, not the cube
+  EXPECT_EQ(Xterm256Colour(196), (machine::Rgb{255, 0, 0}));
 }
 
 TEST(FrameWriter, OnlyChangedCellsGoOut) {
-  Display d;
-  for (int c = 1; c <= 80; ++c) d.set_cell(10, c, Cell{'=', MakeAttr(14, 6)});
+  machine::Display d;
+  for (int c = 1; c <= 80; ++c) d.set_cell(10, c, machine::Cell{'=', machine::MakeAttr(14, 6)});
   d.cursor().visible = false;
   FrameWriter w(ColourDepth::TrueColour);
   const std::string first = Written(w, TextFrame(d));
@@ -125,8 +125,8 @@ TEST(FrameWriter, OnlyChangedCellsGoOut) {
 
   EXPECT_EQ(Written(w, TextFrame(d)), "");  // nothing changed, nothing sent
 
-  d.set_cell(10, 40, Cell{'#', MakeAttr(14, 6)});
-  d.set_cell(20, 5, Cell{'Q', MakeAttr(15, 1)});
+  d.set_cell(10, 40, machine::Cell{'#', machine::MakeAttr(14, 6)});
+  d.set_cell(20, 5, machine::Cell{'Q', machine::MakeAttr(15, 1)});
   const std::string diff = Written(w, TextFrame(d));
   EXPECT_FALSE(Has(diff, "\x1b[2J"));
   EXPECT_TRUE(Has(diff, "\x1b[10;40H\x1b[38;2;255;255;85;48;2;170;85;0m#"));
@@ -140,8 +140,8 @@ TEST(FrameWriter, OnlyChangedCellsGoOut) {
 }
 
 TEST(FrameWriter, NoRawByteReachesTheTerminal) {
-  Display d;
-  for (int i = 0; i < 256; ++i) d.set_cell(1 + i / 80, 1 + i % 80, Cell{static_cast<std::uint8_t>(i), 0x07});
+  machine::Display d;
+  for (int i = 0; i < 256; ++i) d.set_cell(1 + i / 80, 1 + i % 80, machine::Cell{static_cast<std::uint8_t>(i), 0x07});
   FrameWriter w(ColourDepth::Ansi16);
   const std::string out = Written(w, TextFrame(d));
   for (unsigned char ch : out) EXPECT_TRUE(ch >= 0x20 || ch == 0x1b) << static_cast<int>(ch);
@@ -150,11 +150,11 @@ TEST(FrameWriter, NoRawByteReachesTheTerminal) {
 }
 
 TEST(FrameWriter, AmbiguousWidthCharactersArePlacedAfresh) {
-  Display d;
-  d.set_cell(1, 1, Cell{0x03, 0x07});  // a heart: some terminals draw it wide
-  d.set_cell(1, 2, Cell{'a', 0x07});
-  d.set_cell(1, 3, Cell{0xC4, 0x07});  // box drawing: always narrow
-  d.set_cell(1, 4, Cell{'b', 0x07});
+  machine::Display d;
+  d.set_cell(1, 1, machine::Cell{0x03, 0x07});  // a heart: some terminals draw it wide
+  d.set_cell(1, 2, machine::Cell{'a', 0x07});
+  d.set_cell(1, 3, machine::Cell{0xC4, 0x07});  // box drawing: always narrow
+  d.set_cell(1, 4, machine::Cell{'b', 0x07});
   FrameWriter w(ColourDepth::Ansi16);
   const std::string out = Written(w, TextFrame(d));
   EXPECT_TRUE(Has(out, "\u2665\x1b[1;2Ha"));
@@ -162,8 +162,8 @@ TEST(FrameWriter, AmbiguousWidthCharactersArePlacedAfresh) {
 }
 
 TEST(FrameWriter, CursorChangesAlone) {
-  Display d;
-  d.cursor() = CursorState{5, 5, true, 6, 7};
+  machine::Display d;
+  d.cursor() = machine::CursorState{5, 5, true, 6, 7};
   FrameWriter w(ColourDepth::Ansi16);
   Written(w, TextFrame(d));
   d.cursor().col = 6;
@@ -177,4 +177,4 @@ TEST(FrameWriter, CursorChangesAlone) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -13,21 +13,21 @@
 #include "host/terminal/colours.h"
 #include "host/terminal/frame.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 bool Has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
-void Fill(Display& d, std::uint8_t colour) {
-  const ModeGeometry& g = d.geometry();
+void Fill(machine::Display& d, std::uint8_t colour) {
+  const machine::ModeGeometry& g = d.geometry();
   for (int y = 0; y < g.height_px; ++y) {
     for (int x = 0; x < g.width_px; ++x) d.set_pixel(x, y, colour);
   }
 }
 
-void PutText(Display& d, int row, int col, const std::string& text, std::uint8_t attr) {
+void PutText(machine::Display& d, int row, int col, const std::string& text, std::uint8_t attr) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    d.set_cell(row, col + static_cast<int>(i), Cell{static_cast<std::uint8_t>(text[i]), attr});
+    d.set_cell(row, col + static_cast<int>(i), machine::Cell{static_cast<std::uint8_t>(text[i]), attr});
   }
 }
 
@@ -38,8 +38,8 @@ std::string RowText(const Frame& f, int row, int col, int n) {
 }
 
 TEST(TerminalGraphics, SymbolsCarryTheTextGridAsCharacters) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   Fill(d, 1);
   PutText(d, 3, 10, "HELLO", 0x1E);  // yellow on blue
   TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
@@ -57,8 +57,8 @@ TEST(TerminalGraphics, SymbolsCarryTheTextGridAsCharacters) {
 
 // Draws text as the banner writer does: glyphs of the 8 x 8 font, each
 // pixel xs x ys, set pixels in ink; and records the banner.
-void DrawBanner(Display& d, int x, int y, int xs, int ys, const std::string& text, std::uint8_t ink) {
-  const Font& font = BuiltinFont(0);
+void DrawBanner(machine::Display& d, int x, int y, int xs, int ys, const std::string& text, std::uint8_t ink) {
+  const machine::Font& font = machine::BuiltinFont(0);
   for (std::size_t i = 0; i < text.size(); ++i) {
     for (int gy = 0; gy < 8 * ys; ++gy) {
       for (int gx = 0; gx < 8 * xs; ++gx) {
@@ -69,15 +69,17 @@ void DrawBanner(Display& d, int x, int y, int xs, int ys, const std::string& tex
     }
   }
   const int w = static_cast<int>(text.size()) * 8 * xs;
-  d.AddBanner(BannerText{x, y, xs, ys, text}, {x, y, x + w - 1, y + 8 * ys - 1});
+  d.AddBanner(machine::BannerText{x, y, xs, ys, text}, {x, y, x + w - 1, y + 8 * ys - 1});
 }
 
 // A cell shows one colour all over: a blank in its ground, or a full block.
-bool Plain(const TermCell& t, Rgb c) { return (t.ch == U' ' && t.bg == c) || (t.ch == U'\u2588' && t.fg == c); }
+bool Plain(const TermCell& t, machine::Rgb c) {
+  return (t.ch == U' ' && t.bg == c) || (t.ch == U'\u2588' && t.fg == c);
+}
 
 TEST(TerminalGraphics, BannersCentredOnTheirBoxes) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   DrawBanner(d, 96, 80, 2, 2, "BIG", 14);
   TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
   const Frame f = g.SymbolFrame(d, TermGeometry{});
@@ -93,9 +95,9 @@ TEST(TerminalGraphics, BannersCentredOnTheirBoxes) {
 // A ball with its number as a banner (a blank in front), a bar of text in
 // colours past the attribute's four bits, and block graphics in the text.
 TEST(TerminalGraphics, OverlaysTakeTheirColoursFromThePixels) {
-  Display d;
-  d.SetMode(VideoMode::Graphics320x200x256);
-  const ModeGeometry& geo = d.geometry();
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics320x200x256);
+  const machine::ModeGeometry& geo = d.geometry();
   for (int y = 0; y < geo.height_px; ++y) {
     for (int x = 0; x < geo.width_px; ++x) {
       const int dx = x - 64, dy = y - 100;
@@ -105,9 +107,9 @@ TEST(TerminalGraphics, OverlaysTakeTheirColoursFromThePixels) {
   DrawBanner(d, 52, 96, 1, 1, " 36", 4);
   const std::string bar = "<space>";
   for (std::size_t i = 0; i < bar.size(); ++i) {
-    d.set_cell(25, 2 + static_cast<int>(i), Cell{static_cast<std::uint8_t>(bar[i]), 0x5F}, 0, 149);
+    d.set_cell(25, 2 + static_cast<int>(i), machine::Cell{static_cast<std::uint8_t>(bar[i]), 0x5F}, 0, 149);
   }
-  d.set_cell(2, 2, Cell{177, 0x14}, 4, 1);  // a shade block
+  d.set_cell(2, 2, machine::Cell{177, 0x14}, 4, 1);  // a shade block
   TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
   const Frame f = g.SymbolFrame(d, TermGeometry{});
   // " 36" spans columns 14-19 (the leading blank cut off: 16-19), on row
@@ -127,8 +129,8 @@ TEST(TerminalGraphics, OverlaysTakeTheirColoursFromThePixels) {
 }
 
 TEST(TerminalGraphics, FortyColumnTextReadsAsWords) {
-  Display d;
-  d.SetMode(VideoMode::Graphics320x200x256);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics320x200x256);
   PutText(d, 5, 11, "QUICK PICK", 0x0F);
   PutText(d, 5, 30, "7", 0x0F);
   TerminalGraphics g(ColourDepth::Xterm256, GraphicsProtocol::Symbols);
@@ -138,8 +140,8 @@ TEST(TerminalGraphics, FortyColumnTextReadsAsWords) {
 }
 
 TEST(TerminalGraphics, TallModeUsesTheRowsTheTerminalHas) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x480x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x480x16);
   PutText(d, 30, 1, "LAST", 0x0F);
   TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
   const TermGeometry big{40, 100, 0, 0};
@@ -153,21 +155,21 @@ TEST(TerminalGraphics, TallModeUsesTheRowsTheTerminalHas) {
 // The largest whole k x (80 x rows) that fits, centred; the texts go with it.
 TEST(TerminalGraphics, PictureScaledToTheTerminal) {
   struct Case {
-    VideoMode mode;
+    machine::VideoMode mode;
     TermGeometry term;
     int k, rows, top, left;
   };
   const Case cases[] = {
-      {VideoMode::Graphics640x200x16, {25, 80, 0, 0}, 1, 25, 0, 0},
-      {VideoMode::Graphics640x200x16, {50, 160, 0, 0}, 2, 50, 0, 0},
-      {VideoMode::Graphics640x200x16, {55, 170, 0, 0}, 2, 50, 2, 5},
-      {VideoMode::Graphics640x200x16, {49, 200, 0, 0}, 1, 25, 12, 60},
-      {VideoMode::Graphics320x200x256, {75, 240, 0, 0}, 3, 75, 0, 0},
-      {VideoMode::Graphics640x480x16, {50, 160, 0, 0}, 2, 50, 0, 0},
-      {VideoMode::Graphics640x480x16, {60, 160, 0, 0}, 2, 60, 0, 0},
+      {machine::VideoMode::Graphics640x200x16, {25, 80, 0, 0}, 1, 25, 0, 0},
+      {machine::VideoMode::Graphics640x200x16, {50, 160, 0, 0}, 2, 50, 0, 0},
+      {machine::VideoMode::Graphics640x200x16, {55, 170, 0, 0}, 2, 50, 2, 5},
+      {machine::VideoMode::Graphics640x200x16, {49, 200, 0, 0}, 1, 25, 12, 60},
+      {machine::VideoMode::Graphics320x200x256, {75, 240, 0, 0}, 3, 75, 0, 0},
+      {machine::VideoMode::Graphics640x480x16, {50, 160, 0, 0}, 2, 50, 0, 0},
+      {machine::VideoMode::Graphics640x480x16, {60, 160, 0, 0}, 2, 60, 0, 0},
   };
   for (const Case& c : cases) {
-    Display d;
+    machine::Display d;
     d.SetMode(c.mode);
     const SymbolLayout l = SymbolLayoutFor(d, c.term);
     const std::string what = std::to_string(c.term.cols) + "x" + std::to_string(c.term.rows);
@@ -177,8 +179,8 @@ TEST(TerminalGraphics, PictureScaledToTheTerminal) {
     EXPECT_EQ(l.top, c.top) << what;
     EXPECT_EQ(l.left, c.left) << what;
   }
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   Fill(d, 1);
   PutText(d, 3, 10, "HI", 0x1E);
   TerminalGraphics g(ColourDepth::TrueColour, GraphicsProtocol::Symbols);
@@ -197,8 +199,8 @@ TEST(TerminalGraphics, PictureScaledToTheTerminal) {
 // Without libchafa only kitty's pictures are missing: block symbols and
 // sixels are drawn without it.
 TEST(TerminalGraphics, WithoutChafaOnlyKittyPicturesAreMissing) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   Fill(d, 1);
   PutText(d, 3, 10, "HELLO", 0x1E);
   const TermGeometry term{25, 80, 800, 500};
@@ -215,24 +217,24 @@ TEST(TerminalGraphics, WithoutChafaOnlyKittyPicturesAreMissing) {
 }
 
 TEST(TerminalGraphics, WholeFactorsWithTheScreensShape) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
-  EXPECT_EQ(FitFactor(d, 640, 400), 1);
-  EXPECT_EQ(FitFactor(d, 1280, 800), 2);
-  EXPECT_EQ(FitFactor(d, 1279, 800), 1);
-  EXPECT_EQ(FitFactor(d, 600, 400), 0);
-  d.SetMode(VideoMode::Graphics320x200x256);
-  EXPECT_EQ(BaseScale(d).x, 2);
-  EXPECT_EQ(BaseScale(d).y, 2);
-  EXPECT_EQ(FitFactor(d, 800, 480), 1);
-  d.SetMode(VideoMode::Graphics640x480x16);
-  EXPECT_EQ(BaseScale(d).y, 1);
-  EXPECT_EQ(FitFactor(d, 1280, 960), 2);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
+  EXPECT_EQ(machine::FitFactor(d, 640, 400), 1);
+  EXPECT_EQ(machine::FitFactor(d, 1280, 800), 2);
+  EXPECT_EQ(machine::FitFactor(d, 1279, 800), 1);
+  EXPECT_EQ(machine::FitFactor(d, 600, 400), 0);
+  d.SetMode(machine::VideoMode::Graphics320x200x256);
+  EXPECT_EQ(machine::BaseScale(d).x, 2);
+  EXPECT_EQ(machine::BaseScale(d).y, 2);
+  EXPECT_EQ(machine::FitFactor(d, 800, 480), 1);
+  d.SetMode(machine::VideoMode::Graphics640x480x16);
+  EXPECT_EQ(machine::BaseScale(d).y, 1);
+  EXPECT_EQ(machine::FitFactor(d, 1280, 960), 2);
 }
 
 TEST(TerminalGraphics, PicturesGoOutOnlyWhenTheyChange) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   Fill(d, 2);
   const TermGeometry term{25, 80, 800, 500};  // cells of 10 x 20 pixels
 
@@ -262,8 +264,8 @@ TEST(TerminalGraphics, PicturesGoOutOnlyWhenTheyChange) {
 // A grid as the drawings' table draws it: rules one pixel wide every 8
 // lines and every 12 columns, which fall anywhere inside a cell.
 TEST(TerminalGraphics, BothRulesOfAGridShow) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 640; ++x) d.set_pixel(x, y, (y % 8 == 7 || x % 12 == 5) ? 1 : 11);
   }
@@ -295,7 +297,7 @@ TEST(TerminalGraphics, BothRulesOfAGridShow) {
 }
 
 // CIE Lab (D65) by the textbook formulas.
-std::array<double, 3> TextbookLab(Rgb c) {
+std::array<double, 3> TextbookLab(machine::Rgb c) {
   auto lin = [](int v) {
     const double s = v / 255.0;
     return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
@@ -308,7 +310,7 @@ std::array<double, 3> TextbookLab(Rgb c) {
   for (int i = 0; i < 3; ++i) f[i] = xyz[i] > 216.0 / 24389 ? std::cbrt(xyz[i]) : (24389.0 / 27 * xyz[i] + 16) / 116;
   return {116 * f[1] - 16, 500 * (f[0] - f[1]), 200 * (f[1] - f[2])};
 }
-double TextbookDeltaE(Rgb a, Rgb b) {
+double TextbookDeltaE(machine::Rgb a, machine::Rgb b) {
   const auto x = TextbookLab(a), y = TextbookLab(b);
   return std::hypot(x[0] - y[0], x[1] - y[1], x[2] - y[2]);
 }
@@ -318,24 +320,24 @@ double TextbookDeltaE(Rgb a, Rgb b) {
 TEST(TerminalGraphics, FixedPalettesTakeTheClosestColours) {
   const std::array<std::array<std::uint8_t, 3>, 5> bands = {
       {{6, 4, 17}, {7, 4, 18}, {12, 8, 24}, {15, 10, 12}, {40, 30, 20}}};
-  Display d;
-  d.SetMode(VideoMode::Graphics320x200x256);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics320x200x256);
   for (std::size_t i = 0; i < bands.size(); ++i)
     d.SetDac(100 + static_cast<int>(i), bands[i][0], bands[i][1], bands[i][2]);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) d.set_pixel(x, y, static_cast<std::uint8_t>(100 + y / 40));
   }
   for (const ColourDepth depth : {ColourDepth::Xterm256, ColourDepth::Ansi16}) {
-    std::vector<Rgb> palette;
+    std::vector<machine::Rgb> palette;
     for (int i = depth == ColourDepth::Xterm256 ? 16 : 0; i < (depth == ColourDepth::Xterm256 ? 256 : 16); ++i) {
       palette.push_back(Xterm256Colour(i));
     }
     TerminalGraphics g(depth, GraphicsProtocol::Symbols);
     const Frame f = g.SymbolFrame(d, TermGeometry{});
     for (std::size_t i = 0; i < bands.size(); ++i) {
-      const Rgb want = d.DacColour(100 + static_cast<int>(i));
+      const machine::Rgb want = d.DacColour(100 + static_cast<int>(i));
       double best = 1e9;
-      for (const Rgb p : palette) best = std::min(best, TextbookDeltaE(want, p));
+      for (const machine::Rgb p : palette) best = std::min(best, TextbookDeltaE(want, p));
       // A row in the band's middle, away from its edges.
       const int row = static_cast<int>(i) * 5 + 3;
       for (int c = 1; c <= 80; ++c) {
@@ -364,8 +366,8 @@ TEST(TerminalGraphics, SixelPlansUseWholeFactors) {
       {{50, 160, 1280, 800}, true, 2, 800, 0, 0, true, false},
       {{60, 200, 1600, 1200}, false, 2, 800, 9, 20, false, false},
   };
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   for (const Case& c : cases) {
     const PixelPlan p = PlanPixels(d, c.term, GraphicsProtocol::Sixel, c.keeps);
     const std::string what = std::to_string(c.term.width_px) + "x" + std::to_string(c.term.height_px);
@@ -382,7 +384,7 @@ TEST(TerminalGraphics, SixelPlansUseWholeFactors) {
 struct SixelPicture {
   int width = 0;
   int height = 0;
-  std::vector<Rgb> pixels;
+  std::vector<machine::Rgb> pixels;
   std::vector<bool> set;
 };
 
@@ -391,7 +393,7 @@ SixelPicture ReadSixel(const std::string& s) {
   std::size_t i = s.find('q');
   if (i == std::string::npos) return pic;
   ++i;
-  std::array<Rgb, 1024> palette{};
+  std::array<machine::Rgb, 1024> palette{};
   int colour = 0, x = 0, y = 0;
   auto number = [&] {
     int n = 0;
@@ -420,7 +422,7 @@ SixelPicture ReadSixel(const std::string& s) {
       pic.width = number();
       ++i;
       pic.height = number();
-      pic.pixels.assign(static_cast<std::size_t>(pic.width * pic.height), Rgb{});
+      pic.pixels.assign(static_cast<std::size_t>(pic.width * pic.height), machine::Rgb{});
       pic.set.assign(static_cast<std::size_t>(pic.width * pic.height), false);
     } else if (c == '#') {
       ++i;
@@ -435,8 +437,8 @@ SixelPicture ReadSixel(const std::string& s) {
         ++i;
         const int b = number();
         palette[static_cast<std::size_t>(colour)] =
-            Rgb{static_cast<std::uint8_t>(r * 255 / 100), static_cast<std::uint8_t>(g * 255 / 100),
-                static_cast<std::uint8_t>(b * 255 / 100)};
+            machine::Rgb{static_cast<std::uint8_t>(r * 255 / 100), static_cast<std::uint8_t>(g * 255 / 100),
+                         static_cast<std::uint8_t>(b * 255 / 100)};
       }
     } else if (c == '!') {
       ++i;
@@ -459,13 +461,15 @@ SixelPicture ReadSixel(const std::string& s) {
   return pic;
 }
 
-bool Near(Rgb a, Rgb b) { return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3; }
+bool Near(machine::Rgb a, machine::Rgb b) {
+  return std::abs(a.r - b.r) <= 3 && std::abs(a.g - b.g) <= 3 && std::abs(a.b - b.b) <= 3;
+}
 
 // Each emulated pixel becomes an exact block of terminal pixels, whatever
 // the terminal's cell size (odd widths included).
 TEST(TerminalGraphics, SixelsArePixelExact) {
-  Display d;
-  d.SetMode(VideoMode::Graphics640x200x16);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics640x200x16);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 640; ++x) d.set_pixel(x, y, static_cast<std::uint8_t>((x / 3 + y) % 16));
   }
@@ -525,8 +529,8 @@ std::vector<std::uint8_t> KittyPayload(const std::string& s, int& width, int& he
 }
 
 TEST(TerminalGraphics, KittyPicturesArePixelExact) {
-  Display d;
-  d.SetMode(VideoMode::Graphics320x200x256);
+  machine::Display d;
+  d.SetMode(machine::VideoMode::Graphics320x200x256);
   for (int i = 0; i < 256; ++i) d.SetDac(i, static_cast<std::uint8_t>(i / 4), static_cast<std::uint8_t>(63 - i / 4), 7);
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; ++x) d.set_pixel(x, y, static_cast<std::uint8_t>((x * 7 + y * 3) & 255));
@@ -542,7 +546,7 @@ TEST(TerminalGraphics, KittyPicturesArePixelExact) {
     for (int y = 0; y < 400; ++y) {
       for (int x = 0; x < 640; ++x) {
         const std::uint8_t* p = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
-        if (!Near(Rgb{p[0], p[1], p[2]}, d.DacColour(d.pixel(x / 2, y / 2)))) ++wrong;
+        if (!Near(machine::Rgb{p[0], p[1], p[2]}, d.DacColour(d.pixel(x / 2, y / 2)))) ++wrong;
       }
     }
     EXPECT_EQ(wrong, 0) << "cells of " << term.width_px / term.cols << " x " << term.height_px / term.rows;
@@ -550,4 +554,4 @@ TEST(TerminalGraphics, KittyPicturesArePixelExact) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -18,7 +18,7 @@
 #include "host/terminal/terminal.h"
 #include "tests/support/pty.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 using testing::Has;
@@ -28,10 +28,11 @@ using testing::Has;
 // asked how it draws pixels; chafa_library replaces the system's libchafa.
 // depth: the colours terminfo gave; with 16 the terminal is asked for 256.
 [[noreturn]] void RunChild(bool ask_graphics, const char* chafa_library, ColourDepth depth) {
-  Display display;
+  machine::Display display;
   const std::string hello = "HELLO";
   for (std::size_t i = 0; i < hello.size(); ++i) {
-    display.set_cell(1, 1 + static_cast<int>(i), Cell{static_cast<std::uint8_t>(hello[i]), MakeAttr(14, 6)});
+    display.set_cell(1, 1 + static_cast<int>(i),
+                     machine::Cell{static_cast<std::uint8_t>(hello[i]), machine::MakeAttr(14, 6)});
   }
   TerminalOptions options;
   options.depth = depth;
@@ -48,19 +49,20 @@ using testing::Has;
   presenter.Start();
   int shown_keys = 0;
   for (;;) {
-    const std::optional<Key> k = presenter.ReadKey(-1);
+    const std::optional<machine::Key> k = presenter.ReadKey(-1);
     if (!k) continue;
-    if (k->ch == 'a') display.set_cell(5, 5, Cell{'X', MakeAttr(15, 1)});
+    if (k->ch == 'a') display.set_cell(5, 5, machine::Cell{'X', machine::MakeAttr(15, 1)});
     if (k->ch == 27 || k->ch == 0) {
       // Shows which key came, as "key=27.0" or "key=0.72", each on a row of its own.
       const std::string text = "key=" + std::to_string(k->ch) + "." + std::to_string(k->scan);
       for (std::size_t i = 0; i < text.size(); ++i) {
-        display.set_cell(10 + shown_keys, 1 + static_cast<int>(i), Cell{static_cast<std::uint8_t>(text[i]), 0x07});
+        display.set_cell(10 + shown_keys, 1 + static_cast<int>(i),
+                         machine::Cell{static_cast<std::uint8_t>(text[i]), 0x07});
       }
       shown_keys = (shown_keys + 1) % 10;
     }
     if (k->ch == 'g') {
-      display.SetMode(VideoMode::Graphics640x200x16);
+      display.SetMode(machine::VideoMode::Graphics640x200x16);
       for (int x = 0; x < 640; ++x) display.set_pixel(x, 100, 14);
     }
     if (k->ch == 'q') break;
@@ -299,4 +301,4 @@ TEST(TerminalOnPty, ThePcPaletteWhereTheTerminalTellsItsOwn) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

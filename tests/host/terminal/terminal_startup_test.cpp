@@ -16,7 +16,7 @@
 #include "tests/support/harness.h"
 #include "tests/support/pty.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 using testing::Has;
@@ -95,4 +95,4 @@ TEST(ProgramStartUp, TheTitlePictureInSymbolsNeedsNeither) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -4,40 +4,40 @@
 
 #include <string>
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 struct Case {
   std::string name;
   BrowserModifiers mods;
-  std::optional<Key> want;
+  std::optional<machine::Key> want;
 };
 
 TEST(BrowserKeys, NamesAndTypedCharactersBecomePcKeys) {
   const BrowserModifiers none{}, shift{true, false, false, false};
   const Case cases[] = {
-      {"Enter", none, keys::Enter},
-      {"Escape", none, keys::Esc},
-      {"Backspace", none, keys::Backspace},
-      {" ", none, keys::Space},
-      {"Tab", none, keys::Tab},
-      {"Tab", shift, Key{0, 15}},
-      {"F1", none, keys::F1},
-      {"F10", none, Key{0, 68}},
-      {"F12", none, Key{0, 134}},
-      {"ArrowUp", none, keys::Up},
-      {"ArrowDown", none, keys::Down},
-      {"ArrowLeft", none, keys::Left},
-      {"ArrowRight", none, keys::Right},
-      {"PageUp", none, keys::PgUp},
-      {"PageDown", none, keys::PgDn},
-      {"Home", none, keys::Home},
-      {"End", none, keys::End},
-      {"Delete", none, Key{0, 83}},
-      {"7", none, keys::Char('7')},
-      {"p", none, keys::Char('p')},
-      {"P", shift, keys::Char('P')},
-      {"\xC3\xA9", none, Key{0x82, 0}},  // é is 0x82 in code page 437
+      {"Enter", none, machine::keys::Enter},
+      {"Escape", none, machine::keys::Esc},
+      {"Backspace", none, machine::keys::Backspace},
+      {" ", none, machine::keys::Space},
+      {"Tab", none, machine::keys::Tab},
+      {"Tab", shift, machine::Key{0, 15}},
+      {"F1", none, machine::keys::F1},
+      {"F10", none, machine::Key{0, 68}},
+      {"F12", none, machine::Key{0, 134}},
+      {"ArrowUp", none, machine::keys::Up},
+      {"ArrowDown", none, machine::keys::Down},
+      {"ArrowLeft", none, machine::keys::Left},
+      {"ArrowRight", none, machine::keys::Right},
+      {"PageUp", none, machine::keys::PgUp},
+      {"PageDown", none, machine::keys::PgDn},
+      {"Home", none, machine::keys::Home},
+      {"End", none, machine::keys::End},
+      {"Delete", none, machine::Key{0, 83}},
+      {"7", none, machine::keys::Char('7')},
+      {"p", none, machine::keys::Char('p')},
+      {"P", shift, machine::keys::Char('P')},
+      {"\xC3\xA9", none, machine::Key{0x82, 0}},  // é is 0x82 in code page 437
       // Keys of no PC meaning, and the browser's own combinations.
       {"Shift", shift, std::nullopt},
       {"Unidentified", none, std::nullopt},
@@ -54,4 +54,4 @@ TEST(BrowserKeys, NamesAndTypedCharactersBecomePcKeys) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

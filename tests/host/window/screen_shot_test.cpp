@@ -7,7 +7,7 @@
 #include "host/png.h"
 #include "tests/support/harness.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 std::tm At(int year, int month, int day, int h, int m, int s) {
@@ -33,16 +33,16 @@ TEST(ScreenShot, NamedByTheTimeAndNeverOverAnother) {
 
 TEST(ScreenShot, EachModeAtItsOwnSize) {
   struct Case {
-    VideoMode mode;
+    machine::VideoMode mode;
     int width_px, height_px;
   };
-  const Case cases[] = {{VideoMode::Text80x25, 640, 400},
-                        {VideoMode::Graphics640x200x16, 640, 200},
-                        {VideoMode::Graphics640x480x16, 640, 480},
-                        {VideoMode::Graphics320x200x256, 320, 200}};
+  const Case cases[] = {{machine::VideoMode::Text80x25, 640, 400},
+                        {machine::VideoMode::Graphics640x200x16, 640, 200},
+                        {machine::VideoMode::Graphics640x480x16, 640, 480},
+                        {machine::VideoMode::Graphics320x200x256, 320, 200}};
   for (const Case& c : cases) {
     testing::TempDir dir;
-    Display display;
+    machine::Display display;
     display.SetMode(c.mode);
     std::string error;
     const std::filesystem::path saved = SaveScreenShot(display, dir.path(), At(2026, 12, 24, 23, 59, 59), &error);
@@ -57,11 +57,11 @@ TEST(ScreenShot, EachModeAtItsOwnSize) {
 TEST(ScreenShot, AFolderThatCannotTakeItSaysWhy) {
   testing::TempDir dir;
   dir.Write("plain", "");
-  Display display;
+  machine::Display display;
   std::string error;
   EXPECT_TRUE(SaveScreenShot(display, dir.path() / "plain", At(2026, 1, 1, 0, 0, 0), &error).empty());
   EXPECT_FALSE(error.empty());
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host

@@ -15,26 +15,30 @@
 #include "tests/support/files.h"
 #include "tests/support/harness.h"
 
-namespace korvanda::platform {
+namespace korvanda::host {
 namespace {
 
 TEST(WindowRender, WholeFactorsToFit) {
-  Display d;
+  machine::Display d;
   struct Case {
-    VideoMode mode;
+    machine::VideoMode mode;
     int w, h, sx, sy;
   };
   const Case cases[] = {
-      {VideoMode::Text80x25, 640, 400, 1, 1},           {VideoMode::Text80x25, 1280, 800, 2, 2},
-      {VideoMode::Text80x25, 1279, 900, 1, 1},          {VideoMode::Text80x25, 300, 200, 1, 1},
-      {VideoMode::Graphics640x200x16, 1280, 800, 2, 4}, {VideoMode::Graphics320x200x256, 1280, 800, 4, 4},
-      {VideoMode::Graphics640x480x16, 1280, 800, 1, 1}, {VideoMode::Graphics640x480x16, 1280, 960, 2, 2},
+      {machine::VideoMode::Text80x25, 640, 400, 1, 1},
+      {machine::VideoMode::Text80x25, 1280, 800, 2, 2},
+      {machine::VideoMode::Text80x25, 1279, 900, 1, 1},
+      {machine::VideoMode::Text80x25, 300, 200, 1, 1},
+      {machine::VideoMode::Graphics640x200x16, 1280, 800, 2, 4},
+      {machine::VideoMode::Graphics320x200x256, 1280, 800, 4, 4},
+      {machine::VideoMode::Graphics640x480x16, 1280, 800, 1, 1},
+      {machine::VideoMode::Graphics640x480x16, 1280, 960, 2, 2},
   };
   for (const Case& c : cases) {
     d.SetMode(c.mode);
-    const PixelScale s = ScaleToFit(d, c.w, c.h);
-    EXPECT_EQ(s.x, c.sx) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
-    EXPECT_EQ(s.y, c.sy) << ModeName(c.mode) << " in " << c.w << "x" << c.h;
+    const machine::PixelScale s = ScaleToFit(d, c.w, c.h);
+    EXPECT_EQ(s.x, c.sx) << machine::ModeName(c.mode) << " in " << c.w << "x" << c.h;
+    EXPECT_EQ(s.y, c.sy) << machine::ModeName(c.mode) << " in " << c.w << "x" << c.h;
   }
 }
 
@@ -42,28 +46,28 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
   struct Case {
     SDL_Keycode sym;
     Uint16 mods;
-    std::optional<Key> want;
+    std::optional<machine::Key> want;
   };
   const Case cases[] = {
-      {SDLK_RETURN, 0, keys::Enter},
-      {SDLK_KP_ENTER, 0, keys::Enter},
-      {SDLK_ESCAPE, 0, keys::Esc},
-      {SDLK_BACKSPACE, 0, keys::Backspace},
-      {SDLK_TAB, 0, keys::Tab},
-      {SDLK_TAB, KMOD_LSHIFT, keys::ShiftTab},
-      {SDLK_F1, 0, keys::F1},
-      {SDLK_F10, 0, keys::F10},
-      {SDLK_F12, 0, keys::F12},
-      {SDLK_UP, 0, keys::Up},
-      {SDLK_DOWN, KMOD_LCTRL, keys::Down},
-      {SDLK_PAGEUP, 0, keys::PgUp},
-      {SDLK_PAGEDOWN, 0, keys::PgDn},
-      {SDLK_HOME, 0, keys::Home},
-      {SDLK_END, 0, keys::End},
-      {SDLK_DELETE, 0, keys::Delete},
-      {SDLK_KP_8, 0, keys::Up},
+      {SDLK_RETURN, 0, machine::keys::Enter},
+      {SDLK_KP_ENTER, 0, machine::keys::Enter},
+      {SDLK_ESCAPE, 0, machine::keys::Esc},
+      {SDLK_BACKSPACE, 0, machine::keys::Backspace},
+      {SDLK_TAB, 0, machine::keys::Tab},
+      {SDLK_TAB, KMOD_LSHIFT, machine::keys::ShiftTab},
+      {SDLK_F1, 0, machine::keys::F1},
+      {SDLK_F10, 0, machine::keys::F10},
+      {SDLK_F12, 0, machine::keys::F12},
+      {SDLK_UP, 0, machine::keys::Up},
+      {SDLK_DOWN, KMOD_LCTRL, machine::keys::Down},
+      {SDLK_PAGEUP, 0, machine::keys::PgUp},
+      {SDLK_PAGEDOWN, 0, machine::keys::PgDn},
+      {SDLK_HOME, 0, machine::keys::Home},
+      {SDLK_END, 0, machine::keys::End},
+      {SDLK_DELETE, 0, machine::keys::Delete},
+      {SDLK_KP_8, 0, machine::keys::Up},
       {SDLK_KP_8, KMOD_NUM, std::nullopt},
-      {SDLK_c, KMOD_LCTRL, Key{3, 0}},
+      {SDLK_c, KMOD_LCTRL, machine::Key{3, 0}},
       {SDLK_5, 0, std::nullopt},
       {SDLK_a, 0, std::nullopt},
       {SDLK_LSHIFT, KMOD_LSHIFT, std::nullopt},
@@ -73,9 +77,10 @@ TEST(WindowKeys, SdlKeysToPcKeys) {
 }
 
 TEST(WindowKeys, TextToCodePage437) {
-  EXPECT_EQ(KeysFromText("5"), (std::vector<Key>{keys::Char('5')}));
-  EXPECT_EQ(KeysFromText("a b"), (std::vector<Key>{keys::Char('a'), keys::Space, keys::Char('b')}));
-  EXPECT_EQ(KeysFromText("\xc3\xa9"), (std::vector<Key>{Key{0x82, 0}}));
+  EXPECT_EQ(KeysFromText("5"), (std::vector<machine::Key>{machine::keys::Char('5')}));
+  EXPECT_EQ(KeysFromText("a b"),
+            (std::vector<machine::Key>{machine::keys::Char('a'), machine::keys::Space, machine::keys::Char('b')}));
+  EXPECT_EQ(KeysFromText("\xc3\xa9"), (std::vector<machine::Key>{machine::Key{0x82, 0}}));
   EXPECT_TRUE(KeysFromText("\xe2\x82\xac").empty());  // the euro sign has no PC character
   EXPECT_TRUE(KeysFromText("\xff\xc3").empty());
   // Overlong forms are no characters, however they are typed.
@@ -133,7 +138,7 @@ TEST(Speaker, OpensTheDeviceAtTheFirstSound) {
   const std::string file = (dir.path() / "speaker.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  HeadlessPresenter presenter;
+  machine::HeadlessPresenter presenter;
   {
     Speaker speaker(presenter);
     EXPECT_FALSE(speaker.tried());
@@ -157,7 +162,7 @@ TEST(Speaker, WithoutAnAudioDeviceEverySoundRingsTheBell) {
   const Case cases[] = {{"libSDL2-absent.so.0", nullptr}, {nullptr, "no-such-driver"}};
   for (const Case& c : cases) {
     if (c.driver != nullptr) setenv("SDL_AUDIODRIVER", c.driver, 1);
-    HeadlessPresenter presenter;
+    machine::HeadlessPresenter presenter;
     Speaker speaker(presenter, c.library);
     speaker.Beep();
     speaker.Tone(440, 100, 50);
@@ -180,4 +185,4 @@ TEST(WindowOpen, WithoutSdlSaysSo) {
 }
 
 }  // namespace
-}  // namespace korvanda::platform
+}  // namespace korvanda::host
