@@ -21,8 +21,13 @@ namespace korvanda::data {
 
 namespace {
 
-// A worker for each of these (none on the shipped history, 2.3 MB).
+// Workers beside the caller pay only on larger files (measured with
+// tools/measure-ratio.sh at 2 to 16 times the shipped history): one from
+// about 20 MB, two from about 8 MB. Below, starting them and merging their
+// chunks costs more than they save; the shipped history is 2.3 MB.
 constexpr std::size_t kBytesPerWorker = 1 << 20;
+constexpr std::size_t kSmallestForOneWorker = 20 << 20;
+constexpr std::size_t kSmallestForTwoWorkers = 8 << 20;
 static_assert(LoadSplit{}.chunk_bytes + 4096 < ChunkCounts::kMostBytes, "a usual chunk is one a worker counts");
 // One chunk: its bytes and, once a worker has read it, what it found.
 struct Chunk : LineChunk {
@@ -501,7 +506,11 @@ class Once {
 }  // namespace
 
 int WorkersFor(std::size_t size, const LoadSplit& split) {
-  return ThreadsFor(size, kBytesPerWorker, split.workers, split.cores);
+  const int workers = ThreadsFor(size, kBytesPerWorker, split.workers, split.cores);
+  if (split.workers >= 0) return workers;
+  if (workers == 1 && size < kSmallestForOneWorker) return 0;
+  if (workers >= 2 && size < kSmallestForTwoWorkers) return 0;
+  return workers;
 }
 
 std::exception_ptr RunPretestLoad(const PretestLoad& load) {
