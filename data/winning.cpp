@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -57,7 +58,9 @@ struct SortedLayout {
   Pattern16 pattern;
   std::array<unsigned char, 16> to_blanks{};
   std::array<std::uint8_t, 5> at{};
-  std::array<std::uint8_t, 5> tens{};  // 10 where a number has two digits, else 1
+  // Each number's value among the 32 bytes PutSortedNumbers works out: at
+  // its first digit, ten times it and the next (0 to 15) or it alone (16 to 31).
+  std::array<std::uint8_t, 5> value_at{};
 };
 constexpr std::array<SortedLayout, 6> SortedLayouts(char separator, bool crlf) {
   std::array<SortedLayout, 6> layouts{};
@@ -71,7 +74,7 @@ constexpr std::array<SortedLayout, 6> SortedLayouts(char separator, bool crlf) {
         picture[k++] = separator;
       }
       l.at[n] = static_cast<std::uint8_t>(k);
-      l.tens[n] = n < singles ? 1 : 10;
+      l.value_at[n] = static_cast<std::uint8_t>(n < singles ? k + 16 : k);
       picture[k++] = '#';
       if (n >= singles) picture[k++] = '#';
     }
@@ -116,18 +119,28 @@ constexpr std::array<std::array<std::array<SortedLayout, 6>, 2>, 2> kSortedLayou
     if (!Matches16(t, layout->pattern, offsets)) return 0;
   }
   const SortedLayout& l = *layout;
-  unsigned char digit[16];
-  std::memcpy(digit, offsets, 16);
-  // A separator or the line end after a number of one digit left 0.
-  const auto value = [&](std::size_t n) { return digit[l.at[n]] * unsigned{l.tens[n]} + digit[l.at[n] + 1]; };
-  const unsigned values[5] = {value(0), value(1), value(2), value(3), value(4)};
-  numbers = FirstFive{};
-  if ((values[0] - 1 < 39) & (values[1] - 1 < 39) & (values[2] - 1 < 39) & (values[3] - 1 < 39) &
-      (values[4] - 1 < 39)) {
-    numbers.count = 5;
-    for (std::size_t n = 0; n < 5; ++n) numbers.numbers[n] = static_cast<std::uint8_t>(values[n]);
+  // Every lane's value as a first digit of two and of one (a separator or
+  // the line end after a number of one digit left 0), then each number's
+  // taken at its place: five loads into one word as FirstFive lies.
+  Bytes16 d;
+  std::memcpy(&d, offsets, 16);
+  const Bytes16 next = NextLanes16(d);
+  const Bytes16 twice = d + d;
+  const Bytes16 lanes[2] = {twice + (twice + twice) * 2 + next, d + next};
+  unsigned char value[32];
+  std::memcpy(value, lanes, 32);
+  std::uint64_t packed = 5;
+  for (std::size_t n = 0; n < 5; ++n) packed |= std::uint64_t{value[l.value_at[n]]} << (8 * (n + 1));
+  // Each from 1 to 39 (at most 99 here): no byte 0, none that 88 lifts past 127.
+  const std::uint64_t x = packed | 0xffff000000000000u;
+  const std::uint64_t outside = ((x - 0x0101010101010101u) & ~x) | ((packed & 0x0000ffffffffff00u) + 0x0000585858585800u);
+  if ((outside & 0x8080808080808080u) == 0) {
+    static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
+    std::memcpy(static_cast<void*>(&numbers), &packed, sizeof numbers);
   } else {
-    for (const unsigned v : values) {
+    numbers = FirstFive{};
+    for (std::size_t n = 0; n < 5; ++n) {
+      const unsigned v = value[l.value_at[n]];
       if (v - 1 < 39) numbers.numbers[numbers.count++] = static_cast<std::uint8_t>(v);
     }
   }
