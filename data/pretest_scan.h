@@ -346,6 +346,7 @@ inline constexpr std::array<NumberShape, 64> kNumberShapes = [] {
   // Most lines have one of the shapes: five loads at known places.
   if (const NumberShape& shape = kNumberShapes[ShapeSlot(in)]; shape.digits == in && shape.eol == eol) {
     std::uint64_t packed = 5;
+#pragma GCC unroll 5
     for (std::size_t k = 0; k < 5; ++k) packed |= static_cast<std::uint64_t>(values[shape.at[k]]) << (8 * (k + 1));
     // Each from 1 to 39 (at most 99 here): a byte 0 or one that 88 lifts
     // past 127 is not.

@@ -130,6 +130,7 @@ constexpr std::array<std::array<std::array<SortedLayout, 6>, 2>, 2> kSortedLayou
   unsigned char value[32];
   std::memcpy(value, lanes, 32);
   std::uint64_t packed = 5;
+#pragma GCC unroll 5
   for (std::size_t n = 0; n < 5; ++n) packed |= std::uint64_t{value[l.value_at[n]]} << (8 * (n + 1));
   // Each from 1 to 39 (at most 99 here): no byte 0, none that 88 lifts past 127.
   const std::uint64_t x = packed | 0xffff000000000000u;
