@@ -16,7 +16,8 @@ history, so every date is a real calendar date and no two are the same
 
 --layout NAME writes the same history in another layout the program
 accepts, for measuring that it reads every layout as fast: "shipped" (the
-default), one of the LAYOUTS below, or "all" for all of them at once.
+default), one of the LAYOUTS below, several joined by + ("bare+lower"), or
+"all" for all of them at once.
 
 No public record of machines, ball sets or pre-test drawings exists, so those
 are invented by a generator with a fixed seed: the same history always gives
@@ -171,9 +172,10 @@ def main():
         args = args[2:]
     layout = frozenset()
     if args[:1] == ["--layout"]:
-        layout = frozenset(LAYOUTS) if args[1] == "all" else frozenset([args[1]])
-        if args[1] != "shipped" and not layout <= set(LAYOUTS):
-            sys.exit(f"unknown layout {args[1]}: shipped, {', '.join(LAYOUTS)} or all")
+        for name in args[1].split("+"):
+            if name != "shipped" and name != "all" and name not in LAYOUTS:
+                sys.exit(f"unknown layout {name}: shipped, {', '.join(LAYOUTS)} or all, or several joined by +")
+            layout |= frozenset(LAYOUTS) if name == "all" else frozenset([name])
         layout -= {"shipped"}
         args = args[2:]
     sys.argv = sys.argv[:1] + args

@@ -9,8 +9,8 @@
 # program's peak memory, and each command's median wall time.
 # Each history is made in each of the layouts asked for (those of
 # tools/make_sample_files.py --layout: shipped, bare, twice, oldest-first, lf,
-# lower, blanks, short-days, all), so every layout the program accepts can be
-# held to the speed of the shipped one.
+# lower, blanks, short-days, all, or several joined by +), so every layout
+# the program accepts can be held to the speed of the shipped one.
 # Usage: tools/measure-ratio.sh [BUILD_DIR] [RUNS] [SIZES] [LAYOUTS]
 #   (default: build, 100, "1 4 16", shipped). KEYS="..." replaces the keys;
 #   CORES="all 2 1" chooses the core counts.
