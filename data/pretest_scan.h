@@ -25,6 +25,20 @@ struct FirstFive {
   bool operator==(const FirstFive&) const = default;
 };
 
+// FirstFive as one word, as it lies in memory: the count in byte 0, the
+// five in bytes 1-5, bytes 6-7 zero; the fast readers pack it so, each
+// number at most 99, and store it with one copy.
+static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
+// Whether one of the five is 0, or one is 40 or more (88 lifts it past 127).
+[[gnu::always_inline]] constexpr bool AnyOfFiveZero(std::uint64_t packed) {
+  const std::uint64_t x = packed | 0xffff000000000000u;
+  return ((x - 0x0101010101010101u) & ~x & 0x8080808080808080u) != 0;
+}
+[[gnu::always_inline]] constexpr bool AnyOfFiveOver39(std::uint64_t packed) {
+  return (((packed & 0x0000ffffffffff00u) + 0x0000585858585800u) & 0x8080808080808080u) != 0;
+}
+[[gnu::always_inline]] inline void PutPackedFive(std::uint64_t packed, FirstFive& f) { std::memcpy(static_cast<void*>(&f), &packed, sizeof f); }
+
 // The first five numbers 1-39 among a text's number pieces, each read by its
 // leading digits (a piece without one reads 0).
 template <class IsSeparator>
@@ -232,11 +246,9 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
   const std::uint64_t n2 = ((low >> 56) + (digits[1] & 0xff)) & 0xff;
   const std::uint64_t packed = 5 | (low & 0xff00) | (low >> 16 & 0xff0000) | n2 << 24 | (high & 0xff0000) << 16 |
                                (high & 0xff0000000000);
-  // A byte 0 among them: a number 00.
-  const std::uint64_t x = packed | 0xffff000000000000u;
-  if (((x - 0x0101010101010101u) & ~x & 0x8080808080808080u) != 0) return false;
-  static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
-  std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
+  // The pattern allows 39 at most; not a number 00.
+  if (AnyOfFiveZero(packed)) return false;
+  PutPackedFive(packed, f);
   return true;
 }
 
@@ -342,19 +354,13 @@ inline constexpr std::array<NumberShape, 64> kNumberShapes = [] {
   unsigned char values[16];
   const Bytes16 kept = value & kNotLast;
   std::memcpy(values, &kept, 16);
-  static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
   // Most lines have one of the shapes: five loads at known places.
   if (const NumberShape& shape = kNumberShapes[ShapeSlot(in)]; shape.digits == in && shape.eol == eol) {
     std::uint64_t packed = 5;
 #pragma GCC unroll 5
     for (std::size_t k = 0; k < 5; ++k) packed |= static_cast<std::uint64_t>(values[shape.at[k]]) << (8 * (k + 1));
-    // Each from 1 to 39 (at most 99 here): a byte 0 or one that 88 lifts
-    // past 127 is not.
-    const std::uint64_t x = packed | 0xffff000000000000u;
-    const std::uint64_t zero = (x - 0x0101010101010101u) & ~x;
-    const std::uint64_t high = (packed & 0x0000ffffffffff00u) + 0x0000585858585800u;
-    if (((zero | high) & 0x8080808080808080u) != 0) return nullptr;
-    std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
+    if (AnyOfFiveZero(packed) | AnyOfFiveOver39(packed)) return nullptr;
+    PutPackedFive(packed, f);
     last = p + eol;
     return p + eol;
   }
@@ -374,7 +380,7 @@ inline constexpr std::array<NumberShape, 64> kNumberShapes = [] {
   // each at most 39, so adding 127 sets exactly their top bits.
   const std::uint64_t found = (packed + 0x7f7f7f7f7f7f7f00u) >> 7 & 0x0001010101010100u;
   packed |= found * 0x0101010101010101u >> 56;
-  std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
+  PutPackedFive(packed, f);
   const unsigned ink = (in | Mask16(v == '-')) & ((1u << eol) - 1);
   last = ink == 0 ? p : p + (32 - std::countl_zero(ink));
   return p + eol;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstddef>
 #include <cstring>
 #include <exception>
 #include <functional>
@@ -132,12 +131,8 @@ constexpr std::array<std::array<std::array<SortedLayout, 6>, 2>, 2> kSortedLayou
   std::uint64_t packed = 5;
 #pragma GCC unroll 5
   for (std::size_t n = 0; n < 5; ++n) packed |= std::uint64_t{value[l.value_at[n]]} << (8 * (n + 1));
-  // Each from 1 to 39 (at most 99 here): no byte 0, none that 88 lifts past 127.
-  const std::uint64_t x = packed | 0xffff000000000000u;
-  const std::uint64_t outside = ((x - 0x0101010101010101u) & ~x) | ((packed & 0x0000ffffffffff00u) + 0x0000585858585800u);
-  if ((outside & 0x8080808080808080u) == 0) {
-    static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
-    std::memcpy(static_cast<void*>(&numbers), &packed, sizeof numbers);
+  if (!(AnyOfFiveZero(packed) | AnyOfFiveOver39(packed))) {
+    PutPackedFive(packed, numbers);
   } else {
     numbers = FirstFive{};
     for (std::size_t n = 0; n < 5; ++n) {
