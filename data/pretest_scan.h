@@ -29,15 +29,22 @@ struct FirstFive {
 // five in bytes 1-5, bytes 6-7 zero; the fast readers pack it so, each
 // number at most 99, and store it with one copy.
 static_assert(sizeof(FirstFive) == 6 && offsetof(FirstFive, numbers) == 1);
-// Whether one of the five is 0, or one is 40 or more (88 lifts it past 127).
-[[gnu::always_inline]] constexpr bool AnyOfFiveZero(std::uint64_t packed) {
+// Whether none of the five is 0, or 40 or more (88 lifts such a byte past
+// 127), in one test; AnyOfFiveZero for readers whose numbers are 39 at most.
+[[gnu::always_inline]] constexpr std::uint64_t ZeroBytesOfFive(std::uint64_t packed) {
   const std::uint64_t x = packed | 0xffff000000000000u;
-  return ((x - 0x0101010101010101u) & ~x & 0x8080808080808080u) != 0;
+  return (x - 0x0101010101010101u) & ~x;
 }
-[[gnu::always_inline]] constexpr bool AnyOfFiveOver39(std::uint64_t packed) {
-  return (((packed & 0x0000ffffffffff00u) + 0x0000585858585800u) & 0x8080808080808080u) != 0;
+[[gnu::always_inline]] constexpr bool AnyOfFiveZero(std::uint64_t packed) {
+  return (ZeroBytesOfFive(packed) & 0x8080808080808080u) != 0;
 }
-[[gnu::always_inline]] inline void PutPackedFive(std::uint64_t packed, FirstFive& f) { std::memcpy(static_cast<void*>(&f), &packed, sizeof f); }
+[[gnu::always_inline]] constexpr bool FiveFrom1To39(std::uint64_t packed) {
+  const std::uint64_t over = (packed & 0x0000ffffffffff00u) + 0x0000585858585800u;
+  return ((ZeroBytesOfFive(packed) | over) & 0x8080808080808080u) == 0;
+}
+[[gnu::always_inline]] inline void PutPackedFive(std::uint64_t packed, FirstFive& f) {
+  std::memcpy(static_cast<void*>(&f), &packed, sizeof f);
+}
 
 // The first five numbers 1-39 among a text's number pieces, each read by its
 // leading digits (a piece without one reads 0).
@@ -244,8 +251,8 @@ inline constexpr Pattern16 kBlankNumbersPattern = NumbersPattern(" 3# 3# 3# 3# 3
   // Into one word as FirstFive lies: the count, then the five, each at most
   // 39 so no byte carries into the next.
   const std::uint64_t n2 = ((low >> 56) + (digits[1] & 0xff)) & 0xff;
-  const std::uint64_t packed = 5 | (low & 0xff00) | (low >> 16 & 0xff0000) | n2 << 24 | (high & 0xff0000) << 16 |
-                               (high & 0xff0000000000);
+  const std::uint64_t packed =
+      5 | (low & 0xff00) | (low >> 16 & 0xff0000) | n2 << 24 | (high & 0xff0000) << 16 | (high & 0xff0000000000);
   // The pattern allows 39 at most; not a number 00.
   if (AnyOfFiveZero(packed)) return false;
   PutPackedFive(packed, f);
@@ -359,7 +366,7 @@ inline constexpr std::array<NumberShape, 64> kNumberShapes = [] {
     std::uint64_t packed = 5;
 #pragma GCC unroll 5
     for (std::size_t k = 0; k < 5; ++k) packed |= static_cast<std::uint64_t>(values[shape.at[k]]) << (8 * (k + 1));
-    if (AnyOfFiveZero(packed) | AnyOfFiveOver39(packed)) return nullptr;
+    if (!FiveFrom1To39(packed)) return nullptr;
     PutPackedFive(packed, f);
     last = p + eol;
     return p + eol;

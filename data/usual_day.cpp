@@ -271,8 +271,8 @@ std::size_t ReadUsualDay(std::string_view text, UsualDay& day) {
   if (day.other_days != 0) {
     // The one look at the numbers takes the usual layout too.
     --day.other_days;
-    OtherLine<1>(p, end, day) && OtherLine<2>(p, end, day) && OtherLine<3>(p, end, day) &&
-        OtherLine<4>(p, end, day) && OtherLine<5>(p, end, day);
+    OtherLine<1>(p, end, day) && OtherLine<2>(p, end, day) && OtherLine<3>(p, end, day) && OtherLine<4>(p, end, day) &&
+        OtherLine<5>(p, end, day);
   } else {
     AnyLine<1>(p, end, day) && AnyLine<2>(p, end, day) && AnyLine<3>(p, end, day) && AnyLine<4>(p, end, day) &&
         AnyLine<5>(p, end, day);

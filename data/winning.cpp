@@ -131,7 +131,7 @@ constexpr std::array<std::array<std::array<SortedLayout, 6>, 2>, 2> kSortedLayou
   std::uint64_t packed = 5;
 #pragma GCC unroll 5
   for (std::size_t n = 0; n < 5; ++n) packed |= std::uint64_t{value[l.value_at[n]]} << (8 * (n + 1));
-  if (!(AnyOfFiveZero(packed) | AnyOfFiveOver39(packed))) {
+  if (FiveFrom1To39(packed)) {
     PutPackedFive(packed, numbers);
   } else {
     numbers = FirstFive{};
